@@ -1,0 +1,15 @@
+#pragma once
+// The keyboard: a queue of DOS-style bytes. A special key arrives as 0 and then its
+// extended code. When the queue is empty the backend is asked for more (the window backend
+// pumps its events and sleeps a short slice; the headless backend runs its script).
+
+#include <cstdint>
+
+bool KeyPressed();        // true when a byte is waiting; never consumes
+std::uint8_t ReadKey();   // waits for a byte and takes it
+
+// For the backends: queue an ordinary key, or a special key as 0 followed by its code.
+void PushKey(std::uint8_t code);
+void PushExtendedKey(std::uint8_t extendedCode);
+void ClearKeyQueue();
+bool KeyQueueEmpty();

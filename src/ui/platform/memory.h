@@ -1,0 +1,38 @@
+#pragma once
+// The program heap. Every record, saved screen image and raster block is allocated here,
+// against a budget, so that MemAvail and MaxAvail are truthful and every not-enough-memory
+// path can be provoked by a test with a small budget.
+
+#include <cstddef>
+#include <cstdint>
+
+// Called with the size of a request that cannot be satisfied; the request then yields null.
+using HeapErrorHook = void (*)(std::uint32_t size);
+
+inline constexpr std::size_t kDefaultHeapBudget = 16u * 1024u * 1024u;
+
+void SetHeapBudget(std::size_t bytes);
+std::size_t HeapBudget();
+void SetHeapErrorHook(HeapErrorHook hook);
+
+// Returns null (after calling the hook) when the budget cannot cover Size bytes.
+// A request of 0 bytes yields null without calling the hook.
+void* HeapAlloc(std::size_t size);
+void HeapFree(void* block);
+
+// Typed helpers for records: construct in heap memory, null when the heap is exhausted.
+template <typename T, typename... Args>
+T* HeapNew(Args&&... args) {
+  void* p = HeapAlloc(sizeof(T));
+  return p ? new (p) T(static_cast<Args&&>(args)...) : nullptr;
+}
+template <typename T>
+void HeapDelete(T* record) {
+  if (record == nullptr) return;
+  record->~T();
+  HeapFree(record);
+}
+
+// Total free bytes of the budget, and the largest block that one allocation can have.
+std::size_t MemAvail();
+std::size_t MaxAvail();

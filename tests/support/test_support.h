@@ -1,0 +1,38 @@
+#pragma once
+// Helpers shared by the test suites: scratch directories, files, running the program
+// headless, and reading back its screenshots.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A fresh directory under /tmp, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& content);
+bool PathExists(const std::string& path);
+
+// Runs the program in Dir with the given key script and extra arguments; screenshots
+// and logs go to Dir. Returns the exit status (or -1 when it did not exit normally).
+int RunPlotwyn(const std::string& dir, const std::string& script,
+               const std::vector<std::string>& extraArgs = {});
+
+// An RGB picture read from a PNG file: pixel (x, y) is rgb[y * width + x] as 0xRRGGBB.
+struct RgbImage {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> rgb;
+  std::uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+bool LoadPng(const std::string& path, RgbImage& image);
