@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <string>
 
+// The icon library and map files named in PLOTWY.CFG, loaded when the main menu starts.
 extern std::string StartIconFile;
 extern std::string StartMapFile;
-extern std::string CurrentMapFile;
 
 void RunProgram();
+// Shows the banner, reads PLOTWY.CFG and sets GraphDriver, GraphMode and the file names.
 void ReadConfiguration();
+// True when graphics run and the frame is drawn (the title window has been shown).
 bool StartGraphics();
+// The heap's failure hook: shows the memory message; the request then yields null.
 void OutOfMemoryHook(std::uint32_t size);

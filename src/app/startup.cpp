@@ -1,0 +1,170 @@
+#include "app/startup.h"
+
+#include <string_view>
+
+#include "ui/feedback.h"
+#include "ui/platform/dos_files.h"
+#include "ui/platform/dos_services.h"
+#include "ui/platform/graphics.h"
+#include "ui/platform/memory.h"
+#include "ui/platform/numbers.h"
+#include "ui/platform/text_screen.h"
+#include "ui/popup_window.h"
+#include "ui/screen_frame.h"
+#include "ui/screen_globals.h"
+
+std::string StartIconFile;
+std::string StartMapFile;
+
+namespace {
+
+constexpr std::string_view kConfigurationFile = "PLOTWY.CFG";
+constexpr std::string_view kConfigurationMagic = "HEXMAPED1.0";
+constexpr std::string_view kBannerNotice = "A hex map editor for game maps.";
+constexpr std::string_view kTitleNotice1 = "A keyboard-driven hex map editor";
+constexpr std::string_view kTitleNotice2 = "(c) 2026 The Plotwyn developers";
+
+struct GraphicsChoice {
+  char character;
+  std::int16_t driver, mode;
+};
+
+// clang-format off
+constexpr GraphicsChoice kGraphicsChoices[] = {
+  {'1', CGA, CGAHi},           {'2', MCGA, MCGAHi}, {'3', EGA, EGAHi},
+  {'4', HercMono, HercMonoHi}, {'5', ATT400, ATT400Hi},
+  {'6', VGA, VGAHi},           {'7', PC3270, PC3270Hi},
+};
+// clang-format on
+
+void WriteAt(int column, int row, std::string_view text) {
+  GotoXY(column, row);
+  TextWrite(text);
+}
+
+void DrawBannerBox() {
+  const std::string edge(34, '\xCD');
+  WriteAt(22, 9, "\xC9" + edge + "\xBB");
+  for (int row = 10; row <= 13; ++row) WriteAt(22, row, "\xBA" + std::string(34, ' ') + "\xBA");
+  WriteAt(22, 14, "\xC8" + edge + "\xBC");
+}
+
+void ShowBanner() {
+  const bool monochrome = IsMonochrome() || ParamStr(1) == "B";
+  ClrScr();
+  TextColor(7);
+  TextBackground(monochrome ? 0 : 1);
+  DrawBannerBox();
+  TextColor(15);
+  WriteAt(27, 10, "Plotwyn Version 1.0");
+  WriteAt(24, 11, kBannerNotice);
+  TextColor(7);
+  WriteAt(24, 13, "Loading configuration file...");
+}
+
+// Reads the four lines of the configuration; returns the graphics choice character.
+char ReadConfigurationFile() {
+  DosFile file;
+  OpenRead(file, kConfigurationFile);
+  if (const int code = IOResult(); code != 0) {
+    GotoXY(24, 13);
+    TextWrite(code == 2 ? "\aPLOTWY.CFG file not found!   " : "ERROR: \aDisk error!");
+    WaitForKey();
+    return '8';
+  }
+  char choice = '8';
+  std::string line;
+  ReadLine(file, line);
+  if (line == kConfigurationMagic) {
+    ReadLine(file, line);
+    if (!line.empty()) choice = line[0];
+    ReadLine(file, StartIconFile);
+    ReadLine(file, StartMapFile);
+  }
+  IOResult();  // a read that fails part-way leaves the defaults of what was not read
+  Close(file);
+  IOResult();
+  return choice;
+}
+
+void SetGraphicsChoice(char choice) {
+  for (const GraphicsChoice& c : kGraphicsChoices) {
+    if (c.character == choice) {
+      GraphDriver = c.driver;
+      GraphMode = c.mode;
+      return;
+    }
+  }
+  GraphDriver = Detect;
+}
+
+bool RegisterLinkedDrivers() {
+  for (int driver : {CGADriver, EGAVGADriver, HercDriver, ATTDriver, PC3270Driver})
+    if (RegisterBGIdriver(driver) < 0) return false;
+  return RegisterBGIfont(LittFont) >= 0;
+}
+
+void ShowTitleWindow() {
+  PopupWindow title;
+  const int left = Round((WorkWidth - 300) / 2.0);
+  const int top = Round((WorkHeight - 100) / 2.0);
+  if (!OpenWindow(left, top, left + 300, top + 100, "Title Screen", title)) {
+    ShowNotEnoughMemory();
+    return;
+  }
+  SetTextStyle(SmallFont, HorizDir, 8);
+  SetTextJustify(CenterText, TopText);
+  SetColor(DrawColor);
+  OutTextXY(150, 4, "Plotwyn");
+  SetTextStyle(SmallFont, HorizDir, 4);
+  OutTextXY(150, 40, "Version 1.0");
+  OutTextXY(150, 52, kTitleNotice1);
+  OutTextXY(150, 64, kTitleNotice2);
+  WaitForKey();
+  CloseWindow(title);
+}
+
+}  // namespace
+
+void OutOfMemoryHook(std::uint32_t size) {
+  if (size != 0) ShowNotEnoughMemory();
+}
+
+void ReadConfiguration() {
+  ShowBanner();
+  StartIconFile.clear();
+  StartMapFile.clear();
+  SetGraphicsChoice(ReadConfigurationFile());
+}
+
+bool StartGraphics() {
+  if (!RegisterLinkedDrivers()) return false;
+  int driver = GraphDriver, mode = GraphMode;
+  InitGraph(driver, mode, "");
+  if (GraphResult() != grOk) return false;
+  GraphDriver = static_cast<std::int16_t>(driver);
+  GraphMode = static_cast<std::int16_t>(mode);
+  SetScreenGlobals();
+  SetColor(DrawColor);
+  SetBkColor(BackColor);
+  DrawScreenFrame();
+  ShowTitleWindow();
+  SetTextJustify(LeftText, TopText);
+  SetTextStyle(SmallFont, HorizDir, 4);
+  return true;
+}
+
+void RunProgram() {
+  SetHeapErrorHook(OutOfMemoryHook);
+  ReadConfiguration();
+  if (StartGraphics()) {
+    CloseGraph();
+  } else {
+    GotoXY(22, 13);
+    TextWrite("ERROR: Problem with graphics driver!");
+    WaitForKey();
+  }
+  TextColor(7);
+  TextBackground(0);
+  ClrScr();
+}

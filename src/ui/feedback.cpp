@@ -1,0 +1,38 @@
+#include "ui/feedback.h"
+
+#include "ui/platform/graphics.h"
+#include "ui/platform/keyboard.h"
+#include "ui/platform/sound.h"
+#include "ui/screen_frame.h"
+#include "ui/screen_globals.h"
+
+void WaitForKey() {
+  if (ReadKey() == 0) ReadKey();
+}
+
+void Beep() {
+  Sound(220);
+  Delay(200);
+  NoSound();
+}
+
+void ShowNotEnoughMemory() {
+  ViewPortType saved;
+  GetViewSettings(saved);
+  FullScreenView();
+  ClearMessageArea();
+  SetTextJustify(LeftText, TopText);
+  SetTextStyle(SmallFont, HorizDir, 4);
+  SetFillStyle(SolidFill, BackColor);
+  SetColor(DrawColor);
+  Beep();
+  OutTextXY(0, 0, "ERROR: Not enough memory to perform the reqested action!");
+  OutTextXY(0, 12, "Press any key to continue...");
+  WaitForKey();
+  SetViewPort(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
+}
+
+void UpperCaseString(std::string& s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}

@@ -1,0 +1,48 @@
+#include "ui/select_from_list.h"
+
+#include <cstdint>
+
+#include "ui/feedback.h"
+#include "ui/platform/graphics.h"
+#include "ui/platform/keyboard.h"
+#include "ui/platform/memory.h"
+
+namespace {
+
+enum : std::uint8_t { kEnter = 13, kEsc = 27, kUp = 72, kDown = 80 };
+
+}  // namespace
+
+int SelectFromList(int x, int y, int width, int count, int initial) {
+  const auto size = static_cast<std::int16_t>(ImageSize(x, y, x + width, y + 12));
+  if (size <= 0) return 0;
+  int index = initial - 1;
+  if (index < 0 || index >= count) return 0;
+  void* image = HeapAlloc(static_cast<std::uint16_t>(size));
+  if (image == nullptr) {
+    ShowNotEnoughMemory();
+    return 0;
+  }
+  int result = 0;
+  for (bool done = false; !done;) {
+    const int rowY = y + 12 * index;
+    GetImage(x, rowY, x + width, rowY + 12, image);
+    PutImage(x, rowY, image, NotPut);
+    while (!KeyPressed()) {
+    }
+    PutImage(x, rowY, image, CopyPut);
+    const std::uint8_t key = ReadKey();
+    if (key == kEnter) {
+      result = index + 1;
+      done = true;
+    } else if (key == kEsc) {
+      done = true;
+    } else if (key == 0) {
+      const std::uint8_t code = ReadKey();
+      if (code == kUp) index = index == 0 ? count - 1 : index - 1;
+      if (code == kDown) index = index == count - 1 ? 0 : index + 1;
+    }
+  }
+  HeapFree(image);
+  return result;
+}
