@@ -1,0 +1,94 @@
+#pragma once
+// The hex map: its settings and its occupied cells, held in an unbalanced binary search tree
+// keyed by CellKey. Nodes come from the program heap; the tree owns them. The tree is never
+// rebalanced, so cells inserted in ascending order (a row painted left to right, a map file
+// read back) form a chain as deep as the map has cells: every walk here is iterative.
+
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "icons/icon_library.h"
+
+// Column in the high byte, row in the low byte; compared as unsigned 16-bit values.
+using CellKey = std::uint16_t;
+
+struct MapCell {
+  CellKey key = 0;
+  IconName iconName;  // cut to 8 characters when stored
+};
+
+struct MapNode {
+  MapCell cell;
+  MapNode* left = nullptr;   // keys smaller than cell.key
+  MapNode* right = nullptr;  // keys greater than or equal to cell.key
+};
+
+struct HexMap {
+  MapNode* root = nullptr;  // none: no cell is occupied
+  std::int16_t width = 10;  // the map has 2 x width columns
+  std::int16_t length = 10;
+  double scale = 1.75;  // screen pixels per map unit
+  bool changed = false;
+  bool editorStateSaved = false;
+  bool redrawPending = true;
+};
+
+// The one map of the run.
+extern HexMap Map;
+
+// Column x 256 + row, in 16-bit arithmetic.
+CellKey MakeCellKey(int column, int row);
+inline int KeyColumn(CellKey key) { return key >> 8; }
+inline int KeyRow(CellKey key) { return key & 0xFF; }
+
+bool CellOccupied(CellKey key, const MapNode* root);
+
+// The icon name of the first node on the search path with this key; empty when none.
+IconName FindCellIcon(CellKey key, const MapNode* root);
+
+// Attaches a new node at the first empty link on the way down (an equal key goes right).
+// Keys are not checked: a key inserted twice gives two nodes. When no memory can be had for
+// the node the heap's failure hook has shown the message; nothing is inserted, the tree is
+// unchanged and the result is false.
+bool InsertCell(const MapCell& cell, MapNode*& root);
+
+// Removes the first node with this key, if any. A node with two children takes over the key
+// and name of the leftmost node of its right subtree, and that node is freed instead.
+void DeleteCell(CellKey key, MapNode*& root);
+
+// Frees every node; the root becomes none.
+void ClearMap(MapNode*& root);
+
+// ClearMap, then width 10, length 10, scale 1.75, nothing changed, no saved editor state, a
+// redraw pending.
+void NewMap(HexMap& map);
+
+// The pre-order walk (a node, then its left subtree, then its right subtree) that the map
+// file and both icon drawings use. Visit(const MapCell&) may return bool: false stops the
+// walk. Returns false when the walk was stopped, true when every cell was visited. Pending
+// right subtrees wait on an explicit stack, so a chain costs no stack at all.
+template <typename Visit>
+bool ForEachCellPreOrder(const MapNode* root, Visit&& visit) {
+  std::vector<const MapNode*> pending;
+  const MapNode* node = root;
+  while (node != nullptr) {
+    if constexpr (std::is_void_v<decltype(visit(node->cell))>) {
+      visit(node->cell);
+    } else {
+      if (!visit(node->cell)) return false;
+    }
+    if (node->left != nullptr) {
+      if (node->right != nullptr) pending.push_back(node->right);
+      node = node->left;
+    } else if (node->right != nullptr) {
+      node = node->right;
+    } else if (!pending.empty()) {
+      node = pending.back();
+      pending.pop_back();
+    } else {
+      node = nullptr;
+    }
+  }
+  return true;
+}
