@@ -1,0 +1,126 @@
+#include "ui/directory_picker.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "ui/feedback.h"
+#include "ui/io_error.h"
+#include "ui/line_input.h"
+#include "ui/platform/dos_services.h"
+#include "ui/platform/graphics.h"
+#include "ui/platform/keyboard.h"
+#include "ui/popup_window.h"
+#include "ui/screen_frame.h"
+#include "ui/screen_globals.h"
+#include "ui/text_output.h"
+
+std::string SearchPath;
+
+namespace {
+
+constexpr std::size_t kMaxPath = 255;
+constexpr std::size_t kMaxEntryText = 12;
+// Ordinary files, system files and directories; hidden files and the volume label are not.
+constexpr std::uint8_t kListedAttributes = ReadOnly | SysFile | Directory | Archive;
+constexpr int kNoMoreEntries = 18;
+constexpr int kPageEntries = 44;
+constexpr int kColumns = 4;
+constexpr std::uint8_t kEsc = 27;
+
+// There are no drives here, so a path ending in a colon is taken as it stands; only a
+// path ending in the separator is completed with the mask.
+void CompleteSearchPath() {
+  if (!SearchPath.empty() && SearchPath.back() == kPathSeparator) SearchPath += "*.*";
+  SearchPath.resize(std::min(SearchPath.size(), kMaxPath));
+}
+
+// A plain directory (no other attribute bit) is marked with a backslash before its name.
+std::string EntryText(const SearchRec& entry) {
+  std::string text = entry.Attr == Directory ? "\\" + entry.Name : entry.Name;
+  return text.substr(0, kMaxEntryText);
+}
+
+// Reads the key at a full page; true when it was Esc. Both bytes of a special key are read.
+bool PagePauseEscaped() {
+  const std::uint8_t key = ReadKey();
+  if (key == 0) ReadKey();
+  return key == kEsc;
+}
+
+// Lists the entries into the open window; true when the picker should end afterwards
+// (the listing ran to its end by itself).
+bool ListEntries() {
+  int count = 1;
+  int x = 3, y = 3;
+  bool listed = false, stopped = false;
+  SearchRec entry;
+  FindFirst(SearchPath, kListedAttributes, entry);
+  int error = DosError;
+  if (error != 0 && error != kNoMoreEntries) {
+    ShowIoError(error);
+    return false;
+  }
+  while (error == 0) {
+    OutTextFixed(x, y, EntryText(entry));
+    if (count % kColumns == 0) {
+      x = 3;
+      y += 12;
+    } else {
+      x += 106;
+    }
+    FindNext(entry);
+    error = DosError;
+    if (count % kPageEntries == 0) {
+      if (PagePauseEscaped()) {
+        error = kNoMoreEntries;
+        stopped = true;
+      }
+      ClearViewPort();
+      x = 3;
+      y = 3;
+      count = 0;
+    }
+    ++count;
+    listed = true;
+  }
+  bool end = false;
+  if (error == kNoMoreEntries && !stopped) {
+    if (!listed) OutTextXY(3, 3, "No Files!");
+    Beep();
+    WaitForKey();
+    end = true;
+  }
+  if (error != kNoMoreEntries) ShowIoError(error);
+  return end;
+}
+
+}  // namespace
+
+void InitSearchPath() {
+  GetDir(0, SearchPath);
+  if (SearchPath.empty() || SearchPath.back() != kPathSeparator) SearchPath += kPathSeparator;
+  SearchPath += "*.*";
+  SearchPath.resize(std::min(SearchPath.size(), kMaxPath));
+}
+
+void BrowseDirectory() {
+  for (bool end = false; !end;) {
+    ClearMessageArea();
+    SetColor(DrawColor);
+    OutTextXY(0, 0, "Enter the search path. [Esc] to exit.");
+    if (LineInput(0, 12, 50, SearchPath, "ESC") == 1) break;
+    CompleteSearchPath();
+    SetColor(DrawColor);
+    OutTextFixed(2, 11, SearchPath);
+    WorkAreaView();
+    PopupWindow w;
+    if (OpenWindow(WorkCenterX - 213, WorkCenterY - 77, WorkCenterX + 213, WorkCenterY + 77,
+                   "Directory", w)) {
+      end = ListEntries();
+      CloseWindow(w);
+    } else {
+      ShowNotEnoughMemory();
+    }
+    FullScreenView();
+  }
+}

@@ -1,0 +1,156 @@
+#include "ui/menu_bar.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "ui/platform/graphics.h"
+#include "ui/platform/keyboard.h"
+#include "ui/platform/memory.h"
+#include "ui/screen_frame.h"
+#include "ui/screen_globals.h"
+#include "ui/text_output.h"
+
+namespace {
+
+enum : std::uint8_t { kEnter = 13, kEsc = 27, kLeft = 75, kRight = 77 };
+
+constexpr int kMaxItems = 10;
+constexpr std::size_t kMaxText = 80;
+
+struct ParsedMenu {
+  int count = 0;
+  std::string names[kMaxItems];
+  std::string descriptions[kMaxItems];
+  std::string hotLetters;
+};
+
+// Items past the tenth are not used: the menu holds ten, and no menu of ours has more.
+ParsedMenu ParseMenu(std::string_view spec) {
+  ParsedMenu menu;
+  std::string_view rest = spec;
+  while (menu.count < kMaxItems) {
+    const std::size_t semicolon = rest.find(';');
+    const std::size_t comma = rest.find(',');
+    if (semicolon == std::string_view::npos || comma == std::string_view::npos) break;
+    const std::string_view name = rest.substr(0, comma);
+    // Empty when the comma lies after the semicolon.
+    const std::string_view description =
+        comma < semicolon ? rest.substr(comma + 1, semicolon - comma - 1) : std::string_view{};
+    menu.names[menu.count] = std::string(name.substr(0, kMaxText));
+    menu.descriptions[menu.count] = std::string(description.substr(0, kMaxText));
+    // An empty name has no first letter; a 0 keeps the letters in step with the items and
+    // matches no key that is looked up.
+    menu.hotLetters.push_back(name.empty() ? '\0' : name.front());
+    ++menu.count;
+    rest.remove_prefix(semicolon + 1);
+    if (rest.empty()) break;
+  }
+  return menu;
+}
+
+// Where item i's cell box starts: two pixels left of its name.
+int ItemLeft(const ParsedMenu& menu, int item) {
+  int x = 0;
+  for (int i = 0; i < item; ++i) x += 8 * static_cast<int>(menu.names[i].size()) + 8;
+  return x;
+}
+
+void DrawNames(const ParsedMenu& menu) {
+  SetColor(DrawColor);
+  for (int i = 0; i < menu.count; ++i) OutTextFixed(2 + ItemLeft(menu, i), -1, menu.names[i]);
+}
+
+// The current item's cell box, two pixels left of its name. It is cut at the screen's edge
+// so that a name too long for the line never reads pixels beyond it.
+struct ItemBox {
+  int x0, x1;
+  bool visible;
+};
+
+ItemBox BoxOf(const ParsedMenu& menu, int item) {
+  const int x0 = ItemLeft(menu, item);
+  const int x1 = std::min(x0 + 8 * static_cast<int>(menu.names[item].size()), int{ScreenMaxX});
+  return {x0, x1, x0 <= ScreenMaxX};
+}
+
+void ShowDescription(const ParsedMenu& menu, int item) {
+  SetFillStyle(EmptyFill, DrawColor);
+  Bar(0, 12, ScreenMaxX, 22);
+  SetColor(DrawColor);
+  OutTextFixed(0, 11, menu.descriptions[item]);
+}
+
+// Reads one key; true when it makes a choice, with Result set.
+bool HandleKey(const ParsedMenu& menu, int& item, int& result) {
+  char c = static_cast<char>(ReadKey());
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (c == kEsc) {
+    result = 0;
+    return true;
+  }
+  if (c == 0) {
+    const std::uint8_t code = ReadKey();
+    if (code == kLeft) item = item == 0 ? menu.count - 1 : item - 1;
+    if (code == kRight) item = item == menu.count - 1 ? 0 : item + 1;
+    return false;
+  }
+  if (c == kEnter) {
+    result = item + 1;
+    return true;
+  }
+  if (c >= 'A' && c <= 'Z') {
+    const std::size_t hot = menu.hotLetters.find(c);
+    if (hot == std::string::npos) return false;
+    result = static_cast<int>(hot) + 1;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int MenuBar(MenuSpec spec) {
+  const ParsedMenu menu = ParseMenu(spec);
+  SetTextStyle(SmallFont, HorizDir, 4);
+  ViewPortType saved;
+  GetViewSettings(saved);
+  FullScreenView();
+  ClearMessageArea();
+  int result = 0;
+  // A spec without an item leaves nothing to choose: 0 at once, the message area cleared.
+  if (menu.count > 0) {
+    DrawNames(menu);
+    int item = 0;
+    // Once the highlight image cannot be had, the menu goes on without a highlight: the
+    // memory message has overwritten the bar, so the names are drawn again, and the
+    // description alone shows the current item. Asking again on every key would put the
+    // memory message up each time and swallow the key that dismisses it.
+    bool highlightFailed = false;
+    for (bool done = false; !done;) {
+      const ItemBox box = BoxOf(menu, item);
+      void* image = nullptr;
+      if (box.visible && !highlightFailed) {
+        image = HeapAlloc(ImageSize(box.x0, 0, box.x1, 11));
+        if (image != nullptr) {
+          GetImage(box.x0, 0, box.x1, 11, image);
+          PutImage(box.x0, 0, image, NotPut);
+        } else {
+          highlightFailed = true;
+          ClearMessageArea();
+          DrawNames(menu);
+        }
+      }
+      ShowDescription(menu, item);
+      while (!KeyPressed()) {
+      }
+      if (image != nullptr) {
+        PutImage(box.x0, 0, image, CopyPut);
+        HeapFree(image);
+      }
+      done = HandleKey(menu, item, result);
+    }
+  }
+  SetViewPort(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
+  return result;
+}
