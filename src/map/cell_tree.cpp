@@ -1,0 +1,89 @@
+#include "map/cell_tree.h"
+
+#include "ui/platform/memory.h"
+
+HexMap Map;
+
+namespace {
+
+// The link that points to the first node on the search path with Key, or to the empty link
+// where the search ended.
+MapNode** FindLink(CellKey key, MapNode*& root) {
+  MapNode** link = &root;
+  while (*link != nullptr && (*link)->cell.key != key)
+    link = key < (*link)->cell.key ? &(*link)->left : &(*link)->right;
+  return link;
+}
+
+const MapNode* FindNode(CellKey key, const MapNode* node) {
+  while (node != nullptr && node->cell.key != key)
+    node = key < node->cell.key ? node->left : node->right;
+  return node;
+}
+
+}  // namespace
+
+CellKey MakeCellKey(int column, int row) {
+  return static_cast<CellKey>(static_cast<unsigned>(column) * 256u + static_cast<unsigned>(row));
+}
+
+bool CellOccupied(CellKey key, const MapNode* root) { return FindNode(key, root) != nullptr; }
+
+IconName FindCellIcon(CellKey key, const MapNode* root) {
+  const MapNode* node = FindNode(key, root);
+  return node != nullptr ? node->cell.iconName : IconName();
+}
+
+bool InsertCell(const MapCell& cell, MapNode*& root) {
+  MapNode** link = &root;
+  while (*link != nullptr) link = cell.key < (*link)->cell.key ? &(*link)->left : &(*link)->right;
+  MapNode* node = HeapNew<MapNode>();
+  if (node == nullptr) return false;
+  node->cell = cell;
+  *link = node;
+  return true;
+}
+
+void DeleteCell(CellKey key, MapNode*& root) {
+  MapNode** link = FindLink(key, root);
+  MapNode* found = *link;
+  if (found == nullptr) return;
+  if (found->left == nullptr || found->right == nullptr) {
+    *link = found->left != nullptr ? found->left : found->right;
+    HeapDelete(found);
+    return;
+  }
+  MapNode** leftmostLink = &found->right;
+  while ((*leftmostLink)->left != nullptr) leftmostLink = &(*leftmostLink)->left;
+  MapNode* leftmost = *leftmostLink;
+  found->cell = leftmost->cell;
+  *leftmostLink = leftmost->right;
+  HeapDelete(leftmost);
+}
+
+// Deleting the root over and over, as the tree rules would, gives the same empty tree but
+// can cost a walk per node. Rotating each left child up instead frees every node in one pass
+// without a stack.
+void ClearMap(MapNode*& root) {
+  while (root != nullptr) {
+    MapNode* node = root;
+    if (node->left != nullptr) {
+      root = node->left;
+      node->left = root->right;
+      root->right = node;
+    } else {
+      root = node->right;
+      HeapDelete(node);
+    }
+  }
+}
+
+void NewMap(HexMap& map) {
+  ClearMap(map.root);
+  map.width = 10;
+  map.length = 10;
+  map.scale = 1.75;
+  map.changed = false;
+  map.editorStateSaved = false;
+  map.redrawPending = true;
+}
