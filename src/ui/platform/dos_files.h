@@ -5,6 +5,10 @@
 // files, 5 access denied, 100 read error, 101 write error (a full disk), 103 file not open,
 // 104 not open for input, 105 not open for output, 106 invalid numeric format, 152 drive
 // not ready, 162 hardware failure for anything else.
+//
+// The one exception to "pending code, nothing happens": Close always releases the handle
+// (keeping the first pending code), so that the close after a failed write the callers do
+// on every way out frees the file and pushes out what was accepted.
 
 #include <cstdint>
 #include <cstdio>
@@ -26,27 +30,41 @@ int DosErrorFromErrno(int error);
 
 void OpenRead(DosFile& file, std::string_view path);  // Reset
 void Rewrite(DosFile& file, std::string_view path);   // create or truncate, for writing
+// Opens an existing file for writing after its last byte (a missing file is 2).
+void Append(DosFile& file, std::string_view path);
+// Writes what is buffered and releases the handle; a failing flush of a file open for
+// writing gives 101. A file that is not open gives 103.
 void Close(DosFile& file);
 
 // Reads a text line: at most maxLength characters are kept, the rest of the line is skipped;
-// CR LF or LF end a line. At the end of the file it yields the empty string.
+// CR LF or LF end a line, a lone CR is data. At the end of the file it yields the empty
+// string. Memory stays bounded by maxLength whatever the file holds.
 void ReadLine(DosFile& file, std::string& line, std::size_t maxLength = 255);
-// Reads a whole number free-format: blanks, tabs and line ends before it are skipped; a
-// number that does not parse or overflows 32 bits sets 106. At the end of file it gives 0.
-// The rest of the line after the number is NOT skipped; call SkipLine for that.
+// Reads a whole number free-format: blanks, tabs, CR and LF before it are skipped, then an
+// optional sign and decimal digits up to a blank, tab, CR, LF or the end of the file (that
+// delimiter is left unread). Any other character in the word, a sign without digits or a
+// value outside 32 bits sets 106 and gives 0; the whole word is consumed. At the end of the
+// file it gives 0 with no error. The rest of the line is NOT skipped; call SkipLine for that.
+// With a code pending, Line and Value come back empty and 0.
 void ReadInteger(DosFile& file, std::int32_t& value);
 void SkipLine(DosFile& file);
-bool Eof(DosFile& file);  // true when nothing is left to read
+bool Eof(DosFile& file);  // true when nothing is left to read, or a code is pending
 
 void WriteText(DosFile& file, std::string_view text);
 void WriteLine(DosFile& file, std::string_view text);  // text and CR LF
 void WriteBytes(DosFile& file, const void* data, std::size_t size);
+// Pushes everything written so far to the disk (buffers and the file system's cache), so
+// that a rename that follows cannot leave a file with lost contents.
 void Flush(DosFile& file);
 
-// File-system helpers used by the atomic save.
+// File-system helpers used by the atomic save. RenameFile replaces To at once (17 when the
+// two are on different devices). FileExists is true for an existing entry that is not a
+// directory; it leaves the pending code alone.
 void RenameFile(std::string_view from, std::string_view to);
 void EraseFile(std::string_view path);
 bool FileExists(std::string_view path);
 
 // For tests: make the next write operations fail as a full disk would, after N more bytes.
+// The write that crosses the limit stores the bytes up to it, then gives 101, and so does
+// every write after it until the injection is disabled.
 void InjectWriteFailureAfter(long bytes);  // negative disables

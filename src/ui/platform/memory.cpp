@@ -1,5 +1,6 @@
 #include "ui/platform/memory.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -23,7 +24,9 @@ void SetHeapErrorHook(HeapErrorHook hook) { errorHook = hook; }
 void* HeapAlloc(std::size_t size) {
   if (size == 0) return nullptr;
   void* raw = nullptr;
-  if (size <= MaxAvail()) raw = std::malloc(sizeof(BlockHeader) + size);
+  // The second test keeps the header from wrapping the request round to a tiny block.
+  if (size <= MaxAvail() && size <= SIZE_MAX - sizeof(BlockHeader))
+    raw = std::malloc(sizeof(BlockHeader) + size);
   if (raw == nullptr) {
     if (errorHook) errorHook(static_cast<std::uint32_t>(size > 0xFFFFFFFFu ? 0xFFFFFFFFu : size));
     return nullptr;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 // Called with the size of a request that cannot be satisfied; the request then yields null.
 using HeapErrorHook = void (*)(std::uint32_t size);

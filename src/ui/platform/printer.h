@@ -3,6 +3,12 @@
 // device path, or "|command" for a pipe. The default is LPT1.PRN in the current directory.
 // The destination opens with the first byte written. Failures come back as printer codes
 // through IOResult: 160 device write fault, 159 out of paper (the pipe went away).
+// A file destination is truncated when it first opens (in the run, or after a new
+// SetPrinterDestination) and appended to when it reopens after PrinterClose, so that no job
+// overwrites an earlier one. A pipe whose reader went away is closed; the next write starts
+// the command again.
+// Every write goes straight out, so its failure shows at the check after it. While a code
+// is pending (a file's or the printer's), writes do nothing, as for files.
 
 #include <cstddef>
 #include <string>
@@ -12,4 +18,6 @@ void SetPrinterDestination(std::string_view destination);
 const std::string& PrinterDestination();
 void PrinterWrite(const void* data, std::size_t size);
 void PrinterWrite(std::string_view text);
-void PrinterClose();  // flushes and closes the destination; it reopens with the next write
+// Flushes and closes the destination; it reopens with the next write. A failure, or a
+// command that ends with a status other than 0, gives 160.
+void PrinterClose();

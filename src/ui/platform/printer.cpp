@@ -1,0 +1,88 @@
+#include "ui/platform/printer.h"
+
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+
+#include "ui/platform/dos_files.h"
+
+namespace {
+
+constexpr int kOutOfPaper = 159;
+constexpr int kWriteFault = 160;
+
+std::string destination = "LPT1.PRN";
+std::FILE* stream = nullptr;
+bool isPipe = false;
+bool openedBefore = false;  // a file destination that opened once is appended to from then on
+
+bool IsPipeDestination() { return !destination.empty() && destination.front() == '|'; }
+
+void Fail(int code) {
+  if (PeekIOResult() == 0) SetIOResult(code);
+}
+
+bool OpenStream() {
+  isPipe = IsPipeDestination();
+  if (isPipe) {
+    // A command that stops reading must give an error code, not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    stream = ::popen(destination.c_str() + 1, "we");
+  } else {
+    stream = std::fopen(destination.c_str(), openedBefore ? "abe" : "wbe");
+  }
+  if (stream == nullptr) return false;
+  // Unbuffered: each write reaches the device at once, and a failed one is not kept for
+  // a later retry to send twice.
+  std::setvbuf(stream, nullptr, _IONBF, 0);
+  openedBefore = true;
+  return true;
+}
+
+// Returns the exit status of a pipe's command, 0 for a file that closed cleanly.
+int CloseStream() {
+  int status = 0;
+  if (isPipe) {
+    const int result = ::pclose(stream);
+    status = result == -1 || !WIFEXITED(result) ? -1 : WEXITSTATUS(result);
+  } else if (std::fclose(stream) != 0) {
+    status = -1;
+  }
+  stream = nullptr;
+  return status;
+}
+
+}  // namespace
+
+void SetPrinterDestination(std::string_view newDestination) {
+  if (stream != nullptr) CloseStream();
+  destination = newDestination;
+  openedBefore = false;
+}
+
+const std::string& PrinterDestination() { return destination; }
+
+void PrinterWrite(const void* data, std::size_t size) {
+  if (PeekIOResult() != 0 || size == 0) return;
+  if (stream == nullptr && !OpenStream()) {
+    Fail(kWriteFault);
+    return;
+  }
+  if (std::fwrite(data, 1, size, stream) == size) return;
+  if (isPipe && errno == EPIPE) {
+    CloseStream();  // the reader is gone for good; its status tells nothing more
+    Fail(kOutOfPaper);
+    return;
+  }
+  std::clearerr(stream);  // a file may take the retry once the disk has room again
+  Fail(kWriteFault);
+}
+
+void PrinterWrite(std::string_view text) { PrinterWrite(text.data(), text.size()); }
+
+void PrinterClose() {
+  if (stream == nullptr) return;
+  if (CloseStream() != 0) Fail(kWriteFault);
+}
