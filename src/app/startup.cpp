@@ -2,6 +2,10 @@
 
 #include <string_view>
 
+#include "app/main_menu.h"
+#include "icons/icon_library.h"
+#include "map/cell_tree.h"
+#include "ui/directory_picker.h"
 #include "ui/feedback.h"
 #include "ui/platform/dos_files.h"
 #include "ui/platform/dos_services.h"
@@ -79,6 +83,7 @@ char ReadConfigurationFile() {
     ReadLine(file, line);
     if (!line.empty()) choice = line[0];
     ReadLine(file, StartIconFile);
+    CurrentIconFile = StartIconFile;
     ReadLine(file, StartMapFile);
   }
   IOResult();  // a read that fails part-way leaves the defaults of what was not read
@@ -155,9 +160,14 @@ bool StartGraphics() {
 }
 
 void RunProgram() {
+  InitSearchPath();
+  IconsChanged = false;
+  ShowIconGrid = false;
   SetHeapErrorHook(OutOfMemoryHook);
+  NewMap(Map);
   ReadConfiguration();
   if (StartGraphics()) {
+    MainMenu();
     CloseGraph();
   } else {
     GotoXY(22, 13);

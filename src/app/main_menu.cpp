@@ -1,0 +1,81 @@
+#include "app/main_menu.h"
+
+#include "ui/feedback.h"
+#include "ui/menu_bar.h"
+#include "ui/platform/graphics.h"
+#include "ui/platform/memory.h"
+#include "ui/platform/numbers.h"
+#include "ui/popup_window.h"
+#include "ui/screen_frame.h"
+#include "ui/screen_globals.h"
+#include "ui/text_output.h"
+
+namespace {
+
+constexpr const char* kMainMenuSpec =
+    "Hexmaps,Create and edit hexagon maps.;Icons,Create and edit icons.;"
+    "Memory,Display the amount of memory available.;About,Information about the program.;"
+    "Quit,Quit the hexmap editor.;";
+
+enum MainMenuItem { kHexmaps = 1, kIcons = 2, kMemory = 3, kAbout = 4, kQuit = 5 };
+
+}  // namespace
+
+void ShowMemoryWindow() {
+  WorkAreaView();
+  const int left = Round((WorkWidth - 248) / 2.0);
+  const int top = Round((WorkHeight - 44) / 2.0);
+  PopupWindow w;
+  if (!OpenWindow(left, top, left + 248, top + 44, "Memory", w)) {
+    ShowNotEnoughMemory();
+    return;
+  }
+  OutTextFixed(4, 4, "Memory Available:");
+  OutTextFixed(4, 16, "Largest Segment :");
+  OutNumberFixed(160, 4, static_cast<double>(MemAvail()), 10, 0);
+  OutNumberFixed(160, 16, static_cast<double>(MaxAvail()), 10, 0);
+  WaitForKey();
+  CloseWindow(w);
+}
+
+void ShowAboutWindow() {
+  WorkAreaView();
+  const int left = Round((WorkWidth - 300) / 2.0);
+  const int top = Round((WorkHeight - 150) / 2.0);
+  PopupWindow w;
+  if (!OpenWindow(left, top, left + 300, top + 150, "About", w)) {
+    ShowNotEnoughMemory();
+    return;
+  }
+  SetTextStyle(SmallFont, HorizDir, 8);
+  SetTextJustify(CenterText, TopText);
+  SetColor(DrawColor);
+  OutTextXY(150, 4, "Plotwyn");
+  SetTextStyle(SmallFont, HorizDir, 4);
+  OutTextXY(150, 40, "Version 1.0, a hex map editor for game maps");
+  OutTextXY(150, 52, "by the Plotwyn developers");
+  SetTextJustify(LeftText, TopText);
+  WaitForKey();
+  CloseWindow(w);
+}
+
+void MainMenu() {
+  for (bool done = false; !done;) {
+    switch (MenuBar(kMainMenuSpec)) {
+      case kHexmaps:
+      case kIcons:
+        break;  // the editors return to this menu at once until they exist
+      case kMemory:
+        ShowMemoryWindow();
+        break;
+      case kAbout:
+        ShowAboutWindow();
+        break;
+      case kQuit:
+        done = true;
+        break;
+      default:
+        break;
+    }
+  }
+}
