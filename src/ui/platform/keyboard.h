@@ -13,3 +13,5 @@ void PushKey(std::uint8_t code);
 void PushExtendedKey(std::uint8_t extendedCode);
 void ClearKeyQueue();
 bool KeyQueueEmpty();
+// Bumped on every key pushed: lets a backend tell a run of empty polls from a busy queue.
+std::uint64_t KeyPushSerial();
