@@ -1,0 +1,102 @@
+#include "ui/platform/printer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "support/test_support.h"
+#include "ui/platform/dos_files.h"
+
+namespace {
+
+// A raster-like stream: every byte value, with the ones a text channel would mangle
+// (ESC, NUL, LF, CR, Ctrl+Z) standing out at the front.
+std::string PrinterBytes() {
+  std::string bytes("\x1B" "E" "\x1B*b3W" "\x00\x0A\x0D\x1A", 12);
+  for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+  return bytes;
+}
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override { IOResult(); }
+  void TearDown() override {
+    PrinterClose();
+    SetPrinterDestination("LPT1.PRN");
+    IOResult();
+  }
+  TempDir dir;
+};
+
+TEST_F(PrinterTest, BytesReachAFileAndAPipeUnchanged) {
+  const std::string bytes = PrinterBytes();
+  for (const std::string& destination :
+       {dir.file("out.prn"), "|cat > '" + dir.file("piped.prn") + "'"}) {
+    SetPrinterDestination(destination);
+    EXPECT_EQ(PrinterDestination(), destination);
+    PrinterWrite(bytes.substr(0, 12));
+    PrinterWrite(bytes.data() + 12, bytes.size() - 12);
+    EXPECT_EQ(IOResult(), 0) << destination;
+    PrinterClose();
+    EXPECT_EQ(IOResult(), 0) << destination;
+  }
+  EXPECT_EQ(ReadWholeFile(dir.file("out.prn")), bytes);
+  EXPECT_EQ(ReadWholeFile(dir.file("piped.prn")), bytes);
+}
+
+TEST_F(PrinterTest, FileOpensAtTheFirstWriteTruncatesOnceAndThenAppends) {
+  const std::string path = dir.file("LPT1.PRN");
+  WriteWholeFile(path, "left from an earlier run");
+  SetPrinterDestination(path);
+  EXPECT_EQ(ReadWholeFile(path), "left from an earlier run") << "nothing opened before a write";
+  PrinterWrite("job one;");
+  PrinterClose();
+  PrinterWrite("job two");
+  PrinterClose();
+  EXPECT_EQ(IOResult(), 0);
+  EXPECT_EQ(ReadWholeFile(path), "job one;job two");
+}
+
+TEST_F(PrinterTest, FailingDestinationsReportPrinterCodes) {
+  ASSERT_EQ(mkdir(dir.file("folder").c_str(), 0755), 0);
+  struct Case {
+    const char* what;
+    std::string destination;
+    std::size_t bytes;
+    int atWrite;  // IOResult after the write
+    int atClose;  // IOResult after PrinterClose
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"a full device",            "/dev/full",             100,       160, 0},
+    {"a directory",              dir.file("folder"),      100,       160, 0},
+    {"a missing folder",         dir.file("no/LPT1.PRN"), 100,       160, 0},
+    {"a command that stops reading", "|true",             1u << 20,  159, 0},
+    {"a command that fails",     "|cat >/dev/null; exit 3", 100,     0,   160},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SetPrinterDestination(c.destination);
+    const std::string block(c.bytes, 'x');
+    PrinterWrite(block);
+    EXPECT_EQ(IOResult(), c.atWrite) << c.what;
+    PrinterClose();
+    EXPECT_EQ(IOResult(), c.atClose) << c.what;
+  }
+}
+
+TEST_F(PrinterTest, WritesDoNothingWhileACodeIsPendingAndGoOnAfterItIsRead) {
+  const std::string path = dir.file("out.prn");
+  SetPrinterDestination(path);
+  PrinterWrite("a");
+  SetIOResult(160);
+  PrinterWrite("b");
+  EXPECT_EQ(IOResult(), 160);
+  PrinterWrite("c");
+  PrinterClose();
+  EXPECT_EQ(IOResult(), 0);
+  EXPECT_EQ(ReadWholeFile(path), "ac");
+}
+
+}  // namespace
