@@ -160,8 +160,10 @@ int ExitKeyIndex(std::string_view name, std::string_view list) {
 int LineInput(int x, int y, int width, std::string& text, ExitKeyList exitKeys) {
   // Widths outside 1..79 are clamped: no caller passes them, and a field must have a cell.
   width = std::clamp(width, 1, kMaxWidth);
-  Field f{x, y, width, HeapAlloc(ImageSize(x, y, x + 8 * width, y + 11)),
-          HeapAlloc(ImageSize(0, 0, 6, 9))};
+  Field f{x, y, width, HeapAlloc(ImageSize(x, y, x + 8 * width, y + 11)), nullptr};
+  // The cell's image is not asked for once the field's has failed: that would only put up
+  // the hook's memory message a second time.
+  if (f.fieldImage != nullptr) f.cellImage = HeapAlloc(ImageSize(0, 0, 6, 9));
   if (f.fieldImage == nullptr || f.cellImage == nullptr) {
     HeapFree(f.fieldImage);
     HeapFree(f.cellImage);

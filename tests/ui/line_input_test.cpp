@@ -1,0 +1,280 @@
+#include "ui/line_input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/recording_backend.h"
+#include "ui/key_names.h"
+#include "ui/platform/keyboard.h"
+#include "ui/platform/memory.h"
+#include "ui/screen_globals.h"
+
+namespace {
+
+constexpr int kEsc = 27, kEnter = 13, kTab = 9, kBackspace = 8, kCtrlBackspace = 127;
+const int kLeft = Ext(75), kRight = Ext(77), kHome = Ext(71), kEnd = Ext(79), kDel = Ext(83);
+const int kUp = Ext(72), kDown = Ext(80), kPgUp = Ext(73), kPgDn = Ext(81);
+const int kF1 = Ext(59), kF2 = Ext(60), kF3 = Ext(61), kF4 = Ext(62), kF7 = Ext(65);
+const int kCtrlHome = Ext(119), kCtrlEnd = Ext(117), kIns = Ext(82);
+constexpr char kTenKeys[] = "ESC,UP,DOWN,F2,F3,F4,PGUP,PGDN,CHOME,CEND";
+
+class LineInputTest : public UiTest {};
+
+struct InputCase {
+  const char* name;
+  const char* text;
+  int width;
+  const char* exitKeys;
+  std::vector<int> keys;
+  int expected;
+  const char* result;
+};
+
+// clang-format off
+const InputCase kInputCases[] = {
+  {"FirstKeyReplacesOffer",  "OLD.MAP", 50, "ESC", {'x', kEnter}, 0, "x"},
+  {"EndThenKeyAppends",      "OLD.MAP", 50, "ESC", {kEnd, 'x', kEnter}, 0, "OLD.MAPx"},
+  {"RightThenKeyInserts",    "OLD.MAP", 50, "ESC", {kRight, 'x', kEnter}, 0, "OxLD.MAP"},
+  {"HomeThenKeyInserts",     "OLD.MAP", 50, "ESC", {kHome, 'x', kEnter}, 0, "xOLD.MAP"},
+  {"LeftStopsAtFirstCell",   "AB", 8, "ESC", {kLeft, kLeft, 'x', kEnter}, 0, "xAB"},
+  {"RightStopsAtLastCell",   "AB", 3, "ESC", {kRight, kRight, kRight, kRight, 'x', kEnter}, 0, "ABx"},
+  {"IgnoredKeyClearsFlag",   "AB", 8, "ESC", {kF2, 'x', kEnter}, 0, "xAB"},
+  {"FullFieldReplacesLast",  "ABCDEFGH", 8, "ESC", {kEnd, 'x', 'y', kEnter}, 0, "ABCDEFGy"},
+  {"InsertDropsLastChar",    "ABCDEFGH", 8, "ESC", {kHome, 'x', kEnter}, 0, "xABCDEFG"},
+  {"EndOnBlankField",        "", 8, "ESC", {kEnd, 'x', kEnter}, 0, "x"},
+  {"EscStillChangesText",    "OLD", 50, "ESC", {'n', 'e', 'w', kEsc}, 1, "new"},
+  {"TrailingBlanksDropped",  "", 50, "ESC", {'a', ' ', ' ', kEnter}, 0, "a"},
+  {"BlankFieldGivesEmpty",   "abc", 50, "ESC", {' ', kEnter}, 0, ""},
+  {"CtrlBackspaceClears",    "abc", 50, "ESC", {kEnd, kCtrlBackspace, 'z', kEnter}, 0, "z"},
+  {"LeadingBlanksKept",      "", 50, "ESC", {' ', 'a', kEnter}, 0, " a"},
+  {"BackspaceRemovesBefore", "ABC", 8, "ESC", {kEnd, kBackspace, kEnter}, 0, "AB"},
+  {"BackspaceInMiddle",      "ABC", 8, "ESC", {kRight, kRight, kBackspace, 'x', kEnter}, 0, "AxC"},
+  {"BackspaceAtFirstCell",   "ABC", 8, "ESC", {kBackspace, kEnter}, 0, "ABC"},
+  {"DelRemovesAtCursor",     "ABC", 8, "ESC", {kRight, kDel, kEnter}, 0, "AC"},
+  {"DelThenTypeAtCursor",    "ABC", 8, "ESC", {kDel, 'x', kEnter}, 0, "xBC"},
+  {"TildeAndAboveIgnored",   "AB", 8, "ESC", {'~', 200, kEnd, '}', kEnter}, 0, "AB}"},
+  {"ControlCharsIgnored",    "AB", 8, "ESC", {1, 26, kEnter}, 0, "AB"},
+  {"OfferCutToWidth",        "ABCDEFGHIJ", 8, "ESC", {kEnter}, 0, "ABCDEFGH"},
+  {"EscOfEscF1",             "A", 8, "ESC,F1", {kEsc}, 1, "A"},
+  {"F1OfEscF1",              "A", 8, "ESC,F1", {kF1}, 2, "A"},
+  {"F2IgnoredByEscF1",       "A", 8, "ESC,F1", {kF2, kEnter}, 0, "A"},
+  {"EnterOfEscF1",           "A", 8, "ESC,F1", {kEnter}, 0, "A"},
+  {"TenKeysEsc",             "", 8, kTenKeys, {kEsc}, 1, ""},
+  {"TenKeysUp",              "", 8, kTenKeys, {kUp}, 2, ""},
+  {"TenKeysDown",            "", 8, kTenKeys, {kDown}, 3, ""},
+  {"TenKeysF2",              "", 8, kTenKeys, {kF2}, 4, ""},
+  {"TenKeysF3",              "", 8, kTenKeys, {kF3}, 5, ""},
+  {"TenKeysF4",              "", 8, kTenKeys, {kF4}, 6, ""},
+  {"TenKeysPgUp",            "", 8, kTenKeys, {kPgUp}, 7, ""},
+  {"TenKeysPgDn",            "", 8, kTenKeys, {kPgDn}, 8, ""},
+  {"TenKeysCtrlHome",        "", 8, kTenKeys, {kCtrlHome}, 9, ""},
+  {"TenKeysCtrlEnd",         "", 8, kTenKeys, {kCtrlEnd}, 10, ""},
+  {"EmptyListMeansF7",       "", 8, "", {kEsc, kF1, kF7}, 1, ""},
+  {"TabWhenListed",          "A", 8, "ESC,TAB", {kTab}, 2, "A"},
+  {"TabIgnoredOtherwise",    "A", 8, "ESC", {kTab, kEnter}, 0, "A"},
+  {"EscIgnoredWhenUnlisted", "A", 8, "F1", {kEsc, kF1}, 1, "A"},
+  {"InsCanEnd",              "A", 8, "ESC,INS", {kIns}, 2, "A"},
+  // Editing keys stay editing keys even when the list names them.
+  {"EditingKeysNeverEnd",    "AB", 8, "ESC,LEFT,RIGHT,HOME,END,DEL",
+                             {kLeft, kRight, kHome, kEnd, kDel, kEnter}, 0, "AB"},
+  // Unnamed extended codes never match, not even an empty entry in the list.
+  {"UnnamedCodeIgnored",     "A", 8, "ESC,,F1", {Ext(74), Ext(141), Ext(14), kEnter}, 0, "A"},
+};
+// clang-format on
+
+class LineInputCases : public LineInputTest, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(LineInputCases, EndsWithResultAndText) {
+  const InputCase& c = GetParam();
+  std::string text = c.text;
+  Keys(c.keys);
+  EXPECT_EQ(LineInput(0, 12, c.width, text, c.exitKeys), c.expected);
+  EXPECT_EQ(text, c.result);
+  EXPECT_TRUE(KeyQueueEmpty()) << "keys left over: the input ended too early";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LineInputCases, ::testing::ValuesIn(kInputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LineInputTest, WidthAbove79KeepsSeventyNineCharacters) {
+  std::string text(90, 'a');
+  Keys({kEnter});
+  LineInput(0, 12, 100, text, "ESC");
+  EXPECT_EQ(text, std::string(79, 'a'));
+}
+
+struct IndexCase {
+  const char* name;
+  const char* list;
+  int expected;
+};
+
+// clang-format off
+const IndexCase kIndexCases[] = {
+  {"F1",   "ESC,F10,F1", 2},  // found inside F10
+  {"F1",   "F1", 1},
+  {"ESC",  "ESC,F1", 1},
+  {"F2",   "ESC,F1", 0},
+  {"UP",   "ESC,PGUP,UP", 2}, // found inside PGUP
+  {"CEND", kTenKeys, 10},
+  {"F7",   "", 0},
+  {"",     "ESC", 0},
+};
+// clang-format on
+
+TEST(ExitKeyIndex, CountsCommasBeforeFirstOccurrence) {
+  for (const IndexCase& c : kIndexCases)
+    EXPECT_EQ(ExitKeyIndex(c.name, c.list), c.expected) << c.name << " in " << c.list;
+}
+
+TEST(KeyNames, NamesTheExtendedCodes) {
+  // clang-format off
+  const std::pair<int, const char*> names[] = {
+    {15, "STAB"}, {16, "ALTQ"}, {25, "ALTP"}, {26, ""}, {27, "ESC"}, {30, "ALTA"},
+    {38, "ALTL"}, {39, ""}, {44, "ALTZ"}, {50, "ALTM"}, {58, ""}, {59, "F1"}, {68, "F10"},
+    {71, "HOME"}, {72, "UP"}, {73, "PGUP"}, {74, ""}, {79, "END"}, {83, "DEL"}, {84, "SF1"},
+    {93, "SF10"}, {94, "CF1"}, {103, "CF10"}, {104, "AF1"}, {113, "AF10"}, {114, "CPTSC"},
+    {117, "CEND"}, {119, "CHOME"}, {120, "ALT1"}, {129, "ALT0"}, {130, "ALT-"}, {131, "ALT="},
+    {132, "CPGUP"}, {133, "F11"}, {136, "SF12"}, {140, "AF12"}, {14, ""}, {141, ""}, {0, ""},
+  };
+  // clang-format on
+  for (const auto& [code, name] : names) EXPECT_EQ(KeyName(code), name) << code;
+}
+
+// Field at (X, Y): cell p spans x X + 8(p-1) + 1 .. + 7, y Y + 1 .. Y + 10.
+constexpr int kX = 40, kY = 100;
+int CellPixel(int p, int dx, int dy) { return ScreenPixel(kX + 8 * (p - 1) + 1 + dx, kY + 1 + dy); }
+
+TEST_F(LineInputTest, FieldIsInvertedWhileEditingAndPlainAfter) {
+  std::string text = "AB";
+  int gapDuring = -1, emptyCellDuring = -1, cursorCellDuring = -1, inkInB = 0;
+  backend.onEmptyPoll = [&](long polls) {
+    if (polls > 1) return;
+    gapDuring = ScreenPixel(kX, kY);
+    emptyCellDuring = CellPixel(4, 3, 5);
+    cursorCellDuring = CellPixel(1, 0, 0);  // the cursor shows cell 1 in plain colours
+    for (int dy = 0; dy < 10; ++dy)
+      for (int dx = 0; dx < 7; ++dx) inkInB += CellPixel(2, dx, dy) == BackColor;
+    Keys({kEnter});
+  };
+  LineInput(kX, kY, 8, text, "ESC");
+  EXPECT_EQ(gapDuring, DrawColor);
+  EXPECT_EQ(emptyCellDuring, DrawColor);
+  EXPECT_EQ(cursorCellDuring, BackColor);
+  EXPECT_GT(inkInB, 0) << "the B is written in BackColor on the inverted field";
+  EXPECT_EQ(ScreenPixel(kX, kY), BackColor);
+  EXPECT_EQ(CellPixel(4, 3, 5), BackColor);
+  EXPECT_EQ(ScreenPixel(kX + 8 * 8, kY + 11), BackColor) << "the field ends at X + 8 Width";
+  EXPECT_EQ(ScreenPixel(kX + 8 * 8 + 1, kY + 11), BackColor);
+}
+
+// A typed character is drawn at once into its cell, in BackColor on the inverted field.
+TEST_F(LineInputTest, TypedCharacterIsDrawnInItsCell) {
+  std::string text;
+  backend.texts.clear();
+  Keys({'Q', kEnter});
+  LineInput(kX, kY, 8, text, "ESC");
+  bool drawn = false;
+  for (const DrawnText& t : backend.texts)
+    drawn |= t.text == "Q" && t.x == kX + 2 && t.y == kY - 1 && t.colour == BackColor;
+  EXPECT_TRUE(drawn);
+}
+
+// The cursor cell is redrawn each time the poll count passes 1500: inverted (as it already
+// is) while the toggle is on, plain when it is off.
+TEST_F(LineInputTest, CursorBlinksEvery1500Polls) {
+  std::string text;
+  std::vector<int> cursor;  // pixel of the empty cell 1 at each poll, before it is counted
+  backend.onEmptyPoll = [&](long polls) {
+    cursor.push_back(CellPixel(1, 3, 5));
+    if (polls == 4600) Keys({kEnter});
+  };
+  LineInput(kX, kY, 8, text, "ESC");
+  ASSERT_EQ(cursor.size(), 4600u);
+  const int shown = BackColor, hidden = DrawColor;  // an empty cell is a DrawColor block
+  EXPECT_EQ(cursor[0], shown);
+  EXPECT_EQ(cursor[1501], shown) << "first redraw is inverted, as the cursor already was";
+  EXPECT_EQ(cursor[3001], shown);
+  EXPECT_EQ(cursor[3002], hidden) << "second redraw after 3002 polls is plain";
+  EXPECT_EQ(cursor[4502], hidden);
+  EXPECT_EQ(cursor[4503], shown);
+}
+
+std::vector<int> CellPixels(int p) {
+  std::vector<int> v;
+  for (int dy = 0; dy < 10; ++dy)
+    for (int dx = 0; dx < 7; ++dx) v.push_back(CellPixel(p, dx, dy));
+  return v;
+}
+
+// Del and Backspace move the following cells one cell left and empty the last one. Each
+// step looks at the screen while the cursor is on cell 1, out of the way.
+TEST_F(LineInputTest, DelAndBackspaceMoveTheCellsOnScreen) {
+  std::string text = "ABCD";
+  const std::vector<int> block(70, DrawColor);
+  std::vector<int> c0, d0;
+  int step = 0;
+  backend.onEmptyPoll = [&](long) {
+    if (step == 0) {
+      c0 = CellPixels(3);
+      d0 = CellPixels(4);
+      EXPECT_NE(c0, d0);
+      Keys({kRight, kDel, kHome});  // remove B
+    } else if (step == 1) {
+      EXPECT_EQ(CellPixels(2), c0);
+      EXPECT_EQ(CellPixels(3), d0);
+      EXPECT_EQ(CellPixels(4), block);
+      Keys({kEnd, kLeft, kBackspace, kHome});  // remove C
+    } else {
+      EXPECT_EQ(CellPixels(2), d0);
+      EXPECT_EQ(CellPixels(3), block);
+      Keys({kEnter});
+    }
+    ++step;
+  };
+  LineInput(kX, kY, 4, text, "ESC");
+  EXPECT_EQ(step, 3);
+  EXPECT_EQ(text, "AD");
+}
+
+// Typing in the middle moves the cells from the cursor on one cell right.
+TEST_F(LineInputTest, InsertMovesTheCellsRight) {
+  std::string text = "ABC";
+  std::vector<int> b0;
+  int step = 0;
+  backend.onEmptyPoll = [&](long) {
+    if (step == 0) {
+      b0 = CellPixels(2);
+      Keys({kRight, 'x', kHome});
+    } else {
+      EXPECT_EQ(CellPixels(3), b0);
+      Keys({kEnter});
+    }
+    ++step;
+  };
+  LineInput(kX, kY, 8, text, "ESC");
+  EXPECT_EQ(text, "AxBC");
+}
+
+int hookCalls = 0;
+void CountingHook(std::uint32_t) { ++hookCalls; }
+
+TEST_F(LineInputTest, WithoutMemoryReturnsEscAndKeepsText) {
+  hookCalls = 0;
+  SetHeapErrorHook(CountingHook);
+  SetHeapBudget(0);
+  std::string text = "KEEP ME ";
+  Keys({'x'});  // dismisses the memory message
+  EXPECT_EQ(LineInput(0, 12, 50, text, "ESC,F1"), 1);
+  EXPECT_EQ(text, "KEEP ME ");
+  EXPECT_EQ(hookCalls, 1);
+  EXPECT_TRUE(KeyQueueEmpty());
+  bool message = false;
+  for (const DrawnText& t : backend.texts)
+    message |= t.text == "ERROR: Not enough memory to perform the reqested action!";
+  EXPECT_TRUE(message);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include "ui/menu_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/recording_backend.h"
+#include "ui/platform/graphics.h"
+#include "ui/platform/keyboard.h"
+#include "ui/platform/memory.h"
+#include "ui/screen_frame.h"
+#include "ui/screen_globals.h"
+
+namespace {
+
+constexpr char kMainMenu[] =
+    "Hexmaps,Create and edit hexagon maps.;Icons,Create and edit icons.;"
+    "Memory,Display the amount of memory available.;About,Information about the program.;"
+    "Quit,Quit the hexmap editor.;";
+constexpr char kNoYes[] =
+    "No,Do NOT clear the hexmap from memory.;Yes,Clear the hexmap from memory.;";
+constexpr char kEleven[] =
+    "A1,a;B2,b;C3,c;D4,d;E5,e;F6,f;G7,g;H8,h;I9,i;J10,j;K11,k;";
+
+constexpr int kEsc = 27, kEnter = 13;
+const int kLeft = Ext(75), kRight = Ext(77), kUp = Ext(72);
+
+class MenuBarTest : public UiTest {};
+
+struct MenuCase {
+  const char* name;
+  const char* spec;
+  std::vector<int> keys;
+  int expected;
+};
+
+// clang-format off
+const MenuCase kMenuCases[] = {
+  {"RightFourTimesReachesQuit",   kMainMenu, {kRight, kRight, kRight, kRight, kEnter}, 5},
+  {"FifthRightWrapsToFirst",      kMainMenu, {kRight, kRight, kRight, kRight, kRight, kEnter}, 1},
+  {"LeftFromFirstWrapsToLast",    kMainMenu, {kLeft, kEnter}, 5},
+  {"RightThenLeftComesBack",      kMainMenu, {kRight, kLeft, kEnter}, 1},
+  {"EnterChoosesFirst",           kMainMenu, {kEnter}, 1},
+  {"LowerCaseHotLetter",          kMainMenu, {'m'}, 3},
+  {"UpperCaseHotLetter",          kMainMenu, {'M'}, 3},
+  {"HotLetterIgnoresHighlight",   kMainMenu, {kRight, kRight, kRight, 'h'}, 1},
+  {"UnknownLetterChangesNothing", kMainMenu, {'Z', kRight, kEnter}, 2},
+  {"OtherKeysIgnored",            kMainMenu, {kUp, ' ', '1', 9, kRight, kEnter}, 2},
+  {"EscReturnsZero",              kMainMenu, {kRight, kEsc}, 0},
+  {"NoYesY",                      kNoYes,    {'Y'}, 2},
+  {"NoYesLowerY",                 kNoYes,    {'y'}, 2},
+  {"NoYesN",                      kNoYes,    {'N'}, 1},
+  {"NoYesEsc",                    kNoYes,    {kEsc}, 0},
+  {"EarlierOfTwoSameLetters",     "Save,s;Size,z;", {'s'}, 1},
+  // The key is made upper case, the hot letters are not.
+  {"LowerCaseNameHasNoHotLetter", "abc,x;Xyz,y;", {'a', 'A', kEnter}, 1},
+  {"DigitNameHasNoHotLetter",     "1st,x;2nd,y;", {'2', kRight, kEnter}, 2},
+  // Only the first ten items are used: Left from the first goes to the tenth, and the
+  // eleventh item's letter chooses nothing.
+  {"ElevenItemsWrapAtTenth",      kEleven,   {kLeft, kEnter}, 10},
+  {"EleventhItemNotChosen",       kEleven,   {'K', 'J'}, 10},
+  // A comma after the first semicolon: the first name runs up to that comma.
+  {"CommaAfterSemicolon",         "Abc;Def,ghi;", {'D'}, 2},
+  {"TextAfterLastItemIgnored",    "One,1;Two,2;Three", {kLeft, kEnter}, 2},
+};
+// clang-format on
+
+class MenuBarCases : public MenuBarTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MenuBarCases, ReturnsTheChosenItem) {
+  Keys(GetParam().keys);
+  EXPECT_EQ(MenuBar(GetParam().spec), GetParam().expected);
+  EXPECT_TRUE(KeyQueueEmpty()) << "keys left over: the menu ended too early";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MenuBarCases, ::testing::ValuesIn(kMenuCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuBarTest, HighlightStartsOnFirstItemEveryCall) {
+  Keys({kRight, kRight, kEnter});
+  EXPECT_EQ(MenuBar(kMainMenu), 3);
+  Keys({kEnter});
+  EXPECT_EQ(MenuBar(kMainMenu), 1);
+}
+
+TEST_F(MenuBarTest, EmptySpecReturnsAtOnceWithClearedMessageArea) {
+  for (const char* spec : {"", "no items here", "no comma;"}) {
+    SetColor(DrawColor);
+    OutTextXY(0, 0, "left over");
+    EXPECT_EQ(MenuBar(spec), 0) << spec;
+    for (int y = 0; y <= 24; ++y)
+      for (int x = 0; x <= ScreenMaxX; ++x) ASSERT_EQ(ScreenPixel(x, y), BackColor) << x << "," << y;
+  }
+}
+
+TEST_F(MenuBarTest, NamesAndDescriptionAreLaidOutOnTheFixedPitch) {
+  Keys({kRight, kEnter});
+  MenuBar(kMainMenu);
+  const std::vector<DrawnText> joined = JoinFixedText(backend.texts);
+  auto drawnAt = [&](int x, int y, const std::string& text) {
+    for (const DrawnText& t : joined)
+      if (t.x == x && t.y == y && t.text == text && t.colour == DrawColor) return true;
+    return false;
+  };
+  // x = 2 + the sum of (8 * name length + 8) over the earlier names.
+  EXPECT_TRUE(drawnAt(2, -1, "Hexmaps"));
+  EXPECT_TRUE(drawnAt(2 + 64, -1, "Icons"));
+  EXPECT_TRUE(drawnAt(2 + 64 + 48, -1, "Memory"));
+  EXPECT_TRUE(drawnAt(2 + 64 + 48 + 56, -1, "About"));
+  EXPECT_TRUE(drawnAt(2 + 64 + 48 + 56 + 48, -1, "Quit"));
+  EXPECT_TRUE(drawnAt(0, 11, "Create and edit hexagon maps."));
+  EXPECT_TRUE(drawnAt(0, 11, "Create and edit icons."));
+}
+
+// While the menu waits, the current item's box (x0 to x0 + 8 * length, y 0 to 11) is
+// inverted, and nothing else on the line.
+TEST_F(MenuBarTest, HighlightInvertsTheCurrentBoxOnly) {
+  std::vector<std::vector<int>> seen;  // pixels (0,5), (56,5), (57,5), (64,5), (104,5)
+  backend.onEmptyPoll = [&](long) {
+    seen.push_back({ScreenPixel(0, 5), ScreenPixel(56, 5), ScreenPixel(57, 5),
+                    ScreenPixel(64, 5), ScreenPixel(104, 5)});
+    Keys({seen.size() == 1 ? kRight : kEnter});
+  };
+  EXPECT_EQ(MenuBar(kMainMenu), 2);
+  ASSERT_EQ(seen.size(), 2u);
+  const int on = DrawColor, off = BackColor;
+  EXPECT_EQ(seen[0], (std::vector<int>{on, on, off, off, off}));   // Hexmaps: 0..56
+  EXPECT_EQ(seen[1], (std::vector<int>{off, off, off, on, on}));   // Icons: 64..104
+  EXPECT_EQ(ScreenPixel(64, 5), off) << "the highlight is removed on return";
+}
+
+TEST_F(MenuBarTest, ViewportOnEntryIsCurrentAgain) {
+  WorkAreaView();
+  ViewPortType before, after;
+  GetViewSettings(before);
+  Keys({kEnter});
+  MenuBar(kMainMenu);
+  GetViewSettings(after);
+  EXPECT_EQ(after.x1, before.x1);
+  EXPECT_EQ(after.y1, before.y1);
+  EXPECT_EQ(after.x2, before.x2);
+  EXPECT_EQ(after.y2, before.y2);
+}
+
+int hookCalls = 0;
+void CountingHook(std::uint32_t) { ++hookCalls; }
+
+// Without memory for the highlight the menu still works; the failure is reported once,
+// not on every key.
+TEST_F(MenuBarTest, WorksWithoutMemoryForTheHighlight) {
+  hookCalls = 0;
+  SetHeapErrorHook(CountingHook);
+  SetHeapBudget(0);
+  Keys({kRight, kRight, kEnter});
+  EXPECT_EQ(MenuBar(kMainMenu), 3);
+  EXPECT_EQ(hookCalls, 1);
+  EXPECT_TRUE(KeyQueueEmpty());
+  const std::vector<DrawnText> joined = JoinFixedText(backend.texts);
+  EXPECT_EQ(joined.back().text, "Display the amount of memory available.");
+}
+
+// Names too long for the line are drawn and clipped; an item whose box starts past the
+// edge is still chosen by the arrows.
+TEST_F(MenuBarTest, NameLongerThanTheLine) {
+  const std::string spec = std::string(100, 'W') + ",long;Next,past the edge;";
+  Keys({kRight, kEnter});
+  EXPECT_EQ(MenuBar(spec), 2);
+  Keys({kLeft, kEnter});
+  EXPECT_EQ(MenuBar(spec), 2);
+  Keys({'N'});
+  EXPECT_EQ(MenuBar(spec), 2);
+}
+
+}  // namespace
