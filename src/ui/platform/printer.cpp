@@ -1,9 +1,9 @@
 #include "ui/platform/printer.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 
 #include "ui/platform/dos_files.h"
@@ -18,6 +18,18 @@ std::FILE* stream = nullptr;
 bool isPipe = false;
 bool openedBefore = false;  // a file destination that opened once is appended to from then on
 
+void IgnoreSignal(int) {}
+
+// A command that stops reading must give an error code, not end the program. A handler
+// rather than SIG_IGN, because an ignored signal stays ignored in the commands we start.
+void CatchBrokenPipes() {
+  struct sigaction action{};
+  action.sa_handler = IgnoreSignal;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGPIPE, &action, nullptr);
+}
+
 bool IsPipeDestination() { return !destination.empty() && destination.front() == '|'; }
 
 void Fail(int code) {
@@ -27,8 +39,7 @@ void Fail(int code) {
 bool OpenStream() {
   isPipe = IsPipeDestination();
   if (isPipe) {
-    // A command that stops reading must give an error code, not end the program.
-    std::signal(SIGPIPE, SIG_IGN);
+    CatchBrokenPipes();
     stream = ::popen(destination.c_str() + 1, "we");
   } else {
     stream = std::fopen(destination.c_str(), openedBefore ? "abe" : "wbe");

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
+#include <cstdlib>
+
 #include <string>
 
 #include "support/test_support.h"
@@ -84,6 +87,21 @@ TEST_F(PrinterTest, FailingDestinationsReportPrinterCodes) {
     PrinterClose();
     EXPECT_EQ(IOResult(), c.atClose) << c.what;
   }
+}
+
+// The process survives a reader that went away (the "|true" case above), but the command
+// it starts must keep the default action, or pipelines such as "gzip | head" misbehave.
+TEST_F(PrinterTest, CommandsStartWithTheDefaultBrokenPipeAction) {
+  const std::string status = dir.file("status");
+  SetPrinterDestination("|cat >/dev/null; grep SigIgn /proc/$$/status > '" + status + "'");
+  PrinterWrite("x");
+  PrinterClose();
+  ASSERT_EQ(IOResult(), 0);
+  const std::string text = ReadWholeFile(status);
+  const auto at = text.find("SigIgn:");
+  ASSERT_NE(at, std::string::npos) << text;
+  const unsigned long long ignored = std::strtoull(text.c_str() + at + 7, nullptr, 16);
+  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << text;
 }
 
 TEST_F(PrinterTest, WritesDoNothingWhileACodeIsPendingAndGoOnAfterItIsRead) {
