@@ -1,0 +1,270 @@
+#include "icons/icon_file.h"
+
+#include <cstdint>
+#include <string>
+
+#include "icons/icon_command.h"
+#include "ui/directory_picker.h"
+#include "ui/feedback.h"
+#include "ui/io_error.h"
+#include "ui/line_input.h"
+#include "ui/platform/dos_files.h"
+#include "ui/platform/graphics.h"
+#include "ui/platform/keyboard.h"
+#include "ui/platform/sound.h"
+#include "ui/safe_save.h"
+#include "ui/screen_frame.h"
+#include "ui/screen_globals.h"
+#include "ui/text_output.h"
+
+namespace {
+
+constexpr std::string_view kHeader = "ICONVER1.0";
+constexpr std::string_view kIconWord = "ICON";
+constexpr std::string_view kEndIconWord = "ENDICON";
+constexpr std::size_t kHeaderLineLength = 255;
+constexpr std::size_t kItemLineLength = 8;  // names and commands hold 8 characters
+constexpr int kSkipPauseMs = 800;
+constexpr int kFileNotFound = 2;
+constexpr int kFileNameWidth = 50;
+constexpr std::string_view kPressAnyKey = "Press any key to continue...";
+
+enum { kEnterKey = 0, kEscKey = 1, kF1Key = 2 };
+
+// A message on the message lines: both cleared, the first line at (0, 0).
+void ShowMessage(std::string_view first) {
+  ClearMessageArea();
+  SetColor(DrawColor);
+  OutTextXY(0, 0, first);
+}
+
+void ShowSecondLine(std::string_view second) {
+  SetColor(DrawColor);
+  OutTextXY(0, 12, second);
+}
+
+// A warning that waits: the message, a beep and one key.
+void Warn(std::string_view first, std::string_view second = {}) {
+  ShowMessage(first);
+  if (!second.empty()) ShowSecondLine(second);
+  Beep();
+  WaitForKey();
+}
+
+// One whole key, both bytes of a special key; a special key gives 0.
+std::uint8_t ReadWholeKey() {
+  const std::uint8_t key = ReadKey();
+  if (key == 0) ReadKey();
+  return key;
+}
+
+// The overwrite question when Name exists. True when the save may go on.
+bool MayWrite(std::string_view name) {
+  DosFile probe;
+  OpenRead(probe, name);
+  const int code = IOResult();
+  if (code == 0) {
+    ShowSecondLine("File exists! Overwrite(Y)?");
+    Close(probe);
+    IOResult();
+    const std::uint8_t key = ReadWholeKey();
+    return key == 'Y' || key == 'y';
+  }
+  if (code == kFileNotFound) return true;
+  ShowIoError(code);
+  return false;
+}
+
+// Writes every line of the library; stops at the first failing line, whose code stays
+// pending.
+void WriteIconLines(DosFile& file, IconLibrary library) {
+  WriteLine(file, kHeader);
+  for (const IconDef* icon = library; icon != nullptr; icon = icon->Next) {
+    WriteLine(file, kIconWord);
+    WriteLine(file, icon->Name.view());
+    for (const IconCommand* c = icon->Commands; c != nullptr && PeekIOResult() == 0; c = c->Next)
+      WriteLine(file, c->Text.view());
+    WriteLine(file, kEndIconWord);
+    if (PeekIOResult() != 0) return;
+  }
+}
+
+// Reads one item line, cut to 8 characters. False after showing an I/O error.
+bool ReadItem(DosFile& file, std::string& line) {
+  ReadLine(file, line, kItemLineLength);
+  return !CheckIoError();
+}
+
+// How reading goes on after a part of the file: on, stopped (by a read error, already
+// shown, or a missing keyword), or out of memory (the heap's hook has told the user).
+enum class Step { Continue, Stop, OutOfMemory };
+
+// Skips the lines of an icon already in memory, up to its ENDICON or the end of the file.
+Step SkipIcon(DosFile& file, const std::string& name) {
+  ShowMessage(name + " is already in memory, skipping...");
+  Beep();
+  Delay(kSkipPauseMs);
+  std::string line;
+  do {
+    if (!ReadItem(file, line)) return Step::Stop;
+  } while (line != kEndIconWord && !Eof(file));
+  return Step::Continue;
+}
+
+// Reads the commands of a new icon up to its ENDICON. A line after which the file ends is
+// not acted upon. Bad commands are dropped with a message.
+Step ReadCommands(DosFile& file, IconDef& icon) {
+  IconCommand* cursor = nullptr;
+  std::string line;
+  for (;;) {
+    if (!ReadItem(file, line)) return Step::Stop;
+    if (Eof(file) || line == kEndIconWord) return Step::Continue;
+    IconCommand record;
+    std::string message;
+    if (!ParseCommand(line, record.Code, message)) {
+      Warn("Error in " + icon.Name.str() + "! " + message, kPressAnyKey);
+      continue;
+    }
+    record.Text = line;
+    if (!InsertCommandAfter(icon.Commands, cursor, record)) return Step::OutOfMemory;
+  }
+}
+
+// The icon loop after the header: ICON, the name, the commands, ENDICON, for each icon.
+Step ReadIcons(DosFile& file, IconLibrary& library) {
+  std::string line, name;
+  if (!ReadItem(file, line)) return Step::Stop;
+  while (!Eof(file)) {
+    if (line != kIconWord) {
+      Warn("Missing command word \"ICON\" in file!", kPressAnyKey);
+      return Step::Stop;
+    }
+    if (!ReadItem(file, name)) return Step::Stop;
+    Step step;
+    if (IconExists(library, name)) {
+      step = SkipIcon(file, name);
+    } else {
+      IconDef* icon = nullptr;
+      if (!AddIcon(library, icon, name)) return Step::OutOfMemory;
+      step = ReadCommands(file, *icon);
+    }
+    if (step != Step::Continue) return step;
+    if (!ReadItem(file, line)) return Step::Stop;
+  }
+  return Step::Continue;
+}
+
+// Shows the prompt of a file dialog and edits CurrentIconFile.
+int AskIconFileName(std::string_view prompt) {
+  FullScreenView();
+  ShowMessage(prompt);
+  return LineInput(0, 12, kFileNameWidth, CurrentIconFile, "ESC,F1");
+}
+
+}  // namespace
+
+bool WriteIconFile(IconLibrary library, std::string_view name) {
+  if (name.empty()) return false;
+  ShowMessage("Saving...");
+  if (!MayWrite(name)) return false;
+  SafeSave save;
+  if (!BeginSafeSave(save, name)) {
+    CheckIoError();
+    return false;
+  }
+  WriteIconLines(save.file, library);
+  if (!CommitSafeSave(save)) {
+    CheckIoError();
+    return false;
+  }
+  return true;
+}
+
+bool ReadIconFile(IconLibrary& library, std::string_view name) {
+  if (name.empty()) return false;
+  ShowMessage("Loading icons...");
+  SetColor(DrawColor);
+  OutTextFixed(0, 12, name);
+  DosFile file;
+  OpenRead(file, name);
+  if (CheckIoError()) return false;
+  std::string header;
+  ReadLine(file, header, kHeaderLineLength);
+  bool headerRead = !CheckIoError();
+  if (headerRead && header != kHeader) {
+    headerRead = false;
+    Warn("Not an icon file or wrong version! Press any key to continue...");
+  }
+  // A read error or a missing keyword ends the icons but not the load: the icons read so
+  // far stay, and the load succeeds when the file closes. Running out of memory fails it,
+  // since the library then lacks part of the file.
+  const Step end = headerRead ? ReadIcons(file, library) : Step::Stop;
+  Close(file);
+  const bool closed = !CheckIoError();
+  if (!headerRead || !closed || end == Step::OutOfMemory) return false;
+  IconsChanged = false;
+  return true;
+}
+
+void SaveIconsDialog(IconLibrary library) {
+  for (;;) {
+    if (library == nullptr) {
+      Warn("Nothing to save!  Press any key to continue...");
+      return;
+    }
+    switch (AskIconFileName(
+        "Enter the filename to SAVE the icon(s) to. [Esc] to exit. [F1] for a directory.")) {
+      case kEnterKey:
+        if (WriteIconFile(library, CurrentIconFile)) {
+          IconsChanged = false;
+          return;
+        }
+        break;
+      case kF1Key:
+        BrowseDirectory();
+        break;
+      default:
+        return;
+    }
+  }
+}
+
+void LoadIconsDialog(IconLibrary& library) {
+  if (!AskSaveIconChanges(library)) return;
+  for (;;) {
+    switch (AskIconFileName(
+        "Enter the filename to LOAD the icon(s) from. [Esc] to exit. [F1] for a directory.")) {
+      case kEnterKey:
+        if (ReadIconFile(library, CurrentIconFile)) return;
+        break;
+      case kF1Key:
+        BrowseDirectory();
+        break;
+      default:
+        return;
+    }
+  }
+}
+
+bool AskSaveIconChanges(IconLibrary library) {
+  if (!IconsChanged) return true;
+  FullScreenView();
+  ShowMessage("You have made changes to the current icons.");
+  Beep();
+  ShowSecondLine("Press [Esc] to escape. Save changes (Y/N)?");
+  for (;;) {
+    switch (ReadWholeKey()) {
+      case 'Y':
+      case 'y':
+        SaveIconsDialog(library);
+        return !IconsChanged;
+      case 'N':
+      case 'n':
+        return true;
+      case 27:
+        return false;
+      default:
+        break;
+    }
+  }
+}

@@ -1,0 +1,254 @@
+#include "map/map_file.h"
+
+#include <cstdint>
+#include <string>
+
+#include "ui/directory_picker.h"
+#include "ui/feedback.h"
+#include "ui/io_error.h"
+#include "ui/line_input.h"
+#include "ui/platform/graphics.h"
+#include "ui/platform/keyboard.h"
+#include "ui/safe_save.h"
+#include "ui/screen_frame.h"
+#include "ui/screen_globals.h"
+#include "ui/text_output.h"
+
+std::string CurrentMapFile;
+
+namespace {
+
+constexpr std::string_view kMagic = "HEXMAPVER1.0";
+constexpr std::size_t kMagicLineLength = 255;
+constexpr std::size_t kNameLineLength = 8;
+constexpr int kFileNotFound = 2;
+constexpr int kFileNameWidth = 50;
+
+enum { kEnterKey = 0, kEscKey = 1, kF1Key = 2 };
+
+void ShowMessage(std::string_view first) {
+  ClearMessageArea();
+  SetColor(DrawColor);
+  OutTextXY(0, 0, first);
+}
+
+void Warn(std::string_view message) {
+  ShowMessage(message);
+  Beep();
+  WaitForKey();
+}
+
+std::uint8_t ReadWholeKey() {
+  const std::uint8_t key = ReadKey();
+  if (key == 0) ReadKey();
+  return key;
+}
+
+// The prompt of a file dialog on the first line and the name field on the second.
+int AskMapFileName(std::string_view prompt) {
+  FullScreenView();
+  ShowMessage(prompt);
+  return LineInput(0, 12, kFileNameWidth, CurrentMapFile, "ESC,F1");
+}
+
+enum class Overwrite { Yes, No, Failed };
+
+// The overwrite question when Name exists.
+Overwrite AskOverwrite(std::string_view name) {
+  DosFile probe;
+  OpenRead(probe, name);
+  const int code = IOResult();
+  if (code == kFileNotFound) return Overwrite::Yes;
+  if (code != 0) {
+    ShowIoError(code);
+    return Overwrite::Failed;
+  }
+  SetColor(DrawColor);
+  OutTextXY(0, 12, "File exists! Overwrite(Y)?");
+  Close(probe);
+  IOResult();
+  const std::uint8_t key = ReadWholeKey();
+  return key == 'Y' || key == 'y' ? Overwrite::Yes : Overwrite::No;
+}
+
+// Writes the map through a temporary file; false after showing the I/O error.
+bool SaveMapFile(const HexMap& map, std::string_view name) {
+  SafeSave save;
+  if (BeginSafeSave(save, name)) {
+    WriteMapFile(save.file, map);
+    if (CommitSafeSave(save)) return true;
+  }
+  ShowIoError(IOResult());
+  return false;
+}
+
+// A whole number free-format, then the rest of its line skipped. False with the code
+// pending when it cannot be read.
+bool ReadNumberLine(DosFile& file, std::int32_t& value) {
+  ReadInteger(file, value);
+  SkipLine(file);
+  return PeekIOResult() == 0;
+}
+
+bool InRange(std::int32_t value, int low, int high) { return value >= low && value <= high; }
+
+enum class Load { Done, Refused, Failed, OutOfMemory };
+
+// The width and length lines. A size the program cannot draw or export is refused; the
+// map's size then stays as it was, as for a file that is not a map.
+Load ReadMapSize(DosFile& file, HexMap& map) {
+  const std::int16_t oldWidth = map.width;
+  std::int32_t width = 0, length = 0;
+  if (!ReadNumberLine(file, width)) return Load::Failed;
+  if (!InRange(width, kMinMapWidth, kMaxMapWidth)) return Load::Refused;
+  map.width = static_cast<std::int16_t>(width);
+  if (!ReadNumberLine(file, length)) return Load::Failed;
+  if (!InRange(length, kMinMapLength, kMaxMapLength)) {
+    map.width = oldWidth;
+    return Load::Refused;
+  }
+  map.length = static_cast<std::int16_t>(length);
+  return Load::Done;
+}
+
+// The cells to the end of the file, inserted in the file's order.
+Load ReadCells(DosFile& file, HexMap& map) {
+  std::string name;
+  while (!Eof(file)) {
+    std::int32_t key = 0;
+    if (!ReadNumberLine(file, key)) return Load::Failed;
+    ReadLine(file, name, kNameLineLength);
+    if (PeekIOResult() != 0) return Load::Failed;
+    MapCell cell;
+    cell.key = static_cast<CellKey>(static_cast<std::uint32_t>(key) & 0xFFFF);
+    cell.iconName = name;
+    if (!InsertCell(cell, map.root)) return Load::OutOfMemory;
+  }
+  return Load::Done;
+}
+
+Load ReadMapFile(DosFile& file, HexMap& map) {
+  std::string magic;
+  ReadLine(file, magic, kMagicLineLength);
+  if (PeekIOResult() != 0) return Load::Failed;
+  if (magic != kMagic) {
+    Close(file);
+    Warn("Not a hex map! Press any key to continue...");
+    return Load::Refused;
+  }
+  Load result = ReadMapSize(file, map);
+  if (result == Load::Refused) {
+    Close(file);
+    Warn("Map size out of range! Press any key to continue...");
+    return Load::Refused;
+  }
+  if (result == Load::Done) result = ReadCells(file, map);
+  if (result == Load::Done) Close(file);
+  return PeekIOResult() != 0 ? Load::Failed : result;
+}
+
+void ClearWorkArea() {
+  WorkAreaView();
+  SetFillStyle(SolidFill, BackColor);
+  Bar(0, 0, WorkWidth, WorkHeight);
+}
+
+}  // namespace
+
+void WriteMapFile(DosFile& file, const HexMap& map) {
+  WriteLine(file, kMagic);
+  WriteLine(file, std::to_string(map.width));
+  WriteLine(file, std::to_string(map.length));
+  ForEachCellPreOrder(map.root, [&file](const MapCell& cell) {
+    WriteLine(file, std::to_string(cell.key));
+    WriteLine(file, cell.iconName.view());
+    return PeekIOResult() == 0;
+  });
+}
+
+bool AskSaveChanges(HexMap& map) {
+  if (!map.changed) return true;
+  FullScreenView();
+  ShowMessage("You have made changes to the current map.");
+  Beep();
+  OutTextXY(0, 12, "Press [Esc] to escape. Save changes (Y)?");
+  for (;;) {
+    switch (ReadWholeKey()) {
+      case 'Y':
+      case 'y':
+        SaveMapDialog(map);
+        return !map.changed;
+      case 'N':
+      case 'n':
+        return true;
+      case 27:
+        return false;
+      default:
+        break;
+    }
+  }
+}
+
+void SaveMapDialog(HexMap& map) {
+  for (;;) {
+    if (map.root == nullptr) {
+      Warn("Nothing to save!  Press any key to continue...");
+      return;
+    }
+    const int key = AskMapFileName(
+        "Enter the filename to SAVE the hex map to. [Esc] to exit. [F1] for a directory.");
+    if (key == kF1Key) {
+      BrowseDirectory();
+      continue;
+    }
+    if (key != kEnterKey) return;
+    if (CurrentMapFile.empty()) continue;
+    ShowMessage("Saving...");
+    const Overwrite answer = AskOverwrite(CurrentMapFile);
+    if (answer != Overwrite::Yes) continue;
+    if (SaveMapFile(map, CurrentMapFile)) {
+      map.changed = false;
+      return;
+    }
+  }
+}
+
+void LoadMapDialog(double& originX, double& originY, HexMap& map) {
+  if (!AskSaveChanges(map)) return;
+  for (;;) {
+    const int key = AskMapFileName(
+        "Enter the filename to LOAD the hex map from. [Esc] to exit. [F1] for a directory.");
+    if (key == kF1Key) {
+      BrowseDirectory();
+      continue;
+    }
+    if (key != kEnterKey) return;
+    if (LoadMap(originX, originY, map, CurrentMapFile)) return;
+  }
+}
+
+bool LoadMap(double& /*originX*/, double& /*originY*/, HexMap& map, std::string_view fileName) {
+  if (fileName.empty()) return false;
+  map.editorStateSaved = false;
+  map.redrawPending = true;
+  ShowMessage("Loading map...");
+  OutTextFixed(0, 12, fileName);
+  ClearMap(map.root);
+  ClearWorkArea();
+  DosFile file;
+  OpenRead(file, fileName);
+  const Load result = PeekIOResult() == 0 ? ReadMapFile(file, map) : Load::Failed;
+  if (result == Load::Done) {
+    map.changed = false;
+    return true;
+  }
+  if (result != Load::Refused) {
+    // A partly read map is discarded; the code shown is that of the failed operation.
+    const int code = IOResult();
+    if (file.handle != nullptr) Close(file);
+    IOResult();
+    if (result == Load::Failed) ShowIoError(code);
+    ClearMap(map.root);
+  }
+  return false;
+}

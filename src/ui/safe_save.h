@@ -1,0 +1,32 @@
+#pragma once
+// Saving a file without ever destroying the last good copy: the new content goes to a
+// temporary file beside the target, which replaces the target by a rename only once it has
+// been written, flushed and closed without an error. A failed save leaves the target as it
+// was, byte for byte, and removes the temporary file.
+//
+// The temporary file is the target's name with ".$$$" added (SAMPLE.MAP.$$$), in the same
+// directory, so that the rename never crosses devices. A leftover of that name is replaced.
+
+#include <string>
+#include <string_view>
+
+#include "ui/platform/dos_files.h"
+
+struct SafeSave {
+  DosFile file;  // the temporary file, open for writing while the save is under way
+  std::string target;
+  std::string temporary;
+};
+
+std::string SafeSaveTemporaryName(std::string_view target);
+
+// Creates the temporary file for Target. False with the DOS code pending (IOResult) when it
+// cannot be created; nothing is left behind then.
+bool BeginSafeSave(SafeSave& save, std::string_view target);
+// Flushes and closes the temporary file and renames it over the target. False with the code
+// of the first failure pending; the temporary file is then gone and the target untouched.
+// A code already pending when it is called (a failed write) counts as that first failure.
+bool CommitSafeSave(SafeSave& save);
+// Closes and erases the temporary file. The code pending before the call stays pending, so
+// that the caller can still show it.
+void AbandonSafeSave(SafeSave& save);
