@@ -45,7 +45,7 @@ void Fail(int code) {
 }
 
 bool IsDirectory(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -97,7 +97,7 @@ void Open(DosFile& file, std::string_view path, int flags, bool forInput) {
     Fail(DosErrorForPath(errno, name));
     return;
   }
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
     Fail(5);
@@ -160,17 +160,13 @@ int DosErrorFromErrno(int error) {
   return 162;
 }
 
-void OpenRead(DosFile& file, std::string_view path) {
-  Open(file, path, O_RDONLY, true);
-}
+void OpenRead(DosFile& file, std::string_view path) { Open(file, path, O_RDONLY, true); }
 
 void Rewrite(DosFile& file, std::string_view path) {
   Open(file, path, O_WRONLY | O_CREAT | O_TRUNC, false);
 }
 
-void Append(DosFile& file, std::string_view path) {
-  Open(file, path, O_WRONLY | O_APPEND, false);
-}
+void Append(DosFile& file, std::string_view path) { Open(file, path, O_WRONLY | O_APPEND, false); }
 
 void Close(DosFile& file) {
   if (file.handle == nullptr) {
@@ -257,8 +253,7 @@ void Flush(DosFile& file) {
     return;
   }
   // Devices and some file systems cannot sync; their bytes are as far out as they go.
-  if (::fsync(::fileno(file.handle)) != 0 && errno != EINVAL && errno != EROFS &&
-      errno != ENOTSUP)
+  if (::fsync(::fileno(file.handle)) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
     Fail(kWriteError);
 }
 
@@ -272,7 +267,7 @@ void RenameFile(std::string_view from, std::string_view to) {
     return;
   }
   // ENOENT may be about either name: a missing source is 2 or 3, a missing target folder 3.
-  struct stat st{};
+  struct stat st {};
   Fail(::lstat(source.c_str(), &st) != 0 ? DosErrorForPath(ENOENT, source) : 3);
 }
 
@@ -283,7 +278,7 @@ void EraseFile(std::string_view path) {
 }
 
 bool FileExists(std::string_view path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(std::string(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 

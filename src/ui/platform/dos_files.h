@@ -21,8 +21,8 @@ struct DosFile {
   std::string path;
 };
 
-int IOResult();          // the pending code, then 0 until the next failure
-int PeekIOResult();      // the pending code without clearing it
+int IOResult();              // the pending code, then 0 until the next failure
+int PeekIOResult();          // the pending code without clearing it
 void SetIOResult(int code);  // for layers that report their own failures (printer, tests)
 
 // Maps an errno value to the DOS code that describes it.

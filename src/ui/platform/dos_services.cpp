@@ -96,7 +96,7 @@ int CollectEntries(const std::string& directory, std::string_view mask, std::uin
   while (const dirent* item = ::readdir(dir)) {
     const std::string_view name = item->d_name;
     if (!MatchesDosMask(name, mask)) continue;
-    struct stat st{};
+    struct stat st {};
     if (::fstatat(::dirfd(dir), item->d_name, &st, 0) != 0 &&
         ::fstatat(::dirfd(dir), item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
       continue;  // gone since readdir saw it

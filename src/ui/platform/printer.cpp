@@ -23,7 +23,7 @@ void IgnoreSignal(int) {}
 // A command that stops reading must give an error code, not end the program. A handler
 // rather than SIG_IGN, because an ignored signal stays ignored in the commands we start.
 void CatchBrokenPipes() {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = IgnoreSignal;
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);

@@ -119,8 +119,10 @@ TEST_F(DosFilesTest, FullDiskShowsAsWriteErrorByCloseOrFlushAtTheLatest) {
       code = IOResult();
     }
     if (code == 0) {
-      if (flush) Flush(file);
-      else Close(file);
+      if (flush)
+        Flush(file);
+      else
+        Close(file);
       code = IOResult();
     }
     EXPECT_EQ(code, 101) << (flush ? "Flush" : "Close");
@@ -204,8 +206,10 @@ TEST_F(DosFilesTest, OperationsInTheWrongModeGiveTheirCodes) {
   for (const Case& c : cases) {
     DosFile file;
     if (c.open) {
-      if (c.openForInput) OpenRead(file, dir.file("in.txt"));
-      else Rewrite(file, dir.file("out.txt"));
+      if (c.openForInput)
+        OpenRead(file, dir.file("in.txt"));
+      else
+        Rewrite(file, dir.file("out.txt"));
       ASSERT_EQ(IOResult(), 0) << c.what;
     }
     c.operation(file);
@@ -351,7 +355,7 @@ TEST_F(DosFilesTest, MapStyleFileReadsTheSameWithEitherLineEnd) {
     EXPECT_EQ(width, 10);
     EXPECT_EQ(length, 8);
     const std::vector<std::pair<std::int32_t, std::string>> expected = {{770, "TREE"},
-                                                                         {261, "LONGNAME"}};
+                                                                        {261, "LONGNAME"}};
     EXPECT_EQ(cells, expected);
   }
 }
@@ -434,7 +438,8 @@ TEST_F(DosFilesTest, RenameEraseAndExists) {
 }
 
 TEST_F(DosFilesTest, RenameAcrossDevicesGivesSeventeen) {
-  struct stat here{}, there{};
+  struct stat here {
+  }, there{};
   if (stat(dir.path().c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 ||
       here.st_dev == there.st_dev)
     GTEST_SKIP() << "no second file system (/dev/shm) beside " << dir.path();

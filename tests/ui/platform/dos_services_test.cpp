@@ -55,8 +55,8 @@ class DosFindTest : public ::testing::Test {
 TEST_F(DosFindTest, StarDotStarWithTheListingMaskFindsFilesAndDirectoriesButNotHidden) {
   int end = 0;
   const std::vector<Found> expected = {
-      {".", 0x10, 0},      {"..", 0x10, 0},       {"Beta.TXT", 0x20, 0}, {"alpha.txt", 0x20, 5},
-      {"locked", 0x11, 0}, {"noext", 0x20, 2},    {"ro.txt", 0x21, 0},   {"sub", 0x10, 0},
+      {".", 0x10, 0},      {"..", 0x10, 0},    {"Beta.TXT", 0x20, 0}, {"alpha.txt", 0x20, 5},
+      {"locked", 0x11, 0}, {"noext", 0x20, 2}, {"ro.txt", 0x21, 0},   {"sub", 0x10, 0},
   };
   EXPECT_EQ(Search(dir.path() + "/*.*", 0x35, end), expected);
   EXPECT_EQ(end, 18);
@@ -193,14 +193,18 @@ TEST(DosServices, EquipmentWordShowsMonochromeWhenNoColorIsSetAndNotEmpty) {
   const char* saved = std::getenv("NO_COLOR");
   const std::string keep = saved ? saved : "";
   for (const Case& c : cases) {
-    if (c.noColor) setenv("NO_COLOR", c.noColor, 1);
-    else unsetenv("NO_COLOR");
+    if (c.noColor)
+      setenv("NO_COLOR", c.noColor, 1);
+    else
+      unsetenv("NO_COLOR");
     const std::uint16_t word = EquipmentWord();
     EXPECT_EQ(word & 0x30, c.videoBits) << (c.noColor ? c.noColor : "(unset)");
     EXPECT_EQ(word & 0x01, 0x01) << "disk drives present";
   }
-  if (saved) setenv("NO_COLOR", keep.c_str(), 1);
-  else unsetenv("NO_COLOR");
+  if (saved)
+    setenv("NO_COLOR", keep.c_str(), 1);
+  else
+    unsetenv("NO_COLOR");
 }
 
 }  // namespace

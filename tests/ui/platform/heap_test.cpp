@@ -1,9 +1,9 @@
-#include "ui/platform/memory.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
+
+#include "ui/platform/memory.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include <csignal>
 #include <cstdlib>
-
 #include <string>
 
 #include "support/test_support.h"
@@ -16,7 +15,9 @@ namespace {
 // A raster-like stream: every byte value, with the ones a text channel would mangle
 // (ESC, NUL, LF, CR, Ctrl+Z) standing out at the front.
 std::string PrinterBytes() {
+  // clang-format off
   std::string bytes("\x1B" "E" "\x1B*b3W" "\x00\x0A\x0D\x1A", 12);
+  // clang-format on
   for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
   return bytes;
 }
