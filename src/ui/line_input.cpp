@@ -41,7 +41,9 @@ void GetCell(const Field& f, int p) {
 void PutCell(const Field& f, int p, int op) { PutImage(CellLeft(f, p), f.y + 1, f.cellImage, op); }
 
 // An empty cell is a solid block in DrawColor (the fill is set once for the whole input).
-void EmptyCell(const Field& f, int p) { Bar(CellLeft(f, p), f.y + 1, CellLeft(f, p) + 6, f.y + 10); }
+void EmptyCell(const Field& f, int p) {
+  Bar(CellLeft(f, p), f.y + 1, CellLeft(f, p) + 6, f.y + 10);
+}
 
 void EmptyAllCells(const Field& f) { Bar(f.x + 1, f.y + 1, f.x + 8 * f.width - 1, f.y + 10); }
 
@@ -100,9 +102,15 @@ void InsertCharacter(const Field& f, std::string& text, int& p, char c) {
 bool SpecialKey(const Field& f, std::string& text, int& p, KeyCode code, ExitKeyList exitKeys,
                 int& result) {
   switch (code) {
-    case kLeft: p = std::max(p - 1, 1); return false;
-    case kRight: p = std::min(p + 1, f.width); return false;
-    case kHome: p = 1; return false;
+    case kLeft:
+      p = std::max(p - 1, 1);
+      return false;
+    case kRight:
+      p = std::min(p + 1, f.width);
+      return false;
+    case kHome:
+      p = 1;
+      return false;
     case kEnd:
       p = f.width;
       while (p > 1 && text[static_cast<std::size_t>(p - 2)] == ' ') --p;
@@ -111,7 +119,9 @@ bool SpecialKey(const Field& f, std::string& text, int& p, KeyCode code, ExitKey
       text.erase(static_cast<std::size_t>(p - 1), 1);
       ShiftCellsLeft(f, p + 1);
       return false;
-    default: result = ExitKeyIndex(KeyName(code), exitKeys); return result > 0;
+    default:
+      result = ExitKeyIndex(KeyName(code), exitKeys);
+      return result > 0;
   }
 }
 
@@ -140,10 +150,17 @@ bool OrdinaryKey(const Field& f, std::string& text, int& p, KeyCode key, bool fi
       p = 1;
       EmptyAllCells(f);
       return false;
-    case kEnter: result = 0; return true;
-    case kTab: result = ExitKeyIndex("TAB", exitKeys); return result > 0;
-    case kEsc: result = ExitKeyIndex("ESC", exitKeys); return result > 0;
-    default: return false;
+    case kEnter:
+      result = 0;
+      return true;
+    case kTab:
+      result = ExitKeyIndex("TAB", exitKeys);
+      return result > 0;
+    case kEsc:
+      result = ExitKeyIndex("ESC", exitKeys);
+      return result > 0;
+    default:
+      return false;
   }
 }
 

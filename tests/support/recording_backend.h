@@ -38,7 +38,7 @@ class RecordingBackend : public Backend {
   std::vector<DrawnText> texts;
   int tones = 0;
   std::uint64_t now = 0;
-  long emptyPolls = 0;  // PollInput(false) calls that found nothing queued
+  long emptyPolls = 0;             // PollInput(false) calls that found nothing queued
   long maxEmptyPolls = 1'000'000;  // without a key pushed in between, then the test fails
   // Called whenever the program looks for a key and none is queued (waiting or polling),
   // with the count of empty polls so far; it may queue keys, as a user would.
@@ -99,9 +99,8 @@ inline std::vector<DrawnText> JoinFixedText(const std::vector<DrawnText>& texts)
   std::vector<DrawnText> joined;
   int nextX = 0;
   for (const DrawnText& t : texts) {
-    const bool continues = !joined.empty() && t.text.size() == 1 &&
-                           joined.back().y == t.y && joined.back().colour == t.colour &&
-                           t.x == nextX;
+    const bool continues = !joined.empty() && t.text.size() == 1 && joined.back().y == t.y &&
+                           joined.back().colour == t.colour && t.x == nextX;
     if (continues)
       joined.back().text += t.text;
     else

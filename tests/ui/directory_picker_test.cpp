@@ -248,8 +248,8 @@ TEST_F(DirectoryPickerTest, EntryTexts) {
   for (const DrawnText& t : Listed()) names.push_back(t.text);
   // A plain directory gets a backslash (cut to 12); a read-only one (attribute 0x11) does
   // not; hidden entries are not listed.
-  EXPECT_EQ(names, (std::vector<std::string>{"\\.", "\\..", "a.txt", "\\abcdefghijk", "ro",
-                                             "\\sub"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"\\.", "\\..", "a.txt", "\\abcdefghijk", "ro", "\\sub"}));
 }
 
 TEST_F(DirectoryPickerTest, EscAtThePromptEnds) {

@@ -20,8 +20,7 @@ constexpr char kMainMenu[] =
     "Quit,Quit the hexmap editor.;";
 constexpr char kNoYes[] =
     "No,Do NOT clear the hexmap from memory.;Yes,Clear the hexmap from memory.;";
-constexpr char kEleven[] =
-    "A1,a;B2,b;C3,c;D4,d;E5,e;F6,f;G7,g;H8,h;I9,i;J10,j;K11,k;";
+constexpr char kEleven[] = "A1,a;B2,b;C3,c;D4,d;E5,e;F6,f;G7,g;H8,h;I9,i;J10,j;K11,k;";
 
 constexpr int kEsc = 27, kEnter = 13;
 const int kLeft = Ext(75), kRight = Ext(77), kUp = Ext(72);
@@ -90,7 +89,8 @@ TEST_F(MenuBarTest, EmptySpecReturnsAtOnceWithClearedMessageArea) {
     OutTextXY(0, 0, "left over");
     EXPECT_EQ(MenuBar(spec), 0) << spec;
     for (int y = 0; y <= 24; ++y)
-      for (int x = 0; x <= ScreenMaxX; ++x) ASSERT_EQ(ScreenPixel(x, y), BackColor) << x << "," << y;
+      for (int x = 0; x <= ScreenMaxX; ++x)
+        ASSERT_EQ(ScreenPixel(x, y), BackColor) << x << "," << y;
   }
 }
 
@@ -118,15 +118,15 @@ TEST_F(MenuBarTest, NamesAndDescriptionAreLaidOutOnTheFixedPitch) {
 TEST_F(MenuBarTest, HighlightInvertsTheCurrentBoxOnly) {
   std::vector<std::vector<int>> seen;  // pixels (0,5), (56,5), (57,5), (64,5), (104,5)
   backend.onEmptyPoll = [&](long) {
-    seen.push_back({ScreenPixel(0, 5), ScreenPixel(56, 5), ScreenPixel(57, 5),
-                    ScreenPixel(64, 5), ScreenPixel(104, 5)});
+    seen.push_back({ScreenPixel(0, 5), ScreenPixel(56, 5), ScreenPixel(57, 5), ScreenPixel(64, 5),
+                    ScreenPixel(104, 5)});
     Keys({seen.size() == 1 ? kRight : kEnter});
   };
   EXPECT_EQ(MenuBar(kMainMenu), 2);
   ASSERT_EQ(seen.size(), 2u);
   const int on = DrawColor, off = BackColor;
-  EXPECT_EQ(seen[0], (std::vector<int>{on, on, off, off, off}));   // Hexmaps: 0..56
-  EXPECT_EQ(seen[1], (std::vector<int>{off, off, off, on, on}));   // Icons: 64..104
+  EXPECT_EQ(seen[0], (std::vector<int>{on, on, off, off, off}));  // Hexmaps: 0..56
+  EXPECT_EQ(seen[1], (std::vector<int>{off, off, off, on, on}));  // Icons: 64..104
   EXPECT_EQ(ScreenPixel(64, 5), off) << "the highlight is removed on return";
 }
 
