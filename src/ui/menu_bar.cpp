@@ -26,9 +26,9 @@ struct ParsedMenu {
 };
 
 // Items past the tenth are not used: the menu holds ten, and no menu of ours has more.
-ParsedMenu ParseMenu(std::string_view spec) {
+ParsedMenu ParseMenu(std::string_view items) {
   ParsedMenu menu;
-  std::string_view rest = spec;
+  std::string_view rest = items;
   while (menu.count < kMaxItems) {
     const std::size_t semicolon = rest.find(';');
     const std::size_t comma = rest.find(',');
@@ -110,15 +110,15 @@ bool HandleKey(const ParsedMenu& menu, int& item, int& result) {
 
 }  // namespace
 
-int MenuBar(MenuSpec spec) {
-  const ParsedMenu menu = ParseMenu(spec);
+int MenuBar(MenuSpec items) {
+  const ParsedMenu menu = ParseMenu(items);
   SetTextStyle(SmallFont, HorizDir, 4);
   ViewPortType saved;
   GetViewSettings(saved);
   FullScreenView();
   ClearMessageArea();
   int result = 0;
-  // A spec without an item leaves nothing to choose: 0 at once, the message area cleared.
+  // A menu string without an item leaves nothing to choose: 0 at once, the message area cleared.
   if (menu.count > 0) {
     DrawNames(menu);
     int item = 0;

@@ -11,4 +11,4 @@ using MenuSpec = std::string_view;
 // Shows the menu with the highlight on item 1 and lets the user choose with Left/Right and
 // Enter, or with an item's first letter. Returns the item (from 1), or 0 for Esc. The menu
 // stays on the message lines; the viewport current on entry is current again.
-int MenuBar(MenuSpec spec);
+int MenuBar(MenuSpec items);

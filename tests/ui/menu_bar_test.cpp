@@ -29,7 +29,7 @@ class MenuBarTest : public UiTest {};
 
 struct MenuCase {
   const char* name;
-  const char* spec;
+  const char* items;
   std::vector<int> keys;
   int expected;
 };
@@ -69,7 +69,7 @@ class MenuBarCases : public MenuBarTest, public ::testing::WithParamInterface<Me
 
 TEST_P(MenuBarCases, ReturnsTheChosenItem) {
   Keys(GetParam().keys);
-  EXPECT_EQ(MenuBar(GetParam().spec), GetParam().expected);
+  EXPECT_EQ(MenuBar(GetParam().items), GetParam().expected);
   EXPECT_TRUE(KeyQueueEmpty()) << "keys left over: the menu ended too early";
 }
 
@@ -83,11 +83,11 @@ TEST_F(MenuBarTest, HighlightStartsOnFirstItemEveryCall) {
   EXPECT_EQ(MenuBar(kMainMenu), 1);
 }
 
-TEST_F(MenuBarTest, EmptySpecReturnsAtOnceWithClearedMessageArea) {
-  for (const char* spec : {"", "no items here", "no comma;"}) {
+TEST_F(MenuBarTest, NoItemReturnsAtOnceWithClearedMessageArea) {
+  for (const char* items : {"", "no items here", "no comma;"}) {
     SetColor(DrawColor);
     OutTextXY(0, 0, "left over");
-    EXPECT_EQ(MenuBar(spec), 0) << spec;
+    EXPECT_EQ(MenuBar(items), 0) << items;
     for (int y = 0; y <= 24; ++y)
       for (int x = 0; x <= ScreenMaxX; ++x)
         ASSERT_EQ(ScreenPixel(x, y), BackColor) << x << "," << y;
@@ -163,13 +163,13 @@ TEST_F(MenuBarTest, WorksWithoutMemoryForTheHighlight) {
 // Names too long for the line are drawn and clipped; an item whose box starts past the
 // edge is still chosen by the arrows.
 TEST_F(MenuBarTest, NameLongerThanTheLine) {
-  const std::string spec = std::string(100, 'W') + ",long;Next,past the edge;";
+  const std::string items = std::string(100, 'W') + ",long;Next,past the edge;";
   Keys({kRight, kEnter});
-  EXPECT_EQ(MenuBar(spec), 2);
+  EXPECT_EQ(MenuBar(items), 2);
   Keys({kLeft, kEnter});
-  EXPECT_EQ(MenuBar(spec), 2);
+  EXPECT_EQ(MenuBar(items), 2);
   Keys({'N'});
-  EXPECT_EQ(MenuBar(spec), 2);
+  EXPECT_EQ(MenuBar(items), 2);
 }
 
 }  // namespace
