@@ -8,7 +8,7 @@ struct PlatformOptions {
   std::string scriptPath;     // --script: run headless with keys from this file
   std::string shotsDir = "."; // --shots
   std::string printer = "LPT1.PRN";
-  std::size_t heapBudget = 0; // --heap; 0 keeps the default
+  std::size_t heapBudget = 0; // --heap; the default budget stays when it is not given
 };
 
 enum class PlatformStart { Run, ExitOk, ExitError };
