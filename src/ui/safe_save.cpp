@@ -2,9 +2,7 @@
 
 #include <string>
 
-std::string SafeSaveTemporaryName(std::string_view target) {
-  return std::string(target) + ".$$$";
-}
+std::string SafeSaveTemporaryName(std::string_view target) { return std::string(target) + ".$$$"; }
 
 bool BeginSafeSave(SafeSave& save, std::string_view target) {
   save.target = std::string(target);
