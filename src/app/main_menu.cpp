@@ -1,5 +1,10 @@
 #include "app/main_menu.h"
 
+#include "app/startup.h"
+#include "icons/icon_file.h"
+#include "icons/icon_library.h"
+#include "map/cell_tree.h"
+#include "map/map_file.h"
 #include "ui/feedback.h"
 #include "ui/menu_bar.h"
 #include "ui/platform/graphics.h"
@@ -60,6 +65,10 @@ void ShowAboutWindow() {
 }
 
 void MainMenu() {
+  // The view origin survives from one visit of the map editor to the next.
+  double originX = 0.0, originY = 0.0;
+  ReadIconFile(Icons, StartIconFile);
+  LoadMap(originX, originY, Map, StartMapFile);
   for (bool done = false; !done;) {
     switch (MenuBar(kMainMenuSpec)) {
       case kHexmaps:
@@ -72,7 +81,7 @@ void MainMenu() {
         ShowAboutWindow();
         break;
       case kQuit:
-        done = true;
+        done = AskSaveChanges(Map) && AskSaveIconChanges(Icons);
         break;
       default:
         break;

@@ -5,8 +5,10 @@
 #include "app/main_menu.h"
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
+#include "map/map_file.h"
 #include "ui/directory_picker.h"
 #include "ui/feedback.h"
+#include "ui/platform/backend.h"
 #include "ui/platform/dos_files.h"
 #include "ui/platform/dos_services.h"
 #include "ui/platform/graphics.h"
@@ -85,6 +87,7 @@ char ReadConfigurationFile() {
     ReadLine(file, StartIconFile);
     CurrentIconFile = StartIconFile;
     ReadLine(file, StartMapFile);
+    CurrentMapFile = StartMapFile;
   }
   IOResult();  // a read that fails part-way leaves the defaults of what was not read
   Close(file);
@@ -159,8 +162,17 @@ bool StartGraphics() {
   return true;
 }
 
+namespace {
+
+// The window's close button is refused while something is unsaved.
+bool HasUnsavedWork() { return Map.changed || IconsChanged; }
+
+}  // namespace
+
 void RunProgram() {
   InitSearchPath();
+  CurrentMapFile.clear();
+  SetUnsavedChangesQuery(HasUnsavedWork);
   IconsChanged = false;
   ShowIconGrid = false;
   SetHeapErrorHook(OutOfMemoryHook);

@@ -69,3 +69,79 @@ bool LoadPng(const std::string& path, RgbImage& image) {
     image.rgb[i] = (buffer[3 * i] << 16) | (buffer[3 * i + 1] << 8) | buffer[3 * i + 2];
   return true;
 }
+
+int PngPaletteSize(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return 0;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  int entries = 0;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, f);
+    png_read_info(png, info);
+    png_colorp palette = nullptr;
+    if (png_get_PLTE(png, info, &palette, &entries) == 0) entries = 0;
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  return entries;
+}
+
+std::vector<LoggedText> ReadTextLog(const std::string& path) {
+  std::vector<LoggedText> log;
+  std::istringstream in(ReadWholeFile(path));
+  std::string line;
+  while (std::getline(in, line)) {
+    LoggedText t;
+    std::istringstream fields(line);
+    fields >> t.x >> t.y >> t.colour;
+    // The text is everything after the third blank, blanks of its own included.
+    std::string::size_type blank = std::string::npos;
+    for (int k = 0; k < 3; ++k) blank = line.find(' ', blank + 1);
+    t.text = blank == std::string::npos ? "" : line.substr(blank + 1);
+    log.push_back(t);
+  }
+  return log;
+}
+
+std::vector<LoggedText> FindLogged(const std::vector<LoggedText>& log, const std::string& text) {
+  std::vector<LoggedText> found;
+  for (const LoggedText& t : log)
+    if (t.text == text) found.push_back(t);
+  return found;
+}
+
+namespace {
+
+// Decodes UTF-8 into code points; malformed bytes become U+FFFD.
+std::u32string DecodeUtf8(const std::string& s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + extra >= s.size()) {
+      out += U'\uFFFD';
+      ++i;
+      continue;
+    }
+    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out += cp;
+    i += extra + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool LoadTextShot(const std::string& path, TextShot& shot) {
+  if (!PathExists(path)) return false;
+  std::istringstream in(ReadWholeFile(path));
+  std::string line;
+  shot.rows.clear();
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    shot.rows.push_back(DecodeUtf8(line));
+  }
+  return true;
+}

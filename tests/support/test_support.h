@@ -36,3 +36,21 @@ struct RgbImage {
   std::uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
 };
 bool LoadPng(const std::string& path, RgbImage& image);
+// The number of palette entries of an indexed PNG, 0 when it has none.
+int PngPaletteSize(const std::string& path);
+
+// One line of the headless backend's text.log: a string drawn on the graphics screen.
+struct LoggedText {
+  int x = 0, y = 0, colour = 0;
+  std::string text;
+};
+std::vector<LoggedText> ReadTextLog(const std::string& path);
+// The logged strings equal to Text, in order.
+std::vector<LoggedText> FindLogged(const std::vector<LoggedText>& log, const std::string& text);
+
+// The rows of a text-mode screenshot (NAME.txt), 1-based: row(1) is the top line.
+struct TextShot {
+  std::vector<std::u32string> rows;
+  std::u32string row(int n) const { return n >= 1 && n <= (int)rows.size() ? rows[n - 1] : U""; }
+};
+bool LoadTextShot(const std::string& path, TextShot& shot);
