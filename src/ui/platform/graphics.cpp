@@ -47,9 +47,7 @@ constexpr std::uint16_t kDottedPattern = 0xCCCC;
 struct Rect {
   long long x1, y1, x2, y2;
   bool Empty() const { return x1 > x2 || y1 > y2; }
-  bool Contains(long long x, long long y) const {
-    return x >= x1 && x <= x2 && y >= y1 && y <= y2;
-  }
+  bool Contains(long long x, long long y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
 };
 
 struct GraphState {
@@ -62,10 +60,9 @@ struct GraphState {
   int colour = 0, bkColour = 0;
   int fillStyle = SolidFill, fillColour = 0;
   std::uint8_t userPattern[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  int lineStyle = SolidLn;
   std::uint16_t linePattern = kSolidPattern;
   int cpX = 0, cpY = 0;
-  int font = SmallFont, direction = HorizDir, textSize = 4;
+  int textSize = 4;  // the small font is the only one
   int justifyH = LeftText, justifyV = TopText;
 };
 
@@ -114,8 +111,8 @@ int ReadScreen(long long x, long long y) {
 void RasterLine(long long x1, long long y1, long long x2, long long y2, std::uint16_t pattern,
                 int colour, const Rect& clip) {
   if (clip.Empty()) return;
-  if (std::max(x1, x2) < clip.x1 || std::min(x1, x2) > clip.x2 ||
-      std::max(y1, y2) < clip.y1 || std::min(y1, y2) > clip.y2)
+  if (std::max(x1, x2) < clip.x1 || std::min(x1, x2) > clip.x2 || std::max(y1, y2) < clip.y1 ||
+      std::min(y1, y2) > clip.y2)
     return;
   const bool reversed = x2 < x1 || (x2 == x1 && y2 < y1);
   if (reversed) {
@@ -151,8 +148,8 @@ void RasterLine(long long x1, long long y1, long long x2, long long y2, std::uin
 }
 
 void ViewLine(int x1, int y1, int x2, int y2) {
-  RasterLine(ToScreenX(x1), ToScreenY(y1), ToScreenX(x2), ToScreenY(y2), g.linePattern,
-             g.colour, DrawClip());
+  RasterLine(ToScreenX(x1), ToScreenY(y1), ToScreenX(x2), ToScreenY(y2), g.linePattern, g.colour,
+             DrawClip());
 }
 
 int BarColourAt(long long x, long long y) {
@@ -178,7 +175,8 @@ struct EllipseSink {
 
   bool InArc(long long dx, long long dy) const {
     if (whole) return true;
-    double a = std::atan2(static_cast<double>(-dy), static_cast<double>(dx)) * 180.0 / std::numbers::pi;
+    double a =
+        std::atan2(static_cast<double>(-dy), static_cast<double>(dx)) * 180.0 / std::numbers::pi;
     if (a < 0) a += 360.0;
     return start <= end ? (a >= start && a <= end) : (a >= start || a <= end);
   }
@@ -241,8 +239,10 @@ void DrawGlyph(const SmallGlyph& glyph, long long ox, long long oy, const Rect& 
     const long long y = oy + Scale(s[1] - '0' + kSmallFontCapTop, r);
     const char next = s[2];
     const bool joined = next == '-';
-    if (inPolyline) RasterLine(px, py, x, y, kSolidPattern, g.colour, clip);
-    else if (!joined) RasterLine(x, y, x, y, kSolidPattern, g.colour, clip);
+    if (inPolyline)
+      RasterLine(px, py, x, y, kSolidPattern, g.colour, clip);
+    else if (!joined)
+      RasterLine(x, y, x, y, kSolidPattern, g.colour, clip);
     px = x;
     py = y;
     inPolyline = joined;
@@ -292,11 +292,16 @@ void WriteWord(std::uint8_t* p, int value) {
 
 int CombinePut(int source, int dest, int op) {
   switch (op) {
-    case XORPut: return dest ^ source;
-    case OrPut: return dest | source;
-    case AndPut: return dest & source;
-    case NotPut: return MaxColour() ^ source;
-    default: return source;
+    case XORPut:
+      return dest ^ source;
+    case OrPut:
+      return dest | source;
+    case AndPut:
+      return dest & source;
+    case NotPut:
+      return MaxColour() ^ source;
+    default:
+      return source;
   }
 }
 
@@ -381,6 +386,7 @@ void SetViewPort(int x1, int y1, int x2, int y2, bool clip) {
 
 void GetViewSettings(ViewPortType& view) { view = g.view; }
 
+// The whole viewport is cleared whether clipping is on or not.
 void ClearViewPort() {
   const int style = g.fillStyle;
   g.fillStyle = EmptyFill;
@@ -416,10 +422,12 @@ void SetFillPattern(const std::uint8_t pattern[8], int colour) {
 
 // Lines are always one pixel wide: the thickness is accepted and not used.
 void SetLineStyle(int style, std::uint16_t pattern, int /*thickness*/) {
-  g.lineStyle = style;
-  if (style == DottedLn) g.linePattern = kDottedPattern;
-  else if (style == UserBitLn) g.linePattern = pattern;
-  else g.linePattern = kSolidPattern;
+  if (style == DottedLn)
+    g.linePattern = kDottedPattern;
+  else if (style == UserBitLn)
+    g.linePattern = pattern;
+  else
+    g.linePattern = kSolidPattern;
 }
 
 void MoveTo(int x, int y) {
@@ -486,13 +494,11 @@ void PutPixel(int x, int y, int colour) {
 
 int GetPixel(int x, int y) { return ReadScreen(ToScreenX(x), ToScreenY(y)); }
 
-void SetTextStyle(int font, int direction, int size) {
+void SetTextStyle(int font, int /*direction: always horizontal*/, int size) {
   if (font != SmallFont) {
     g.result = grInvalidFont;
     return;
   }
-  g.font = font;
-  g.direction = direction;  // only horizontal text is drawn
   g.textSize = std::clamp(size, 1, 10);
 }
 

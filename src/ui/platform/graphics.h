@@ -71,6 +71,8 @@ void SetBkColor(int colour);
 int GetBkColor();
 void SetFillStyle(int pattern, int colour);
 void SetFillPattern(const std::uint8_t pattern[8], int colour);
+// Solid, dotted (0xCCCC) or the user's 16-bit pattern, read from its most significant bit
+// and restarted by every line. Lines are always one pixel wide; thickness is not used.
 void SetLineStyle(int style, std::uint16_t pattern, int thickness);
 
 void MoveTo(int x, int y);
@@ -83,10 +85,13 @@ void LineRel(int dx, int dy);
 void Rectangle(int x1, int y1, int x2, int y2);
 void Bar(int x1, int y1, int x2, int y2);
 // Full ellipse outline around (x, y); the angles are in degrees and 0, 360 draws it whole.
+// A smaller range draws the arc counter-clockwise from startAngle (0 = three o'clock).
 void Ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadius);
 void PutPixel(int x, int y, int colour);
 int GetPixel(int x, int y);
 
+// Only the small font: any other sets grInvalidFont and keeps the current style. Sizes are
+// taken into 1..10; text is always drawn horizontally.
 void SetTextStyle(int font, int direction, int size);
 void SetTextJustify(int horiz, int vert);
 void OutText(std::string_view text);  // at the current position; left justification moves it

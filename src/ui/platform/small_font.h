@@ -9,10 +9,10 @@
 
 #include <cstdint>
 
-inline constexpr int kSmallFontCapTop = 2;     // top line to the top of the capitals
-inline constexpr int kSmallFontBaseLine = 8;   // top line to the base line
-inline constexpr int kSmallFontBottom = 10;    // top line to the lowest descender row
-inline constexpr int kSmallFontHeight = 9;     // capitals plus descenders
+inline constexpr int kSmallFontCapTop = 2;    // top line to the top of the capitals
+inline constexpr int kSmallFontBaseLine = 8;  // top line to the base line
+inline constexpr int kSmallFontBottom = 10;   // top line to the lowest descender row
+inline constexpr int kSmallFontHeight = 9;    // capitals plus descenders
 
 // Strokes are written as points "xy" (one decimal digit each) joined by '-' into a
 // polyline; polylines are separated by a blank. A polyline of one point is a dot.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -11,28 +12,24 @@
 
 namespace {
 
-using Grid = std::vector<std::string>;
-
-// The screen rectangle at (x0, y0) as characters: '.' for colour 0, '#' for the highest
-// colour, a hex digit for any other.
-Grid ScreenGrid(int x0, int y0, int w, int h) {
-  Grid rows;
-  const std::uint8_t* p = FramePixels();
+// The screen rectangle at (x0, y0) as a grid of characters, one line per pixel row and a
+// line break before the first: '.' for colour 0, '#' for the highest colour, a hex digit
+// for any other.
+std::string ScreenGrid(int x0, int y0, int w, int h) {
+  std::string grid = "\n";
   for (int y = y0; y < y0 + h; ++y) {
-    std::string row;
     for (int x = x0; x < x0 + w; ++x) {
-      const int c = p[y * FrameWidth() + x];
-      row += c == 0 ? '.' : c == GetMaxColor() ? '#' : "0123456789ABCDEF"[c];
+      const int c = FramePixels()[y * FrameWidth() + x];
+      grid += c == 0 ? '.' : c == GetMaxColor() ? '#' : "0123456789ABCDEF"[c];
     }
-    rows.push_back(row);
+    grid += '\n';
   }
-  return rows;
+  return grid;
 }
 
 int CountLit(int x0, int y0, int w, int h) {
   int n = 0;
-  for (const std::string& row : ScreenGrid(x0, y0, w, h))
-    for (char c : row) n += c != '.';
+  for (char c : ScreenGrid(x0, y0, w, h)) n += c != '.' && c != '\n';
   return n;
 }
 
@@ -106,7 +103,8 @@ TEST(GraphicsModes, DetectPicksVgaAndReportsIt) {
 }
 
 TEST(GraphicsModes, UnknownPairFailsAndLeavesGraphicsOff) {
-  const int pairs[][2] = {{CGA, 0}, {VGA, 0}, {EGA64, 1}, {IBM8514, 0}, {EGAMono, 3}, {11, 0}, {-1, 0}};
+  const int pairs[][2] = {{CGA, 0},     {VGA, 0}, {EGA64, 1}, {IBM8514, 0},
+                          {EGAMono, 3}, {11, 0},  {-1, 0}};
   for (const auto& p : pairs) {
     SCOPED_TRACE(testing::Message() << "driver " << p[0] << " mode " << p[1]);
     int driver = p[0], mode = p[1];
@@ -166,7 +164,10 @@ TEST_F(GraphicsTest, InitGraphResetsScreenAndSettings) {
   // Solid fill in the highest colour, solid lines.
   Bar(0, 0, 1, 0);
   Line(0, 1, 3, 1);
-  EXPECT_EQ(ScreenGrid(0, 0, 4, 2), (Grid{"##..", "####"}));
+  EXPECT_EQ(ScreenGrid(0, 0, 4, 2), R"(
+##..
+####
+)");
 }
 
 TEST_F(GraphicsTest, FrameGenerationMovesOnlyWhenPixelsChange) {
@@ -186,21 +187,51 @@ TEST_F(GraphicsTest, FrameGenerationMovesOnlyWhenPixelsChange) {
 
 struct LineCase {
   int x1, y1, x2, y2;
-  Grid expected;  // the screen from (0, 0)
+  std::string expected;  // the screen from (0, 0)
 };
 
 TEST_F(GraphicsTest, LineDrawsBothEndPointsAndItsReverseIsTheSame) {
   const LineCase cases[] = {
-      {0, 0, 4, 2, {"#....", ".##..", "...##"}},
-      {0, 2, 4, 0, {"...##", ".##..", "#...."}},
-      {0, 0, 2, 4, {"#..", ".#.", ".#.", "..#", "..#"}},
-      {0, 0, 5, 1, {"###...", "...###"}},
-      {0, 0, 3, 3, {"#...", ".#..", "..#.", "...#"}},
-      {2, 1, 2, 1, {"...", "..#"}},
-      {1, 0, 1, 2, {".#", ".#", ".#"}},
+      {0, 0, 4, 2, R"(
+#....
+.##..
+...##
+)"},
+      {0, 2, 4, 0, R"(
+...##
+.##..
+#....
+)"},
+      {0, 0, 2, 4, R"(
+#..
+.#.
+.#.
+..#
+..#
+)"},
+      {0, 0, 5, 1, R"(
+###...
+...###
+)"},
+      {0, 0, 3, 3, R"(
+#...
+.#..
+..#.
+...#
+)"},
+      {2, 1, 2, 1, R"(
+...
+..#
+)"},
+      {1, 0, 1, 2, R"(
+.#
+.#
+.#
+)"},
   };
   for (const LineCase& c : cases) {
-    const int w = static_cast<int>(c.expected[0].size()), h = static_cast<int>(c.expected.size());
+    const int w = static_cast<int>(c.expected.find('\n', 1)) - 1;
+    const int h = static_cast<int>(std::count(c.expected.begin(), c.expected.end(), '\n')) - 1;
     SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2);
     ClearDevice();
     Line(c.x1, c.y1, c.x2, c.y2);
@@ -217,14 +248,22 @@ TEST_F(GraphicsTest, DottedPatternStartsAtTheFirstEndPointOfEachLine) {
   Line(0, 0, 19, 0);
   Line(19, 1, 0, 1);
   Line(0, 2, 2, 2);
-  EXPECT_EQ(ScreenGrid(0, 0, 20, 3), (Grid{"##..##..##..##..##..",
-                                           "..##..##..##..##..##",
-                                           "##.................."}));
+  EXPECT_EQ(ScreenGrid(0, 0, 20, 3), R"(
+##..##..##..##..##..
+..##..##..##..##..##
+##..................
+)");
   // The fifth pixel of a line is the first of the second group of the pattern.
   ClearDevice();
   MoveTo(0, 0);
   LineTo(0, 4);
-  EXPECT_EQ(ScreenGrid(0, 0, 1, 5), (Grid{"#", "#", ".", ".", "#"}));
+  EXPECT_EQ(ScreenGrid(0, 0, 1, 5), R"(
+#
+#
+.
+.
+#
+)");
   EXPECT_EQ(GetX(), 0);
   EXPECT_EQ(GetY(), 4);
 }
@@ -234,7 +273,10 @@ TEST_F(GraphicsTest, UserBitPatternAndSolidStyleBack) {
   Line(0, 0, 17, 0);
   SetLineStyle(SolidLn, 0, NormWidth);
   Line(0, 1, 17, 1);
-  EXPECT_EQ(ScreenGrid(0, 0, 18, 2), (Grid{"#..............##.", "##################"}));
+  EXPECT_EQ(ScreenGrid(0, 0, 18, 2), R"(
+#..............##.
+##################
+)");
 }
 
 TEST_F(GraphicsTest, LineRelMovesTheCurrentPosition) {
@@ -245,27 +287,41 @@ TEST_F(GraphicsTest, LineRelMovesTheCurrentPosition) {
   LineRel(0, -1);
   EXPECT_EQ(GetX(), 1);
   EXPECT_EQ(GetY(), 2);
-  EXPECT_EQ(ScreenGrid(0, 0, 5, 4), (Grid{".....", ".####", ".#..#", ".#..#"}));
+  EXPECT_EQ(ScreenGrid(0, 0, 5, 4), R"(
+.....
+.####
+.#..#
+.#..#
+)");
 }
 
 // Rectangles and bars.
 
 TEST_F(GraphicsTest, RectangleHasInclusiveCornersInAnyOrder) {
   Rectangle(4, 3, 0, 0);
-  Rectangle(6, 0, 6, 2);  // one column
-  Rectangle(8, 1, 10, 1); // one row
+  Rectangle(6, 0, 6, 2);   // one column
+  Rectangle(8, 1, 10, 1);  // one row
   Rectangle(12, 3, 12, 3);
-  EXPECT_EQ(ScreenGrid(0, 0, 13, 4), (Grid{"#####.#......",
-                                           "#...#.#.###..",
-                                           "#...#.#......",
-                                           "#####.......#"}));
+  EXPECT_EQ(ScreenGrid(0, 0, 13, 4), R"(
+#####.#......
+#...#.#.###..
+#...#.#......
+#####.......#
+)");
 }
 
 TEST_F(GraphicsTest, DottedRectangleDrawsEachSideWithThePattern) {
   SetLineStyle(DottedLn, 0, NormWidth);
-  Rectangle(0, 0, 5, 5);
-  EXPECT_EQ(ScreenGrid(0, 0, 6, 6), (Grid{"##..##", ".....#", ".....#", "#.....", "#.....",
-                                          "##..##"}));
+  Rectangle(0, 0, 6, 5);
+  // Clockwise from the top left corner: top, right, bottom, left.
+  EXPECT_EQ(ScreenGrid(0, 0, 7, 6), R"(
+##..##.
+......#
+......#
+#......
+#......
+.##..##
+)");
 }
 
 TEST_F(GraphicsTest, BarFillsWithEmptySolidAndUserPatterns) {
@@ -277,8 +333,13 @@ TEST_F(GraphicsTest, BarFillsWithEmptySolidAndUserPatterns) {
   SetBkColor(3);
   SetFillStyle(EmptyFill, 15);
   Bar(4, 1, 4, 1);
-  EXPECT_EQ(ScreenGrid(0, 0, 7, 5), (Grid{"######.", "#..#3#.", "#..###.", "######.",
-                                          "......."}));
+  EXPECT_EQ(ScreenGrid(0, 0, 7, 5), R"(
+######.
+#..#3#.
+#..###.
+######.
+.......
+)");
 
   ClearDevice();  // to background colour 3
   SetBkColor(0);
@@ -288,24 +349,39 @@ TEST_F(GraphicsTest, BarFillsWithEmptySolidAndUserPatterns) {
   // Phase follows the screen, not the bar or the viewport.
   SetViewPort(1, 3, 20, 20, true);
   Bar(0, 0, 8, 1);
-  EXPECT_EQ(ScreenGrid(0, 0, 10, 5), (Grid{"2.2.2.2.2.", ".2.2.2.2.2", "3333333333",
-                                           "32.2.2.2.2", "3.2.2.2.2."}));
+  EXPECT_EQ(ScreenGrid(0, 0, 10, 5), R"(
+2.2.2.2.2.
+.2.2.2.2.2
+3333333333
+32.2.2.2.2
+3.2.2.2.2.
+)");
 }
 
 TEST_F(GraphicsTest, UserPatternRowsUseYModEight) {
   const std::uint8_t stripes[8] = {0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80};
   SetFillPattern(stripes, 15);
   Bar(0, 0, 9, 9);
-  EXPECT_EQ(ScreenGrid(0, 0, 10, 10), (Grid{"##########", "..........", "..........",
-                                            "..........", "..........", "..........",
-                                            "..........", "#.......#.", "##########",
-                                            ".........."}));
+  EXPECT_EQ(ScreenGrid(0, 0, 10, 10), R"(
+##########
+..........
+..........
+..........
+..........
+..........
+..........
+#.......#.
+##########
+..........
+)");
 }
 
 // Ellipses.
 
 TEST_F(GraphicsTest, EllipseIsSymmetricClosedAndReachesItsRadii) {
-  struct Radii { int xr, yr; };
+  struct Radii {
+    int xr, yr;
+  };
   for (const Radii r : {Radii{5, 5}, Radii{20, 7}, Radii{3, 15}, Radii{10, 1}, Radii{1, 1},
                         Radii{0, 4}, Radii{6, 0}}) {
     SCOPED_TRACE(testing::Message() << r.xr << " x " << r.yr);
@@ -313,7 +389,8 @@ TEST_F(GraphicsTest, EllipseIsSymmetricClosedAndReachesItsRadii) {
     const int cx = 50, cy = 50;
     Ellipse(cx, cy, 0, 360, r.xr, r.yr);
     auto lit = [](int x, int y) { return FramePixels()[y * FrameWidth() + x] != 0; };
-    EXPECT_TRUE(lit(cx + r.xr, cy) && lit(cx - r.xr, cy) && lit(cx, cy + r.yr) && lit(cx, cy - r.yr));
+    EXPECT_TRUE(lit(cx + r.xr, cy) && lit(cx - r.xr, cy) && lit(cx, cy + r.yr) &&
+                lit(cx, cy - r.yr));
     EXPECT_EQ(CountLitScreen(), CountLit(cx - r.xr, cy - r.yr, 2 * r.xr + 1, 2 * r.yr + 1));
     for (int y = cy - r.yr; y <= cy + r.yr; ++y) {
       for (int x = cx - r.xr; x <= cx + r.xr; ++x) {
@@ -358,10 +435,29 @@ TEST_F(GraphicsTest, EllipseIsSymmetricClosedAndReachesItsRadii) {
   }
 }
 
+TEST_F(GraphicsTest, ArcKeepsToItsAngles) {
+  Ellipse(50, 50, 0, 90, 10, 10);  // counter-clockwise from three o'clock to twelve
+  EXPECT_NE(GetPixel(60, 50), 0);
+  EXPECT_NE(GetPixel(50, 40), 0);
+  EXPECT_EQ(CountLitScreen(), CountLit(50, 40, 11, 11));
+  ClearDevice();
+  Ellipse(50, 50, 270, 450, 10, 10);  // the right half, through three o'clock
+  EXPECT_NE(GetPixel(50, 40), 0);
+  EXPECT_NE(GetPixel(50, 60), 0);
+  EXPECT_EQ(CountLitScreen(), CountLit(50, 40, 11, 21));
+}
+
 TEST_F(GraphicsTest, SmallCircleOutline) {
   Ellipse(3, 3, 0, 360, 3, 3);
-  EXPECT_EQ(ScreenGrid(0, 0, 7, 7), (Grid{"..###..", ".#...#.", "#.....#", "#.....#",
-                                          "#.....#", ".#...#.", "..###.."}));
+  EXPECT_EQ(ScreenGrid(0, 0, 7, 7), R"(
+..###..
+.#...#.
+#.....#
+#.....#
+#.....#
+.#...#.
+..###..
+)");
 }
 
 // Pixels.
@@ -399,13 +495,28 @@ TEST_F(GraphicsTest, EveryPrimitiveIsViewportRelativeAndClipped) {
   static std::vector<std::uint8_t> image;
   const ClipCase cases[] = {
       {"Line", [] { Line(-5, 4, 14, 4); }},
-      {"LineTo", [] { MoveTo(4, -5); LineTo(4, 14); }},
+      {"Diagonal line", [] { Line(0, -2, 9, 7); }},
+      {"Steep line", [] { Line(-2, 0, 7, 9); }},
+      {"LineTo",
+       [] {
+         MoveTo(4, -5);
+         LineTo(4, 14);
+       }},
       {"Rectangle", [] { Rectangle(-2, -2, 5, 14); }},
       {"Bar", [] { Bar(4, 4, 30, 30); }},
       {"Ellipse", [] { Ellipse(4, 4, 0, 360, 8, 3); }},
-      {"PutPixel", [] { PutPixel(4, 4, 15); PutPixel(-1, 4, 15); PutPixel(4, 10, 15); }},
+      {"PutPixel",
+       [] {
+         PutPixel(4, 4, 15);
+         PutPixel(-1, 4, 15);
+         PutPixel(4, 10, 15);
+       }},
       {"OutTextXY", [] { OutTextXY(1, 0, "WWWWWW"); }},
-      {"OutText", [] { MoveTo(-4, 0); OutText("MM"); }},
+      {"OutText",
+       [] {
+         MoveTo(-4, 0);
+         OutText("MM");
+       }},
       {"PutImage", [] { PutImage(4, -6, image.data(), CopyPut); }},
   };
   for (const ClipCase& c : cases) {
@@ -446,14 +557,21 @@ TEST_F(GraphicsTest, ClippingToTheScreenAlwaysHolds) {
 TEST_F(GraphicsTest, ClearViewPortUsesTheBackgroundColourAndHomesThePosition) {
   SetFillStyle(SolidFill, 15);
   Bar(0, 0, 9, 9);
+  MoveTo(3, 3);
   SetViewPort(2, 3, 6, 5, false);
+  EXPECT_EQ(GetX(), 0) << "a new viewport starts at its origin";
   SetBkColor(4);
   MoveTo(3, 3);
   ClearViewPort();
   EXPECT_EQ(GetX(), 0);
   EXPECT_EQ(GetY(), 0);
-  EXPECT_EQ(ScreenGrid(0, 2, 9, 5), (Grid{"#########", "##44444##", "##44444##", "##44444##",
-                                          "#########"}));
+  EXPECT_EQ(ScreenGrid(0, 2, 9, 5), R"(
+#########
+##44444##
+##44444##
+##44444##
+#########
+)");
   ViewPortType view;
   GetViewSettings(view);
   EXPECT_EQ(view.x1, 2);
@@ -493,9 +611,9 @@ TEST_F(GraphicsTest, GetImageStoresHeaderThenPlanesPerRow) {
   ASSERT_EQ(image.size(), 6u + 2 * 4 * 2);
   GetImage(0, 0, 9, 1, image.data());
   const std::vector<std::uint8_t> expected = {
-      9,    0, 1, 0, 0, 0,                                       // width - 1, height - 1, 0
-      0x80, 0x40, 0x40, 0x40, 0x20, 0x40, 0x10, 0x40,             // row 0: planes 0..3
-      0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00,             // row 1
+      9,    0,    1,    0,    0,    0,                 // width - 1, height - 1, 0
+      0x80, 0x40, 0x40, 0x40, 0x20, 0x40, 0x10, 0x40,  // row 0: planes 0..3
+      0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00,  // row 1
   };
   EXPECT_EQ(image, expected);
 }
@@ -510,13 +628,15 @@ TEST_F(GraphicsTest, GetImageReadsBeyondTheViewportButNotBeyondTheScreen) {
   PutImage(0, 5, image.data(), CopyPut);
   // Screen x -2, -1 read as 0; x 0 and 639 were lit; the image is 643 wide, so x 639
   // lands at 641 and is cut by the screen.
-  EXPECT_EQ(ScreenGrid(0, 5, 4, 1), (Grid{"..#."}));
+  EXPECT_EQ(ScreenGrid(0, 5, 4, 1), R"(
+..#.
+)");
   EXPECT_EQ(CountLit(0, 5, 640, 1), 1);
 }
 
 TEST_F(GraphicsTest, PutImageCopyRestoresAndInvertedCopyTwiceRestores) {
   for (int i = 0; i < 40; ++i) PutPixel(i % 13, i % 7, i % 16);
-  const Grid before = ScreenGrid(0, 0, 13, 7);
+  const std::string before = ScreenGrid(0, 0, 13, 7);
   std::vector<std::uint8_t> image(ImageSize(0, 0, 12, 6));
   GetImage(0, 0, 12, 6, image.data());
   SetFillStyle(SolidFill, 6);
@@ -535,7 +655,9 @@ TEST_F(GraphicsTest, PutImageCopyRestoresAndInvertedCopyTwiceRestores) {
 }
 
 TEST_F(GraphicsTest, PutImageOperationsCombineWithTheScreen) {
-  struct OpCase { int op, source, screen, result; };
+  struct OpCase {
+    int op, source, screen, result;
+  };
   // clang-format off
   const OpCase cases[] = {
     {CopyPut, 0b1010, 0b0110, 0b1010},
@@ -564,7 +686,13 @@ TEST_F(GraphicsTest, PutImageIsClippedToTheViewport) {
   ClearDevice();
   SetViewPort(10, 10, 13, 12, true);
   PutImage(-2, -1, image.data(), CopyPut);
-  EXPECT_EQ(ScreenGrid(9, 9, 6, 5), (Grid{"......", ".####.", ".####.", ".####.", "......"}));
+  EXPECT_EQ(ScreenGrid(9, 9, 6, 5), R"(
+......
+.####.
+.####.
+.####.
+......
+)");
 }
 
 TEST(GraphicsImages, TwoColourImagesHaveOnePlane) {
@@ -577,7 +705,9 @@ TEST(GraphicsImages, TwoColourImagesHaveOnePlane) {
   EXPECT_EQ(image[6], 0x40);
   EXPECT_EQ(image[7], 0x80);
   PutImage(0, 1, image, NotPut);
-  EXPECT_EQ(ScreenGrid(0, 1, 9, 1), (Grid{"#.######."}));
+  EXPECT_EQ(ScreenGrid(0, 1, 9, 1), R"(
+#.######.
+)");
   CloseGraph();
 }
 

@@ -86,8 +86,8 @@ TEST_F(GraphicsTextTest, CapitalsDigitsAndDescendersSitOnTheirRows) {
     const std::string& letters;
     int top, bottom;  // rows below the y of a top-justified text
   };
-  for (const RowCase& r : {RowCase{capitals, 2, 8}, RowCase{xHeight, 4, 8},
-                           RowCase{descenders, 4, 10}}) {
+  for (const RowCase& r :
+       {RowCase{capitals, 2, 8}, RowCase{xHeight, 4, 8}, RowCase{descenders, 4, 10}}) {
     for (char c : r.letters) {
       SCOPED_TRACE(std::string(1, c));
       ClearDevice();
@@ -139,7 +139,9 @@ TEST_F(GraphicsTextTest, TextWidthMatchesWhatIsDrawn) {
 }
 
 TEST_F(GraphicsTextTest, SizesScaleTheDesign) {
-  struct SizeCase { int size, capitalAdvance, height; };
+  struct SizeCase {
+    int size, capitalAdvance, height;
+  };
   // clang-format off
   const SizeCase cases[] = {
     {1, 4, 5}, {2, 4, 6}, {3, 4, 7}, {4, 6, 9}, {5, 8, 12},
