@@ -19,6 +19,9 @@ struct Point {
   std::int32_t x, y;
 };
 
+// From this many pixels per row on average, an x-major line is drawn run by run.
+constexpr std::int32_t kRunLength = 4;
+
 enum : unsigned { kLeftOf = 1, kAbove = 2, kRightOf = 4, kBelow = 8 };
 
 unsigned Outcode(Point p, const Window& w) {
@@ -98,9 +101,11 @@ void DrawVertical(std::int32_t x, std::int32_t yFrom, std::int32_t yTo, std::uin
   for (std::int32_t n = yTo - yFrom; n >= 0; --n, byte += band.bytesPerRow) Update(byte, mask, fill);
 }
 
-void DrawSpan(std::int32_t x1, std::int32_t x2, std::int32_t y, std::uint8_t fill) {
-  std::uint8_t* first = ByteAt(x1, y);
-  std::uint8_t* last = ByteAt(x2, y);
+// Pixels X1..X2 of one row, a byte at a time: masks for the two end bytes, whole fill
+// bytes between them.
+void FillRow(std::uint8_t* row, std::int32_t x1, std::int32_t x2, std::uint8_t fill) {
+  std::uint8_t* first = row + (x1 >> 3);
+  std::uint8_t* last = row + (x2 >> 3);
   const auto firstMask = static_cast<std::uint8_t>(0xFFu >> (x1 & 7));
   const auto lastMask = static_cast<std::uint8_t>(0xFFu << (7 - (x2 & 7)));
   if (first == last) {
@@ -112,10 +117,11 @@ void DrawSpan(std::int32_t x1, std::int32_t x2, std::int32_t y, std::uint8_t fil
   Update(last, lastMask, fill);
 }
 
-// Bresenham along x, the byte under the pen held in a register: the pixels that fall in
-// one byte are gathered in Bits and the byte is written once, when the line leaves it.
-void DrawXMajor(Point p, std::int32_t dx, std::int32_t dy, std::ptrdiff_t rowStep,
-                std::uint8_t fill) {
+// Bresenham along x for lines near 45 degrees, whose runs on one row are short: the pixels
+// that fall in one byte are gathered in Bits and the byte is written once, when the line
+// leaves it.
+void DrawXMajorByPixel(Point p, std::int32_t dx, std::int32_t dy, std::ptrdiff_t rowStep,
+                       std::uint8_t fill) {
   std::uint8_t* byte = ByteAt(p.x, p.y);
   auto mask = static_cast<std::uint8_t>(0x80u >> (p.x & 7));
   std::uint8_t bits = 0;
@@ -126,17 +132,57 @@ void DrawXMajor(Point p, std::int32_t dx, std::int32_t dy, std::ptrdiff_t rowSte
     bits |= mask;
     if (n == 0) break;
     mask = static_cast<std::uint8_t>(mask >> 1);
-    const bool nextByte = mask == 0;
-    if (nextByte) mask = 0x80;
-    const bool nextRow = d >= 0;
-    d += nextRow ? incStep : incSame;
-    if (nextByte || nextRow) {
+    if (d >= 0) {
+      d += incStep;
       Update(byte, bits, fill);
       bits = 0;
-      byte += (nextByte ? 1 : 0) + (nextRow ? rowStep : 0);
+      byte += rowStep;
+      if (mask == 0) {
+        mask = 0x80;
+        ++byte;
+      }
+    } else {
+      d += incSame;
+      if (mask == 0) {
+        mask = 0x80;
+        Update(byte, bits, fill);
+        bits = 0;
+        ++byte;
+      }
     }
   }
   Update(byte, bits, fill);
+}
+
+// Bresenham along x for shallow lines. The pixels between two row steps form a run whose
+// length follows from the decision variable directly: while d < 0 the line stays on its row,
+// so a run holds 1 + ceil(-d / incSame) pixels. Each run is filled as a span, whole bytes at
+// once; the pixels are exactly those of the pixel-by-pixel loop.
+void DrawXMajorByRun(Point p, std::int32_t dx, std::int32_t dy, std::ptrdiff_t rowStep,
+                     std::uint8_t fill) {
+  std::uint8_t* row = ByteAt(0, p.y);
+  const std::int32_t incSame = 2 * dy;
+  const std::int32_t incStep = 2 * dy - 2 * dx;
+  std::int32_t d = 2 * dy - dx;
+  std::int32_t x = p.x;
+  std::int32_t remaining = dx + 1;
+  while (true) {
+    std::int32_t run = 1;
+    if (d < 0) {
+      const std::int32_t stay = (-d + incSame - 1) / incSame;
+      run += stay;
+      d += stay * incSame;
+    }
+    if (run >= remaining) {
+      FillRow(row, x, x + remaining - 1, fill);
+      return;
+    }
+    FillRow(row, x, x + run - 1, fill);
+    x += run;
+    remaining -= run;
+    d += incStep;
+    row += rowStep;
+  }
 }
 
 // Bresenham along y: every pixel is on a row of its own; the mask rotates when x steps.
@@ -187,14 +233,16 @@ void DrawRasterLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int1
   }
   if (p2.x < p1.x) std::swap(p1, p2);
   if (p1.y == p2.y) {
-    DrawSpan(p1.x, p2.x, p1.y, fill);
+    FillRow(ByteAt(0, p1.y), p1.x, p2.x, fill);
     return;
   }
   const std::int32_t dx = p2.x - p1.x;
   const std::int32_t dy = p2.y > p1.y ? p2.y - p1.y : p1.y - p2.y;
   const std::ptrdiff_t rowStep = p2.y > p1.y ? band.bytesPerRow : -std::ptrdiff_t{band.bytesPerRow};
-  if (dx >= dy) {
-    DrawXMajor(p1, dx, dy, rowStep, fill);
+  if (dx >= kRunLength * dy) {
+    DrawXMajorByRun(p1, dx, dy, rowStep, fill);
+  } else if (dx >= dy) {
+    DrawXMajorByPixel(p1, dx, dy, rowStep, fill);
   } else {
     DrawYMajor(p1, dx, dy, rowStep, fill);
   }
