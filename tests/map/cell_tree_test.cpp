@@ -13,8 +13,13 @@ namespace {
 std::string Shape(const MapNode* node) {
   if (node == nullptr) return "";
   std::string text = std::to_string(node->cell.key);
-  if (node->left != nullptr || node->right != nullptr)
-    text += "(" + Shape(node->left) + "," + Shape(node->right) + ")";
+  if (node->left != nullptr || node->right != nullptr) {
+    text += '(';
+    text += Shape(node->left);
+    text += ',';
+    text += Shape(node->right);
+    text += ')';
+  }
   return text;
 }
 

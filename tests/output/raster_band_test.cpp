@@ -54,7 +54,13 @@ struct Band {
 
 std::string Show(const PixelSet& set) {
   std::string text;
-  for (const auto& [x, y] : set) text += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
+  for (const auto& [x, y] : set) {
+    text += '(';
+    text += std::to_string(x);
+    text += ',';
+    text += std::to_string(y);
+    text += ") ";
+  }
   return text;
 }
 
