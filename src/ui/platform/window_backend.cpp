@@ -1,11 +1,15 @@
 #include "ui/platform/window_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -23,9 +27,10 @@ using namespace std::chrono_literals;
 
 // A program that polls for a key in a loop (the line input's cursor blinks every 1500 empty
 // polls) runs at one poll per 0.27 ms, so the cursor blinks about every 0.4 s, and sleeps
-// whenever it runs 2 ms ahead of that pace. Events are pumped every 10 ms meanwhile.
+// whenever it runs 5 ms ahead of that pace (fewer, longer sleeps cost less). Events are
+// pumped every 10 ms meanwhile.
 constexpr auto kPollPace = 270us;
-constexpr auto kSleepAhead = 2ms;
+constexpr auto kSleepAhead = 5ms;
 constexpr auto kPumpInterval = 10ms;
 // After a busy spell the pace starts afresh instead of letting polls run unpaced.
 constexpr auto kPaceCatchUpLimit = 50ms;
@@ -70,6 +75,49 @@ SDL_Rect PictureRect(int outputWidth, int outputHeight) {
   return r;
 }
 
+// How one axis of the picture maps to the window: for each window pixel, the picture pixel
+// it shows and how much (0..256) of the next one its area covers. Whole pixels stay sharp;
+// only a window pixel that straddles two picture pixels mixes them, so every picture pixel
+// keeps the same size at any scale.
+struct Axis {
+  std::vector<int> index;
+  std::vector<int> weight;
+};
+
+Axis MapAxis(int source, int dest) {
+  Axis axis;
+  axis.index.resize(static_cast<std::size_t>(dest));
+  axis.weight.resize(static_cast<std::size_t>(dest));
+  for (int d = 0; d < dest; ++d) {
+    const long long start = static_cast<long long>(d) * source, end = start + source;
+    const long long i = std::min<long long>(start / dest, source - 1);
+    const long long boundary = (i + 1) * dest;
+    long long w = end > boundary && i + 1 < source ? (end - boundary) * 256 / source : 0;
+    axis.index[static_cast<std::size_t>(d)] = static_cast<int>(i);
+    axis.weight[static_cast<std::size_t>(d)] = static_cast<int>(std::min<long long>(w, 256));
+  }
+  return axis;
+}
+
+// The window pixels [first, last] whose picture pixels meet [low, high].
+void DestSpan(const Axis& axis, int low, int high, int& first, int& last) {
+  const int n = static_cast<int>(axis.index.size());
+  first = 0;
+  while (first < n && axis.index[first] + (axis.weight[first] > 0 ? 1 : 0) < low) ++first;
+  last = n - 1;
+  while (last >= 0 && axis.index[last] > high) --last;
+}
+
+std::uint32_t Mix(std::uint32_t a, std::uint32_t b, int w) {
+  if (w == 0 || a == b) return a;
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+    out |= static_cast<std::uint32_t>((ca * (256 - w) + cb * w) >> 8) << shift;
+  }
+  return out;
+}
+
 class WindowBackend : public Backend {
  public:
   bool Open(std::string& error) {
@@ -79,11 +127,15 @@ class WindowBackend : public Backend {
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
       while (640 * (scale + 1) <= usable.w * 9 / 10 && 480 * (scale + 1) <= usable.h * 9 / 10) ++scale;
     window_ = SDL_CreateWindow("Plotwyn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
-                               480 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               480 * scale, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) return Failed(error);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) return Failed(error);
+    // The system's own window buffer updates a few changed pixels cheaply; through OpenGL
+    // every update redraws the whole window. Systems without one use OpenGL after all.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(window_) == nullptr) {
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+      if (SDL_GetWindowSurface(window_) == nullptr) return Failed(error);
+    }
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
       frameInterval_ = std::chrono::milliseconds(1000 / mode.refresh_rate);
@@ -98,11 +150,8 @@ class WindowBackend : public Backend {
   void Close() {
     ToneOff();
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
-    DestroyTextures();
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     audio_ = 0;
-    renderer_ = nullptr;
     window_ = nullptr;
     SDL_Quit();
   }
@@ -128,7 +177,7 @@ class WindowBackend : public Backend {
   }
 
   void Present() override {
-    if (renderer_ == nullptr) return;
+    if (window_ == nullptr) return;
     const bool graphics = GraphicsActive();
     const std::uint64_t generation = graphics ? FrameGeneration() : TextGeneration();
     if (graphics != shownGraphics_ || generation != shownGeneration_) changed_ = true;
@@ -139,9 +188,8 @@ class WindowBackend : public Backend {
     shownGeneration_ = generation;
     changed_ = false;
     lastPresent_ = now;
-    if (!UpdatePicture() && !exposed_) return;
-    exposed_ = false;
-    Render();
+    CaptureScreen(picture_);
+    Draw();
   }
 
   void ToneOn(int hertz) override {
@@ -175,7 +223,21 @@ class WindowBackend : public Backend {
     return false;
   }
 
+  // Without a sound card the audio libraries print their failures on stderr; the program is
+  // then silent, which is no error of the user's, so that chatter is kept off the terminal.
   void OpenAudio() {
+    std::fflush(stderr);
+    const int savedStderr = dup(STDERR_FILENO);
+    const int devNull = open("/dev/null", O_WRONLY);
+    if (savedStderr >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
+    OpenAudioDevice();
+    std::fflush(stderr);
+    if (savedStderr >= 0) dup2(savedStderr, STDERR_FILENO);
+    for (int fd : {savedStderr, devNull})
+      if (fd >= 0) close(fd);
+  }
+
+  void OpenAudioDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{};
     want.freq = kAudioRate;
@@ -215,11 +277,6 @@ class WindowBackend : public Backend {
       case SDL_WINDOWEVENT:
         exposed_ = changed_ = true;
         break;
-      case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET:
-        DestroyTextures();
-        exposed_ = changed_ = true;
-        break;
       case SDL_QUIT:
         CloseRequested();
         break;
@@ -248,75 +305,95 @@ class WindowBackend : public Backend {
     exposed_ = changed_ = true;
   }
 
-  // Converts the screen to colours; false when it looks as it did the last time.
-  bool UpdatePicture() {
-    CaptureScreen(picture_);
-    argb_.resize(picture_.pixels.size());
-    for (std::size_t i = 0; i < argb_.size(); ++i) argb_[i] = 0xFF000000u | picture_.palette[picture_.pixels[i]];
-    if (argb_ == shownArgb_ && picture_.width == textureWidth_ && picture_.height == textureHeight_) return false;
-    shownArgb_ = argb_;
-    return true;
-  }
-
-  void DestroyTextures() {
-    if (frame_ != nullptr) SDL_DestroyTexture(frame_);
-    if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-    frame_ = scaled_ = nullptr;
-    textureWidth_ = textureHeight_ = scaledWidth_ = scaledHeight_ = 0;
-  }
-
-  // Nearest-neighbour to a whole multiple of the picture at least as large as the window's
-  // picture, then smoothly down to it: every pixel keeps the same size and edges stay sharp.
-  void Render() {
-    const int w = picture_.width, h = picture_.height;
-    if (frame_ == nullptr || textureWidth_ != w || textureHeight_ != h) {
-      DestroyTextures();
-      frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-      if (frame_ == nullptr) return;
-      SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
-      textureWidth_ = w;
-      textureHeight_ = h;
+  // The part of the picture that differs from what the window shows; false when none.
+  // Everything counts as changed after the window changed or the picture's form did.
+  bool ChangedRect(SDL_Surface* surface, SDL_Rect& rect) {
+    const bool whole = exposed_ || surface != shownSurface_ || surface->w != shownSurfaceWidth_ ||
+                       surface->h != shownSurfaceHeight_ || picture_.width != shown_.width ||
+                       picture_.height != shown_.height || picture_.palette != shown_.palette;
+    if (whole) {
+      rect = {0, 0, picture_.width, picture_.height};
+      return true;
     }
-    SDL_UpdateTexture(frame_, nullptr, argb_.data(), w * 4);
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const SDL_Rect dest = PictureRect(outW, outH);
-    SDL_Texture* source = ScaledFrame(dest);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, source, nullptr, &dest);
-    SDL_RenderPresent(renderer_);
+    int x1 = picture_.width, y1 = picture_.height, x2 = -1, y2 = -1;
+    for (int y = 0; y < picture_.height; ++y) {
+      const std::uint8_t* now = &picture_.pixels[static_cast<std::size_t>(y) * picture_.width];
+      const std::uint8_t* was = &shown_.pixels[static_cast<std::size_t>(y) * picture_.width];
+      if (std::equal(now, now + picture_.width, was)) continue;
+      int a = 0, b = picture_.width - 1;
+      while (now[a] == was[a]) ++a;
+      while (now[b] == was[b]) --b;
+      x1 = std::min(x1, a);
+      x2 = std::max(x2, b);
+      y1 = std::min(y1, y);
+      y2 = y;
+    }
+    rect = {x1, y1, x2 - x1 + 1, y2 - y1 + 1};
+    return x2 >= 0;
   }
 
-  SDL_Texture* ScaledFrame(const SDL_Rect& dest) {
-    const int kx = std::clamp((dest.w + textureWidth_ - 1) / textureWidth_, 1, 8);
-    const int ky = std::clamp((dest.h + textureHeight_ - 1) / textureHeight_, 1, 8);
-    const bool exact = kx * textureWidth_ == dest.w && ky * textureHeight_ == dest.h;
-    if (exact || !SDL_RenderTargetSupported(renderer_)) return frame_;
-    const int sw = kx * textureWidth_, sh = ky * textureHeight_;
-    if (scaled_ == nullptr || scaledWidth_ != sw || scaledHeight_ != sh) {
-      if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-      scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
-      if (scaled_ == nullptr) return frame_;
-      SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
-      scaledWidth_ = sw;
-      scaledHeight_ = sh;
+  // Scales the changed part of the picture into the window surface and shows only that.
+  void Draw() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || picture_.width <= 0) return;
+    SDL_Rect changed;
+    const bool whole = exposed_ || surface != shownSurface_ || surface->w != shownSurfaceWidth_ ||
+                       surface->h != shownSurfaceHeight_;
+    if (!ChangedRect(surface, changed)) return;
+    const SDL_Rect dest = PictureRect(surface->w, surface->h);
+    if (whole || dest.w != static_cast<int>(axisX_.index.size()) || picture_.width != shown_.width ||
+        picture_.height != shown_.height) {
+      axisX_ = MapAxis(picture_.width, dest.w);
+      axisY_ = MapAxis(picture_.height, dest.h);
     }
-    SDL_SetRenderTarget(renderer_, scaled_);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    return scaled_;
+    int dx1, dx2, dy1, dy2;
+    DestSpan(axisX_, changed.x, changed.x + changed.w - 1, dx1, dx2);
+    DestSpan(axisY_, changed.y, changed.y + changed.h - 1, dy1, dy2);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    for (int y = dy1; y <= dy2; ++y) DrawRow(surface, dest, y, dx1, dx2);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_Rect shown = {dest.x + dx1, dest.y + dy1, dx2 - dx1 + 1, dy2 - dy1 + 1};
+    if (whole)
+      SDL_UpdateWindowSurface(window_);
+    else
+      SDL_UpdateWindowSurfaceRects(window_, &shown, 1);
+    shown_ = picture_;
+    shownSurface_ = surface;
+    shownSurfaceWidth_ = surface->w;
+    shownSurfaceHeight_ = surface->h;
+    exposed_ = false;
+  }
+
+  void DrawRow(SDL_Surface* surface, const SDL_Rect& dest, int y, int x1, int x2) {
+    const int j = axisY_.index[static_cast<std::size_t>(y)], wy = axisY_.weight[static_cast<std::size_t>(y)];
+    const std::uint8_t* row0 = &picture_.pixels[static_cast<std::size_t>(j) * picture_.width];
+    const std::uint8_t* row1 = wy > 0 ? row0 + picture_.width : row0;
+    const std::vector<std::uint32_t>& palette = picture_.palette;
+    auto* out = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(dest.y + y) * surface->pitch;
+    const SDL_PixelFormat* f = surface->format;
+    std::uint32_t lastRgb = 0;
+    Uint32 pixel = SDL_MapRGB(f, 0, 0, 0);
+    for (int x = x1; x <= x2; ++x) {
+      const int i = axisX_.index[static_cast<std::size_t>(x)], wx = axisX_.weight[static_cast<std::size_t>(x)];
+      const int i1 = wx > 0 ? i + 1 : i;
+      const std::uint32_t rgb = Mix(Mix(palette[row0[i]], palette[row0[i1]], wx),
+                                    Mix(palette[row1[i]], palette[row1[i1]], wx), wy);
+      if (rgb != lastRgb) {
+        pixel = SDL_MapRGB(f, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
+        lastRgb = rgb;
+      }
+      std::memcpy(out + static_cast<std::size_t>(dest.x + x) * f->BytesPerPixel, &pixel, f->BytesPerPixel);
+    }
   }
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* frame_ = nullptr;
-  SDL_Texture* scaled_ = nullptr;
-  int textureWidth_ = 0, textureHeight_ = 0, scaledWidth_ = 0, scaledHeight_ = 0;
   SDL_AudioDeviceID audio_ = 0;
 
-  IndexedPicture picture_;
-  std::vector<std::uint32_t> argb_, shownArgb_;
+  IndexedPicture picture_, shown_;
+  Axis axisX_, axisY_;
+  SDL_Surface* shownSurface_ = nullptr;
+  int shownSurfaceWidth_ = 0, shownSurfaceHeight_ = 0;
   bool shownGraphics_ = false;
   std::uint64_t shownGeneration_ = 0;
   bool changed_ = true;
