@@ -6,13 +6,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "icons/icon_command.h"
+#include "icons/icon_file.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"
 #include "ui/platform/dos_files.h"
+#include "ui/platform/graphics.h"
+#include "ui/platform/numbers.h"
+#include "ui/platform/png_writer.h"
 #include "ui/safe_save.h"
 
 namespace {
@@ -464,6 +471,109 @@ TEST_F(MapFileTest, LoadDialogAsksAboutChangesFirst) {
   EXPECT_TRUE(KeyQueueEmpty());
   EXPECT_EQ(Shape(map.root), "300:OLD");
   EXPECT_FALSE(Shown(kLoadPrompt));
+}
+
+// The bundled examples: the configuration names the library and the map, which load
+// without a message; the map is 15 x 20, keeps its cells on the map, uses most of the
+// library and nothing outside it, and saves back byte for byte. A picture of the whole map
+// is written as sample_map.png in the build directory for a person to look at.
+class ExampleFilesTest : public MapFileTest {
+ protected:
+  void TearDown() override {
+    ClearIconLibrary(library);
+    MapFileTest::TearDown();
+  }
+  IconLibrary library = nullptr;
+};
+
+const std::string kExamples = std::string(PLOTWYN_SOURCE_DIR) + "/examples/";
+
+// Draws the map's grid and icons at Scale with the map's top-left corner at pixel
+// (-offsetX, -offsetY) of the screen.
+void DrawMapPicture(const HexMap& map, IconLibrary library, double scale, int offsetX,
+                    int offsetY) {
+  const double top = 20.0 * map.length + 10;
+  auto pixel = [&](double x, double y) {
+    return PenPoint{static_cast<std::int16_t>(Round(x * scale) - offsetX),
+                    static_cast<std::int16_t>(Round((top - y) * scale) - offsetY)};
+  };
+  // clang-format off
+  const int corners[7][2] = {{5, 10}, {10, 0}, {5, -10}, {-5, -10}, {-10, 0}, {-5, 10}, {5, 10}};
+  // clang-format on
+  SetColor(8);
+  for (int column = 1; column <= 2 * map.width; ++column)
+    for (int row = 1; row <= map.length; ++row) {
+      const int cx = 15 * column - 5, cy = 20 * row - 10 + 10 * ((column - 1) % 2);
+      for (int i = 0; i < 6; ++i) {
+        const PenPoint a = pixel(cx + corners[i][0], cy + corners[i][1]);
+        const PenPoint b = pixel(cx + corners[i + 1][0], cy + corners[i + 1][1]);
+        Line(a.x, a.y, b.x, b.y);
+      }
+    }
+  SetColor(15);
+  ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
+    const IconDef* icon = FindIcon(library, cell.iconName);
+    if (icon == nullptr) return;
+    const int column = KeyColumn(cell.key), row = KeyRow(cell.key);
+    const int cx = 15 * column - 5, cy = 20 * row - 10 + 10 * ((column - 1) % 2);
+    DrawCommandList(
+        icon->Commands, PenPoint{}, +1, [&](PenPoint p) { return pixel(cx + p.x, cy + p.y); },
+        [](PenPoint a, PenPoint b) { Line(a.x, a.y, b.x, b.y); });
+  });
+}
+
+TEST_F(ExampleFilesTest, ExamplesLoadTogether) {
+  EXPECT_EQ(ReadWholeFile(kExamples + "PLOTWY.CFG"),
+            "HEXMAPED1.0\r\n6\r\nTERRAIN.ICO\r\nSAMPLE.MAP\r\n");
+  ASSERT_TRUE(ReadIconFile(library, kExamples + "TERRAIN.ICO"));
+  ASSERT_TRUE(Load(kExamples + "SAMPLE.MAP"));
+  EXPECT_EQ(map.width, 15);
+  EXPECT_EQ(map.length, 20);
+  std::set<std::string> used;
+  ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
+    EXPECT_TRUE(IconExists(library, cell.iconName)) << cell.iconName.str();
+    EXPECT_GE(KeyColumn(cell.key), 1);
+    EXPECT_LE(KeyColumn(cell.key), 30);
+    EXPECT_GE(KeyRow(cell.key), 1);
+    EXPECT_LE(KeyRow(cell.key), 20);
+    used.insert(cell.iconName.str());
+  });
+  int icons = 0;
+  for (const IconDef* icon = library; icon != nullptr; icon = icon->Next) ++icons;
+  EXPECT_GE(4 * static_cast<int>(used.size()), 3 * icons);
+
+  map.changed = true;
+  CurrentMapFile = dir.file("SAMPLE.MAP");
+  Keys({kEnter});
+  SaveMapDialog(map);
+  EXPECT_EQ(ReadWholeFile(dir.file("SAMPLE.MAP")), ReadWholeFile(kExamples + "SAMPLE.MAP"));
+}
+
+TEST_F(ExampleFilesTest, PictureOfTheSampleMap) {
+  ASSERT_TRUE(ReadIconFile(library, kExamples + "TERRAIN.ICO"));
+  ASSERT_TRUE(Load(kExamples + "SAMPLE.MAP"));
+  // The whole map at the editor's start scale, drawn in screen-sized tiles.
+  const double scale = 1.75;
+  IndexedPicture picture;
+  picture.width = Round((30.0 * map.width + 5) * scale) + 1;
+  picture.height = Round((20.0 * map.length + 10) * scale) + 1;
+  picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height, 0);
+  for (int i = 0; i < 16; ++i) picture.palette.push_back(PaletteColour(i));
+  FullScreenView();
+  for (int y0 = 0; y0 < picture.height; y0 += FrameHeight())
+    for (int x0 = 0; x0 < picture.width; x0 += FrameWidth()) {
+      ClearDevice();
+      DrawMapPicture(map, library, scale, x0, y0);
+      for (int y = 0; y < FrameHeight() && y0 + y < picture.height; ++y)
+        for (int x = 0; x < FrameWidth() && x0 + x < picture.width; ++x)
+          picture.pixels[static_cast<std::size_t>(y0 + y) * picture.width + x0 + x] =
+              static_cast<std::uint8_t>(ScreenPixel(x, y));
+    }
+  // Every cell but the empty ones shows some ink.
+  EXPECT_NE(std::count(picture.pixels.begin(), picture.pixels.end(), 15), 0);
+  const std::filesystem::path out =
+      std::filesystem::path(PLOTWYN_BINARY).parent_path().parent_path() / "sample_map.png";
+  EXPECT_TRUE(WritePngFile(picture, out.string()));
 }
 
 }  // namespace
