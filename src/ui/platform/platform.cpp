@@ -65,12 +65,12 @@ bool ParseOptions(int argc, char** argv, PlatformOptions& options, bool& help, b
   bool optionsEnd = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (optionsEnd || arg.size() < 3 || arg.substr(0, 2) != "--") {
-      parameters.push_back(argv[i]);
+    if (!optionsEnd && arg == "--") {
+      optionsEnd = true;
       continue;
     }
-    if (arg == "--") {
-      optionsEnd = true;
+    if (optionsEnd || arg.substr(0, 2) != "--") {
+      parameters.push_back(argv[i]);
       continue;
     }
     const std::size_t equals = arg.find('=');
