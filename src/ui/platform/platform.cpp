@@ -40,6 +40,7 @@ constexpr const char* kUsage =
 
 enum class Backends { None, Headless, Window };
 Backends started = Backends::None;
+std::string shotsFolder;
 
 bool ParseBytes(std::string_view text, std::size_t& bytes) {
   if (text.empty()) return false;
@@ -136,6 +137,7 @@ PlatformStart StartHeadless(const PlatformOptions& options) {
   }
   SetBackend(backend);
   started = Backends::Headless;
+  shotsFolder = options.shotsDir;
   return PlatformStart::Run;
 }
 
@@ -194,7 +196,11 @@ PlatformStart StartPlatform(int argc, char** argv) {
 
 void StopPlatform() {
   PrinterClose();
-  if (started == Backends::Headless) StopHeadlessBackend();
+  // A program that ended by itself leaves its last screen too, as one whose script ran out.
+  if (started == Backends::Headless) {
+    WriteScreenshot(shotsFolder + "/final.png", shotsFolder + "/final.txt");
+    StopHeadlessBackend();
+  }
 #if PLOTWYN_HAVE_WINDOW
   if (started == Backends::Window) StopWindowBackend();
 #endif

@@ -16,6 +16,8 @@ enum class PlatformStart { Run, ExitOk, ExitError };
 // Parses the platform's options out of argv; what is left becomes ParamStr. Prints help,
 // the version or an error when asked or needed, and then says the process should end.
 PlatformStart StartPlatform(int argc, char** argv);
+// Closes the printer channel and the backend; headless, the last screen is written as
+// final.png (and final.txt in text mode) first.
 void StopPlatform();
 
 // Writes the current screen as a PNG (graphics, or the text screen rendered with the

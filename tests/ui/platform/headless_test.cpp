@@ -346,6 +346,9 @@ TEST_F(PlatformStartTest, OptionsAreTakenAndTheRestIsLeftToTheProgram) {
   EXPECT_EQ(PrinterDestination(), "|cat");
   EXPECT_TRUE(PathExists(shots + "/sound.log")) << "the shots folder is made when missing";
   EXPECT_EQ(ReadKey(), 13) << "keys come from the script";
+  StopPlatform();
+  EXPECT_TRUE(PathExists(shots + "/final.png")) << "a program that ends leaves its last screen";
+  EXPECT_TRUE(PathExists(shots + "/final.txt"));
 }
 
 TEST_F(PlatformStartTest, AfterADoubleDashEverythingIsAParameter) {
