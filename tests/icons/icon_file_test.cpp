@@ -14,6 +14,7 @@
 #include "support/recording_backend.h"
 #include "support/test_support.h"
 #include "ui/directory_picker.h"
+#include "ui/feedback.h"
 #include "ui/platform/dos_files.h"
 #include "ui/safe_save.h"
 
@@ -452,6 +453,38 @@ TEST_F(IconFileTest, ChangesQuestion) {
       EXPECT_TRUE(messages.empty());
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+class IconFileMemoryTest : public IconFileTest {
+ protected:
+  void SetUp() override {
+    IconFileTest::SetUp();
+    SetHeapErrorHook([](std::uint32_t) { ShowNotEnoughMemory(); });
+  }
+  void TearDown() override {
+    SetHeapBudget(kDefaultHeapBudget);
+    IconFileTest::TearDown();
+  }
+};
+
+TEST_F(IconFileMemoryTest, LibraryLargerThanTheHeapFailsTheLoad) {
+  std::string content = "ICONVER1.0\r\n";
+  for (int i = 0; i < 300; ++i)
+    content += "ICON\r\nI" + std::to_string(1000 + i) + "\r\nD1,1\r\nD2,2\r\nENDICON\r\n";
+  WriteWholeFile(dir.file("big.ico"), content);
+  SetHeapBudget(HeapBudget() - MemAvail() + 2000);
+  IconsChanged = true;
+  Keys({' '});  // the memory message, once: the load stops there
+  EXPECT_FALSE(ReadIconFile(library, dir.file("big.ico")));
+  EXPECT_TRUE(KeyQueueEmpty());
+  EXPECT_TRUE(IconsChanged);
+  // What was read before memory ran out stays, as after any stopped load.
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(library->Name.str(), "I1000");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "icons/icon_file.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"
+#include "ui/feedback.h"
 #include "ui/platform/dos_files.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/numbers.h"
@@ -574,6 +575,39 @@ TEST_F(ExampleFilesTest, PictureOfTheSampleMap) {
   const std::filesystem::path out =
       std::filesystem::path(PLOTWYN_BINARY).parent_path().parent_path() / "sample_map.png";
   EXPECT_TRUE(WritePngFile(picture, out.string()));
+}
+
+}  // namespace
+
+namespace {
+
+class MapFileMemoryTest : public MapFileTest {
+ protected:
+  void SetUp() override {
+    MapFileTest::SetUp();
+    SetHeapErrorHook([](std::uint32_t) { ShowNotEnoughMemory(); });
+  }
+  void TearDown() override {
+    SetHeapBudget(kDefaultHeapBudget);
+    MapFileTest::TearDown();
+  }
+};
+
+TEST_F(MapFileMemoryTest, MapLargerThanTheHeapIsDiscarded) {
+  std::string content = "HEXMAPVER1.0\r\n50\r\n100\r\n";
+  for (int column = 1; column <= 100; ++column)
+    for (int row = 1; row <= 5; ++row)
+      content += std::to_string(MakeCellKey(column, row)) + "\r\nFOREST\r\n";
+  WriteWholeFile(dir.file("big.map"), content);
+  // Room for a few dozen cells of the 500.
+  SetHeapBudget(HeapBudget() - MemAvail() + 2000);
+  Keys({' '});  // the memory message
+  EXPECT_FALSE(Load(dir.file("big.map")));
+  EXPECT_TRUE(KeyQueueEmpty());
+  EXPECT_EQ(map.root, nullptr);
+  const std::vector<std::string> messages = Messages();
+  EXPECT_EQ(Count(messages, "ERROR: Not enough memory to perform the reqested action!"), 1);
+  EXPECT_EQ(Count(messages, kErrorTitle), 0);
 }
 
 }  // namespace
