@@ -25,7 +25,6 @@ constexpr std::string_view kEndIconWord = "ENDICON";
 constexpr std::size_t kHeaderLineLength = 255;
 constexpr std::size_t kItemLineLength = 8;  // names and commands hold 8 characters
 constexpr int kSkipPauseMs = 800;
-constexpr int kFileNotFound = 2;
 constexpr int kFileNameWidth = 50;
 constexpr std::string_view kPressAnyKey = "Press any key to continue...";
 
@@ -56,23 +55,6 @@ std::uint8_t ReadWholeKey() {
   const std::uint8_t key = ReadKey();
   if (key == 0) ReadKey();
   return key;
-}
-
-// The overwrite question when Name exists. True when the save may go on.
-bool MayWrite(std::string_view name) {
-  DosFile probe;
-  OpenRead(probe, name);
-  const int code = IOResult();
-  if (code == 0) {
-    ShowSecondLine("File exists! Overwrite(Y)?");
-    Close(probe);
-    IOResult();
-    const std::uint8_t key = ReadWholeKey();
-    return key == 'Y' || key == 'y';
-  }
-  if (code == kFileNotFound) return true;
-  ShowIoError(code);
-  return false;
 }
 
 // Writes every line of the library; stops at the first failing line, whose code stays
@@ -166,7 +148,7 @@ int AskIconFileName(std::string_view prompt) {
 bool WriteIconFile(IconLibrary library, std::string_view name) {
   if (name.empty()) return false;
   ShowMessage("Saving...");
-  if (!MayWrite(name)) return false;
+  if (!ConfirmOverwrite(name)) return false;
   SafeSave save;
   if (!BeginSafeSave(save, name)) {
     CheckIoError();

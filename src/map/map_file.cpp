@@ -21,7 +21,6 @@ namespace {
 constexpr std::string_view kMagic = "HEXMAPVER1.0";
 constexpr std::size_t kMagicLineLength = 255;
 constexpr std::size_t kNameLineLength = 8;
-constexpr int kFileNotFound = 2;
 constexpr int kFileNameWidth = 50;
 
 enum { kEnterKey = 0, kEscKey = 1, kF1Key = 2 };
@@ -49,26 +48,6 @@ int AskMapFileName(std::string_view prompt) {
   FullScreenView();
   ShowMessage(prompt);
   return LineInput(0, 12, kFileNameWidth, CurrentMapFile, "ESC,F1");
-}
-
-enum class Overwrite { Yes, No, Failed };
-
-// The overwrite question when Name exists.
-Overwrite AskOverwrite(std::string_view name) {
-  DosFile probe;
-  OpenRead(probe, name);
-  const int code = IOResult();
-  if (code == kFileNotFound) return Overwrite::Yes;
-  if (code != 0) {
-    ShowIoError(code);
-    return Overwrite::Failed;
-  }
-  SetColor(DrawColor);
-  OutTextXY(0, 12, "File exists! Overwrite(Y)?");
-  Close(probe);
-  IOResult();
-  const std::uint8_t key = ReadWholeKey();
-  return key == 'Y' || key == 'y' ? Overwrite::Yes : Overwrite::No;
 }
 
 // Writes the map through a temporary file; false after showing the I/O error.
@@ -204,8 +183,7 @@ void SaveMapDialog(HexMap& map) {
     if (key != kEnterKey) return;
     if (CurrentMapFile.empty()) continue;
     ShowMessage("Saving...");
-    const Overwrite answer = AskOverwrite(CurrentMapFile);
-    if (answer != Overwrite::Yes) continue;
+    if (!ConfirmOverwrite(CurrentMapFile)) continue;
     if (SaveMapFile(map, CurrentMapFile)) {
       map.changed = false;
       return;

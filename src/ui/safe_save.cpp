@@ -1,6 +1,36 @@
 #include "ui/safe_save.h"
 
+#include <cstdint>
 #include <string>
+
+#include "ui/io_error.h"
+#include "ui/platform/graphics.h"
+#include "ui/platform/keyboard.h"
+#include "ui/screen_globals.h"
+
+namespace {
+
+constexpr int kFileNotFound = 2;
+
+}  // namespace
+
+bool ConfirmOverwrite(std::string_view name) {
+  DosFile probe;
+  OpenRead(probe, name);
+  const int code = IOResult();
+  if (code == kFileNotFound) return true;
+  if (code != 0) {
+    ShowIoError(code);
+    return false;
+  }
+  SetColor(DrawColor);
+  OutTextXY(0, 12, "File exists! Overwrite(Y)?");
+  Close(probe);
+  IOResult();
+  const std::uint8_t key = ReadKey();
+  if (key == 0) ReadKey();
+  return key == 'Y' || key == 'y';
+}
 
 std::string SafeSaveTemporaryName(std::string_view target) { return std::string(target) + ".$$$"; }
 

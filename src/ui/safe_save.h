@@ -12,6 +12,12 @@
 
 #include "ui/platform/dos_files.h"
 
+// The question before a save replaces a file. True when Name does not exist, or when it
+// exists and the user answers Y or y to "File exists! Overwrite(Y)?" on the second message
+// line (any other key, both bytes of a special one, gives false). Any other failure to look
+// at the file is shown in the I/O error window and gives false.
+bool ConfirmOverwrite(std::string_view name);
+
 struct SafeSave {
   DosFile file;  // the temporary file, open for writing while the save is under way
   std::string target;
