@@ -109,13 +109,6 @@ bool ReadScript(const std::string& path, std::string& text) {
 }
 
 PlatformStart StartHeadless(const PlatformOptions& options) {
-  std::error_code ec;
-  std::filesystem::create_directories(options.shotsDir, ec);
-  if (ec) {
-    std::fprintf(stderr, "plotwyn: cannot create the shots folder %s: %s\n", options.shotsDir.c_str(),
-                 ec.message().c_str());
-    return PlatformStart::ExitError;
-  }
   std::string text;
   if (!ReadScript(options.scriptPath, text)) {
     std::fprintf(stderr, "plotwyn: cannot read the key script %s: %s\n", options.scriptPath.c_str(),
@@ -127,6 +120,13 @@ PlatformStart StartHeadless(const PlatformOptions& options) {
   if (!ParseKeyScript(text, items, scriptError)) {
     std::fprintf(stderr, "plotwyn: %s:%d: %s\n", options.scriptPath.c_str(), scriptError.line,
                  scriptError.message.c_str());
+    return PlatformStart::ExitError;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(options.shotsDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "plotwyn: cannot create the shots folder %s: %s\n", options.shotsDir.c_str(),
+                 ec.message().c_str());
     return PlatformStart::ExitError;
   }
   std::string error;

@@ -122,6 +122,13 @@ class WindowBackend : public Backend {
  public:
   bool Open(std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return Failed(error);
+    // Without a display SDL falls back to drivers that show nothing; a window nobody can
+    // see would leave the program waiting for keys that cannot come. Only on request.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+      error = "no display found (DISPLAY or WAYLAND_DISPLAY is not set)";
+      return false;
+    }
     int scale = 1;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
