@@ -21,7 +21,10 @@ class HeadlessBackend : public Backend {
  public:
   HeadlessBackend(std::vector<ScriptItem> items, std::string shotsDir, std::FILE* soundLog,
                   std::FILE* textLog)
-      : items_(std::move(items)), shotsDir_(std::move(shotsDir)), soundLog_(soundLog), textLog_(textLog) {}
+      : items_(std::move(items)),
+        shotsDir_(std::move(shotsDir)),
+        soundLog_(soundLog),
+        textLog_(textLog) {}
 
   void PollInput(bool wait) override {
     if (!KeyQueueEmpty()) return;
@@ -57,7 +60,8 @@ class HeadlessBackend : public Backend {
 
   void TextDrawn(int x, int y, int colour, std::string_view text) override {
     if (textLog_ == nullptr) return;
-    std::fprintf(textLog_, "%d %d %d %.*s\n", x, y, colour, static_cast<int>(text.size()), text.data());
+    std::fprintf(textLog_, "%d %d %d %.*s\n", x, y, colour, static_cast<int>(text.size()),
+                 text.data());
     std::fflush(textLog_);
   }
 

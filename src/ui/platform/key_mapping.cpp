@@ -87,7 +87,8 @@ KeyBytes TranslateKeyDown(SDL_Keycode key, std::uint16_t modifiers) {
   for (const FunctionKey& f : kFunctionKeys)
     if (key == f.key) return Extended(alt ? f.alt : ctrl ? f.ctrl : shift ? f.shift : f.plain);
   for (const CursorKey& c : kCursorKeys)
-    if (key == c.key || (key == c.keypad && !numLock)) return Extended(alt ? c.alt : ctrl ? c.ctrl : c.plain);
+    if (key == c.key || (key == c.keypad && !numLock))
+      return Extended(alt ? c.alt : ctrl ? c.ctrl : c.plain);
 
   switch (key) {
     case SDLK_RETURN:
@@ -116,7 +117,8 @@ KeyBytes TranslateKeyDown(SDL_Keycode key, std::uint16_t modifiers) {
   none.dropText = alt || ctrl;
   std::uint8_t code = 0;
   if (alt && AltCode(key, code)) return Extended(code);
-  if (ctrl && key >= SDLK_a && key <= SDLK_z) return Ordinary(static_cast<std::uint8_t>(key - SDLK_a + 1));
+  if (ctrl && key >= SDLK_a && key <= SDLK_z)
+    return Ordinary(static_cast<std::uint8_t>(key - SDLK_a + 1));
   return none;
 }
 

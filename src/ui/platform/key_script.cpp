@@ -145,8 +145,9 @@ bool Shot(Reader& r, int line) {
   for (char c : name)
     ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.');
   if (!ok)
-    return Fail(r, r.line, "bad shot name \"" + std::string(name) +
-                               "\": letters, digits, '_', '-' and '.' only, not first '.'");
+    return Fail(r, r.line,
+                "bad shot name \"" + std::string(name) +
+                    "\": letters, digits, '_', '-' and '.' only, not first '.'");
   r.items.push_back({ScriptItem::Kind::Shot, {}, std::string(name), line});
   return true;
 }

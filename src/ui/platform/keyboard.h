@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-bool KeyPressed();        // true when a byte is waiting; never consumes
-std::uint8_t ReadKey();   // waits for a byte and takes it
+bool KeyPressed();       // true when a byte is waiting; never consumes
+std::uint8_t ReadKey();  // waits for a byte and takes it
 
 // For the backends: queue an ordinary key, or a special key as 0 followed by its code.
 void PushKey(std::uint8_t code);

@@ -85,7 +85,8 @@ bool ParseOptions(int argc, char** argv, PlatformOptions& options, bool& help, b
     if (name != "--script" && name != "--shots" && name != "--printer" && name != "--heap")
       return Bad(error, "unknown option " + std::string(arg));
     if (!inlineValue && i + 1 >= argc) return Bad(error, std::string(name) + " needs a value");
-    const std::string value = inlineValue ? std::string(arg.substr(equals + 1)) : std::string(argv[++i]);
+    const std::string value =
+        inlineValue ? std::string(arg.substr(equals + 1)) : std::string(argv[++i]);
     if (value.empty()) return Bad(error, std::string(name) + " needs a value");
     if (name == "--script") options.scriptPath = value;
     if (name == "--shots") options.shotsDir = value;
@@ -125,8 +126,8 @@ PlatformStart StartHeadless(const PlatformOptions& options) {
   std::error_code ec;
   std::filesystem::create_directories(options.shotsDir, ec);
   if (ec) {
-    std::fprintf(stderr, "plotwyn: cannot create the shots folder %s: %s\n", options.shotsDir.c_str(),
-                 ec.message().c_str());
+    std::fprintf(stderr, "plotwyn: cannot create the shots folder %s: %s\n",
+                 options.shotsDir.c_str(), ec.message().c_str());
     return PlatformStart::ExitError;
   }
   std::string error;
@@ -150,7 +151,8 @@ PlatformStart StartWindow() {
     started = Backends::Window;
     return PlatformStart::Run;
   }
-  std::fprintf(stderr, "plotwyn: cannot open a window: %s\n(use --script FILE to run without one)\n",
+  std::fprintf(stderr,
+               "plotwyn: cannot open a window: %s\n(use --script FILE to run without one)\n",
                error.c_str());
 #else
   std::fprintf(stderr, "plotwyn: built without a window; use --script FILE\n");

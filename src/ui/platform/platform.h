@@ -5,10 +5,10 @@
 #include <string>
 
 struct PlatformOptions {
-  std::string scriptPath;     // --script: run headless with keys from this file
-  std::string shotsDir = "."; // --shots
+  std::string scriptPath;      // --script: run headless with keys from this file
+  std::string shotsDir = ".";  // --shots
   std::string printer = "LPT1.PRN";
-  std::size_t heapBudget = 0; // --heap; the default budget stays when it is not given
+  std::size_t heapBudget = 0;  // --heap; the default budget stays when it is not given
 };
 
 enum class PlatformStart { Run, ExitOk, ExitError };

@@ -43,9 +43,11 @@ void CaptureScreen(IndexedPicture& picture) {
   if (GraphicsActive()) {
     picture.width = FrameWidth();
     picture.height = FrameHeight();
-    picture.pixels.assign(FramePixels(), FramePixels() + static_cast<std::size_t>(picture.width) * picture.height);
+    picture.pixels.assign(FramePixels(),
+                          FramePixels() + static_cast<std::size_t>(picture.width) * picture.height);
     picture.palette.resize(static_cast<std::size_t>(FrameColours()));
-    for (int i = 0; i < FrameColours(); ++i) picture.palette[static_cast<std::size_t>(i)] = PaletteColour(i);
+    for (int i = 0; i < FrameColours(); ++i)
+      picture.palette[static_cast<std::size_t>(i)] = PaletteColour(i);
     return;
   }
   picture.width = kTextPixelWidth;

@@ -314,10 +314,12 @@ constexpr Font kFont = BuildFont();
 // The box-drawing bytes and the Unicode characters they show.
 struct BoxCharacter { std::uint8_t cp437; char32_t unicode; };
 constexpr BoxCharacter kBoxCharacters[] = {
-    {0xC9, U'\u2554'}, {0xCD, U'\u2550'}, {0xBB, U'\u2557'},   // double: top left, across, top right
-    {0xBA, U'\u2551'}, {0xC8, U'\u255A'}, {0xBC, U'\u255D'},   //         down, bottom left, bottom right
-    {0xDA, U'\u250C'}, {0xC4, U'\u2500'}, {0xBF, U'\u2510'},   // single: top left, across, top right
-    {0xB3, U'\u2502'}, {0xC0, U'\u2514'}, {0xD9, U'\u2518'},   //         down, bottom left, bottom right
+    // Double lines: top left, across, top right, down, bottom left, bottom right.
+    {0xC9, U'\u2554'}, {0xCD, U'\u2550'}, {0xBB, U'\u2557'},
+    {0xBA, U'\u2551'}, {0xC8, U'\u255A'}, {0xBC, U'\u255D'},
+    // Single lines, in the same order.
+    {0xDA, U'\u250C'}, {0xC4, U'\u2500'}, {0xBF, U'\u2510'},
+    {0xB3, U'\u2502'}, {0xC0, U'\u2514'}, {0xD9, U'\u2518'},
 };
 
 constexpr std::uint32_t kTextPalette[16] = {
@@ -370,7 +372,8 @@ void RenderTextScreen(std::uint8_t* pixels) {
       const TextCell& cell = TextCellAt(column, row);
       const std::uint8_t ink = cell.attribute & 0x0F;
       const std::uint8_t paper = cell.attribute >> 4;
-      std::uint8_t* topLeft = pixels + static_cast<std::size_t>(row - 1) * kGlyphHeight * kTextPixelWidth +
+      std::uint8_t* topLeft = pixels +
+                              static_cast<std::size_t>(row - 1) * kGlyphHeight * kTextPixelWidth +
                               static_cast<std::size_t>(column - 1) * kGlyphWidth;
       for (int y = 0; y < kGlyphHeight; ++y) {
         const std::uint8_t bits = GlyphRow(cell.character, y);

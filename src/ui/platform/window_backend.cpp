@@ -132,9 +132,10 @@ class WindowBackend : public Backend {
     int scale = 1;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-      while (640 * (scale + 1) <= usable.w * 9 / 10 && 480 * (scale + 1) <= usable.h * 9 / 10) ++scale;
-    window_ = SDL_CreateWindow("Plotwyn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
-                               480 * scale, SDL_WINDOW_RESIZABLE);
+      while (640 * (scale + 1) <= usable.w * 9 / 10 && 480 * (scale + 1) <= usable.h * 9 / 10)
+        ++scale;
+    window_ = SDL_CreateWindow("Plotwyn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               640 * scale, 480 * scale, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) return Failed(error);
     // The system's own window buffer updates a few changed pixels cheaply; through OpenGL
     // every update redraws the whole window. Systems without one use OpenGL after all.
@@ -214,7 +215,8 @@ class WindowBackend : public Backend {
     const auto end = Clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
     for (;;) {
       Present();
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
       if (left <= 0) return;
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, static_cast<int>(left))) HandleEvent(event);
@@ -278,7 +280,8 @@ class WindowBackend : public Backend {
         break;
       }
       case SDL_TEXTINPUT:
-        for (char c : TranslateTextInput(event.text.text, dropText_)) PushKey(static_cast<std::uint8_t>(c));
+        for (char c : TranslateTextInput(event.text.text, dropText_))
+          PushKey(static_cast<std::uint8_t>(c));
         dropText_ = false;
         break;
       case SDL_WINDOWEVENT:
@@ -348,8 +351,8 @@ class WindowBackend : public Backend {
                        surface->h != shownSurfaceHeight_;
     if (!ChangedRect(surface, changed)) return;
     const SDL_Rect dest = PictureRect(surface->w, surface->h);
-    if (whole || dest.w != static_cast<int>(axisX_.index.size()) || picture_.width != shown_.width ||
-        picture_.height != shown_.height) {
+    if (whole || dest.w != static_cast<int>(axisX_.index.size()) ||
+        picture_.width != shown_.width || picture_.height != shown_.height) {
       axisX_ = MapAxis(picture_.width, dest.w);
       axisY_ = MapAxis(picture_.height, dest.h);
     }
@@ -373,24 +376,29 @@ class WindowBackend : public Backend {
   }
 
   void DrawRow(SDL_Surface* surface, const SDL_Rect& dest, int y, int x1, int x2) {
-    const int j = axisY_.index[static_cast<std::size_t>(y)], wy = axisY_.weight[static_cast<std::size_t>(y)];
+    const int j = axisY_.index[static_cast<std::size_t>(y)],
+              wy = axisY_.weight[static_cast<std::size_t>(y)];
     const std::uint8_t* row0 = &picture_.pixels[static_cast<std::size_t>(j) * picture_.width];
     const std::uint8_t* row1 = wy > 0 ? row0 + picture_.width : row0;
     const std::vector<std::uint32_t>& palette = picture_.palette;
-    auto* out = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(dest.y + y) * surface->pitch;
+    auto* out = static_cast<std::uint8_t*>(surface->pixels) +
+                static_cast<std::size_t>(dest.y + y) * surface->pitch;
     const SDL_PixelFormat* f = surface->format;
     std::uint32_t lastRgb = 0;
     Uint32 pixel = SDL_MapRGB(f, 0, 0, 0);
     for (int x = x1; x <= x2; ++x) {
-      const int i = axisX_.index[static_cast<std::size_t>(x)], wx = axisX_.weight[static_cast<std::size_t>(x)];
+      const int i = axisX_.index[static_cast<std::size_t>(x)],
+                wx = axisX_.weight[static_cast<std::size_t>(x)];
       const int i1 = wx > 0 ? i + 1 : i;
       const std::uint32_t rgb = Mix(Mix(palette[row0[i]], palette[row0[i1]], wx),
                                     Mix(palette[row1[i]], palette[row1[i1]], wx), wy);
       if (rgb != lastRgb) {
-        pixel = SDL_MapRGB(f, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
+        pixel = SDL_MapRGB(f, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                           static_cast<Uint8>(rgb));
         lastRgb = rgb;
       }
-      std::memcpy(out + static_cast<std::size_t>(dest.x + x) * f->BytesPerPixel, &pixel, f->BytesPerPixel);
+      std::memcpy(out + static_cast<std::size_t>(dest.x + x) * f->BytesPerPixel, &pixel,
+                  f->BytesPerPixel);
     }
   }
 

@@ -150,7 +150,8 @@ TEST_F(HeadlessTest, SoundLogHoldsEachToneWithItsVirtualDuration) {
   Sound(440);
   NoSound();
   StopHeadlessBackend();
-  EXPECT_EQ(LogLines("sound.log"), (std::vector<std::string>{"220 200", "1000 50", "500 10", "440 0"}));
+  EXPECT_EQ(LogLines("sound.log"),
+            (std::vector<std::string>{"220 200", "1000 50", "500 10", "440 0"}));
 }
 
 TEST_F(HeadlessTest, AHundredBeepsTakeNoWallTime) {
@@ -194,7 +195,8 @@ TEST_F(HeadlessTest, TextLogHoldsEachStringDrawnAtItsScreenPosition) {
   SetColor(0);
   OutTextXY(500, 7, "clipped away");
   StopHeadlessBackend();
-  EXPECT_EQ(LogLines("text.log"), (std::vector<std::string>{"105 57 15 Main Menu", "600 57 0 clipped away"}));
+  EXPECT_EQ(LogLines("text.log"),
+            (std::vector<std::string>{"105 57 15 Main Menu", "600 57 0 clipped away"}));
 }
 
 // Reads back a PNG with libpng: whether it is indexed, its size, its palette length.
@@ -354,7 +356,8 @@ TEST_F(PlatformStartTest, OptionsAreTakenAndTheRestIsLeftToTheProgram) {
 TEST_F(PlatformStartTest, AfterADoubleDashEverythingIsAParameter) {
   const std::string script = dir.file("keys.script");
   WriteWholeFile(script, "");
-  ASSERT_EQ(Run({"--script", script, "--shots", dir.path(), "--", "--help"}), PlatformStart::Run) << err;
+  ASSERT_EQ(Run({"--script", script, "--shots", dir.path(), "--", "--help"}), PlatformStart::Run)
+      << err;
   EXPECT_EQ(ParamCount(), 1);
   EXPECT_EQ(ParamStr(1), "--help");
 }

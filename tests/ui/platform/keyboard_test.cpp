@@ -1,13 +1,14 @@
 // The keyboard queue and how it asks the backend for input; the default backend that
 // stops a test which waits for a key nobody queued.
 
+#include "ui/platform/keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 
 #include "ui/platform/backend.h"
-#include "ui/platform/keyboard.h"
 #include "ui/platform/sound.h"
 
 namespace {

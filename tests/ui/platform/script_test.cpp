@@ -70,7 +70,8 @@ const TokenCase kTokenCases[] = {
 // clang-format on
 
 TEST(KeyScript, TokensTypeTheirKeys) {
-  for (const TokenCase& c : kTokenCases) EXPECT_EQ(Typed(c.script), c.typed) << "script: " << c.script;
+  for (const TokenCase& c : kTokenCases)
+    EXPECT_EQ(Typed(c.script), c.typed) << "script: " << c.script;
 }
 
 TEST(KeyScript, ItemsRememberTheirLine) {

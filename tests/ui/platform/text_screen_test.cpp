@@ -1,5 +1,7 @@
 // The text screen (cursor, wrap, scroll, line ends, bell) and the font it is shown with.
 
+#include "ui/platform/text_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,7 +10,6 @@
 
 #include "ui/platform/backend.h"
 #include "ui/platform/text_font.h"
-#include "ui/platform/text_screen.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ struct ToneBackend : Backend {
 
 std::string Row(int row) {
   std::string text;
-  for (int column = 1; column <= kTextColumns; ++column) text += static_cast<char>(TextCellAt(column, row).character);
+  for (int column = 1; column <= kTextColumns; ++column)
+    text += static_cast<char>(TextCellAt(column, row).character);
   return text;
 }
 
@@ -181,13 +183,17 @@ TEST(TextFont, EveryCharacterWeShowHasItsOwnGlyph) {
 TEST(TextFont, PrintableGlyphsKeepTheirRightColumnClear) {
   for (int c = 33; c < 127; ++c) {
     if (c == '_') continue;
-    for (int y = 0; y < kGlyphHeight; ++y) EXPECT_EQ(GlyphRow(static_cast<std::uint8_t>(c), y) & 1, 0) << "'" << char(c) << "' row " << y;
+    for (int y = 0; y < kGlyphHeight; ++y)
+      EXPECT_EQ(GlyphRow(static_cast<std::uint8_t>(c), y) & 1, 0)
+          << "'" << char(c) << "' row " << y;
   }
 }
 
 // The banner's box: a corner's lines run on into the edge pieces beside and below it.
 TEST(TextFont, BoxLinesJoinAcrossCells) {
-  const auto ink = [](int c, int x, int y) { return (GlyphRow(static_cast<std::uint8_t>(c), y) >> (7 - x)) & 1; };
+  const auto ink = [](int c, int x, int y) {
+    return (GlyphRow(static_cast<std::uint8_t>(c), y) >> (7 - x)) & 1;
+  };
   for (int y = 0; y < kGlyphHeight; ++y) {
     // Where a horizontal line leaves one cell on the right it enters the next on the left.
     EXPECT_EQ(ink(0xC9, 7, y), ink(0xCD, 0, y)) << y;
@@ -235,7 +241,8 @@ TEST_F(TextScreenTest, TheRenderedScreenShowsEachCellInItsColours) {
   EXPECT_EQ(inCell, (std::set<int>{1, 14})) << "ink and paper of the H";
   EXPECT_EQ(aroundCell, (std::set<int>{0})) << "the blank beside it";
   // The H's left stem, the same in every row of its height.
-  for (int y = 2; y <= 11; ++y) EXPECT_EQ(pixels[static_cast<std::size_t>(32 + y) * kTextPixelWidth + 8], 14) << y;
+  for (int y = 2; y <= 11; ++y)
+    EXPECT_EQ(pixels[static_cast<std::size_t>(32 + y) * kTextPixelWidth + 8], 14) << y;
   EXPECT_EQ(TextPaletteColour(1), 0x0000AAu);
   EXPECT_EQ(TextPaletteColour(14), 0xFFFF55u);
 }
