@@ -124,6 +124,9 @@ const ReaderCase kReaderCases[] = {
   {"long_name.map",             true,   5,  5, "770:MOUNTAIN", {}},
   {"duplicate_key.map",         true,  10,  8, "770:A(-,770:B)", {}},
   {"free_format_numbers.map",   true,  10,  8, "770:TREE", {}},
+  // A blank line at the end reads as one more cell: the number at the end of the file is
+  // 0, its name empty.
+  {"blank_line_at_end.map",     true,  10,  8, "770:TREE(0:,-)", {}},
   // Keys off the map are kept as written; a key above 65535 keeps its low 16 bits.
   {"keys_off_the_map.map",      true,   5,  5, "5:COLZERO(-,1280:ROWZERO(5:WRAPPED,25700:BEYOND))", {}},
   {"lower_case_magic.map",      false, 20, 40, "-", {kNotAMap}},
