@@ -1,5 +1,6 @@
 #include "app/main_menu.h"
 
+#include "app/program_window.h"
 #include "app/startup.h"
 #include "icons/icon_file.h"
 #include "icons/icon_library.h"
@@ -45,23 +46,8 @@ void ShowMemoryWindow() {
 
 void ShowAboutWindow() {
   WorkAreaView();
-  const int left = Round((WorkWidth - 300) / 2.0);
-  const int top = Round((WorkHeight - 150) / 2.0);
-  PopupWindow w;
-  if (!OpenWindow(left, top, left + 300, top + 150, "About", w)) {
-    ShowNotEnoughMemory();
-    return;
-  }
-  SetTextStyle(SmallFont, HorizDir, 8);
-  SetTextJustify(CenterText, TopText);
-  SetColor(DrawColor);
-  OutTextXY(150, 4, "Plotwyn");
-  SetTextStyle(SmallFont, HorizDir, 4);
-  OutTextXY(150, 40, "Version 1.0, a hex map editor for game maps");
-  OutTextXY(150, 52, "by the Plotwyn developers");
-  SetTextJustify(LeftText, TopText);
-  WaitForKey();
-  CloseWindow(w);
+  ShowProgramWindow("About", 150,
+                    {"Version 1.0, a hex map editor for game maps", "by the Plotwyn developers"});
 }
 
 void MainMenu() {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/main_menu.h"
+#include "app/program_window.h"
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
 #include "map/map_file.h"
@@ -13,9 +14,7 @@
 #include "ui/platform/dos_services.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/memory.h"
-#include "ui/platform/numbers.h"
 #include "ui/platform/text_screen.h"
-#include "ui/popup_window.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
 
@@ -112,26 +111,6 @@ bool RegisterLinkedDrivers() {
   return RegisterBGIfont(LittFont) >= 0;
 }
 
-void ShowTitleWindow() {
-  PopupWindow title;
-  const int left = Round((WorkWidth - 300) / 2.0);
-  const int top = Round((WorkHeight - 100) / 2.0);
-  if (!OpenWindow(left, top, left + 300, top + 100, "Title Screen", title)) {
-    ShowNotEnoughMemory();
-    return;
-  }
-  SetTextStyle(SmallFont, HorizDir, 8);
-  SetTextJustify(CenterText, TopText);
-  SetColor(DrawColor);
-  OutTextXY(150, 4, "Plotwyn");
-  SetTextStyle(SmallFont, HorizDir, 4);
-  OutTextXY(150, 40, "Version 1.0");
-  OutTextXY(150, 52, kTitleNotice1);
-  OutTextXY(150, 64, kTitleNotice2);
-  WaitForKey();
-  CloseWindow(title);
-}
-
 }  // namespace
 
 void OutOfMemoryHook(std::uint32_t size) {
@@ -156,7 +135,7 @@ bool StartGraphics() {
   SetColor(DrawColor);
   SetBkColor(BackColor);
   DrawScreenFrame();
-  ShowTitleWindow();
+  ShowProgramWindow("Title Screen", 100, {"Version 1.0", kTitleNotice1, kTitleNotice2});
   SetTextJustify(LeftText, TopText);
   SetTextStyle(SmallFont, HorizDir, 4);
   return true;

@@ -8,6 +8,7 @@
 #include "ui/feedback.h"
 #include "ui/io_error.h"
 #include "ui/line_input.h"
+#include "ui/message_lines.h"
 #include "ui/platform/dos_files.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
@@ -26,36 +27,8 @@ constexpr std::size_t kHeaderLineLength = 255;
 constexpr std::size_t kItemLineLength = 8;  // names and commands hold 8 characters
 constexpr int kSkipPauseMs = 800;
 constexpr int kFileNameWidth = 50;
-constexpr std::string_view kPressAnyKey = "Press any key to continue...";
 
 enum { kEnterKey = 0, kEscKey = 1, kF1Key = 2 };
-
-// A message on the message lines: both cleared, the first line at (0, 0).
-void ShowMessage(std::string_view first) {
-  ClearMessageArea();
-  SetColor(DrawColor);
-  OutTextXY(0, 0, first);
-}
-
-void ShowSecondLine(std::string_view second) {
-  SetColor(DrawColor);
-  OutTextXY(0, 12, second);
-}
-
-// A warning that waits: the message, a beep and one key.
-void Warn(std::string_view first, std::string_view second = {}) {
-  ShowMessage(first);
-  if (!second.empty()) ShowSecondLine(second);
-  Beep();
-  WaitForKey();
-}
-
-// One whole key, both bytes of a special key; a special key gives 0.
-std::uint8_t ReadWholeKey() {
-  const std::uint8_t key = ReadKey();
-  if (key == 0) ReadKey();
-  return key;
-}
 
 // Writes every line of the library; stops at the first failing line, whose code stays
 // pending.
@@ -104,7 +77,7 @@ Step ReadCommands(DosFile& file, IconDef& icon) {
     IconCommand record;
     std::string message;
     if (!ParseCommand(line, record.Code, message)) {
-      Warn("Error in " + icon.Name.str() + "! " + message, kPressAnyKey);
+      ShowWarning("Error in " + icon.Name.str() + "! " + message, kPressAnyKey);
       continue;
     }
     record.Text = line;
@@ -118,7 +91,7 @@ Step ReadIcons(DosFile& file, IconLibrary& library) {
   if (!ReadItem(file, line)) return Step::Stop;
   while (!Eof(file)) {
     if (line != kIconWord) {
-      Warn("Missing command word \"ICON\" in file!", kPressAnyKey);
+      ShowWarning("Missing command word \"ICON\" in file!", kPressAnyKey);
       return Step::Stop;
     }
     if (!ReadItem(file, name)) return Step::Stop;
@@ -175,7 +148,7 @@ bool ReadIconFile(IconLibrary& library, std::string_view name) {
   bool headerRead = !CheckIoError();
   if (headerRead && header != kHeader) {
     headerRead = false;
-    Warn("Not an icon file or wrong version! Press any key to continue...");
+    ShowWarning("Not an icon file or wrong version! Press any key to continue...");
   }
   // A read error or a missing keyword ends the icons but not the load: the icons read so
   // far stay, and the load succeeds when the file closes. Running out of memory fails it,
@@ -191,7 +164,7 @@ bool ReadIconFile(IconLibrary& library, std::string_view name) {
 void SaveIconsDialog(IconLibrary library) {
   for (;;) {
     if (library == nullptr) {
-      Warn("Nothing to save!  Press any key to continue...");
+      ShowWarning("Nothing to save!  Press any key to continue...");
       return;
     }
     switch (AskIconFileName(
@@ -230,23 +203,15 @@ void LoadIconsDialog(IconLibrary& library) {
 
 bool AskSaveIconChanges(IconLibrary library) {
   if (!IconsChanged) return true;
-  FullScreenView();
-  ShowMessage("You have made changes to the current icons.");
-  Beep();
-  ShowSecondLine("Press [Esc] to escape. Save changes (Y/N)?");
-  for (;;) {
-    switch (ReadWholeKey()) {
-      case 'Y':
-      case 'y':
-        SaveIconsDialog(library);
-        return !IconsChanged;
-      case 'N':
-      case 'n':
-        return true;
-      case 27:
-        return false;
-      default:
-        break;
-    }
+  switch (AskSaveQuestion("You have made changes to the current icons.",
+                          "Press [Esc] to escape. Save changes (Y/N)?")) {
+    case SaveAnswer::Yes:
+      SaveIconsDialog(library);
+      return !IconsChanged;
+    case SaveAnswer::No:
+      return true;
+    case SaveAnswer::Escape:
+      break;
   }
+  return false;
 }

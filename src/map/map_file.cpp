@@ -7,6 +7,7 @@
 #include "ui/feedback.h"
 #include "ui/io_error.h"
 #include "ui/line_input.h"
+#include "ui/message_lines.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
 #include "ui/safe_save.h"
@@ -24,24 +25,6 @@ constexpr std::size_t kNameLineLength = 8;
 constexpr int kFileNameWidth = 50;
 
 enum { kEnterKey = 0, kEscKey = 1, kF1Key = 2 };
-
-void ShowMessage(std::string_view first) {
-  ClearMessageArea();
-  SetColor(DrawColor);
-  OutTextXY(0, 0, first);
-}
-
-void Warn(std::string_view message) {
-  ShowMessage(message);
-  Beep();
-  WaitForKey();
-}
-
-std::uint8_t ReadWholeKey() {
-  const std::uint8_t key = ReadKey();
-  if (key == 0) ReadKey();
-  return key;
-}
 
 // The prompt of a file dialog on the first line and the name field on the second.
 int AskMapFileName(std::string_view prompt) {
@@ -112,13 +95,13 @@ Load ReadMapFile(DosFile& file, HexMap& map) {
   if (PeekIOResult() != 0) return Load::Failed;
   if (magic != kMagic) {
     Close(file);
-    Warn("Not a hex map! Press any key to continue...");
+    ShowWarning("Not a hex map! Press any key to continue...");
     return Load::Refused;
   }
   Load result = ReadMapSize(file, map);
   if (result == Load::Refused) {
     Close(file);
-    Warn("Map size out of range! Press any key to continue...");
+    ShowWarning("Map size out of range! Press any key to continue...");
     return Load::Refused;
   }
   if (result == Load::Done) result = ReadCells(file, map);
@@ -147,31 +130,23 @@ void WriteMapFile(DosFile& file, const HexMap& map) {
 
 bool AskSaveChanges(HexMap& map) {
   if (!map.changed) return true;
-  FullScreenView();
-  ShowMessage("You have made changes to the current map.");
-  Beep();
-  OutTextXY(0, 12, "Press [Esc] to escape. Save changes (Y)?");
-  for (;;) {
-    switch (ReadWholeKey()) {
-      case 'Y':
-      case 'y':
-        SaveMapDialog(map);
-        return !map.changed;
-      case 'N':
-      case 'n':
-        return true;
-      case 27:
-        return false;
-      default:
-        break;
-    }
+  switch (AskSaveQuestion("You have made changes to the current map.",
+                          "Press [Esc] to escape. Save changes (Y)?")) {
+    case SaveAnswer::Yes:
+      SaveMapDialog(map);
+      return !map.changed;
+    case SaveAnswer::No:
+      return true;
+    case SaveAnswer::Escape:
+      break;
   }
+  return false;
 }
 
 void SaveMapDialog(HexMap& map) {
   for (;;) {
     if (map.root == nullptr) {
-      Warn("Nothing to save!  Press any key to continue...");
+      ShowWarning("Nothing to save!  Press any key to continue...");
       return;
     }
     const int key = AskMapFileName(

@@ -1,0 +1,31 @@
+#include "app/program_window.h"
+
+#include "ui/feedback.h"
+#include "ui/platform/graphics.h"
+#include "ui/platform/numbers.h"
+#include "ui/popup_window.h"
+#include "ui/screen_globals.h"
+
+void ShowProgramWindow(std::string_view title, int height,
+                       std::initializer_list<std::string_view> lines) {
+  const int left = Round((WorkWidth - 300) / 2.0);
+  const int top = Round((WorkHeight - height) / 2.0);
+  PopupWindow w;
+  if (!OpenWindow(left, top, left + 300, top + height, title, w)) {
+    ShowNotEnoughMemory();
+    return;
+  }
+  SetTextStyle(SmallFont, HorizDir, 8);
+  SetTextJustify(CenterText, TopText);
+  SetColor(DrawColor);
+  OutTextXY(150, 4, "Plotwyn");
+  SetTextStyle(SmallFont, HorizDir, 4);
+  int y = 40;
+  for (std::string_view line : lines) {
+    OutTextXY(150, y, line);
+    y += 12;
+  }
+  SetTextJustify(LeftText, TopText);
+  WaitForKey();
+  CloseWindow(w);
+}

@@ -1,0 +1,52 @@
+#include "ui/message_lines.h"
+
+#include "ui/feedback.h"
+#include "ui/platform/graphics.h"
+#include "ui/platform/keyboard.h"
+#include "ui/screen_frame.h"
+#include "ui/screen_globals.h"
+
+void ShowMessage(std::string_view first) {
+  ClearMessageArea();
+  SetColor(DrawColor);
+  OutTextXY(0, 0, first);
+}
+
+void ShowSecondMessageLine(std::string_view second) {
+  SetColor(DrawColor);
+  OutTextXY(0, 12, second);
+}
+
+void ShowWarning(std::string_view first, std::string_view second) {
+  ShowMessage(first);
+  if (!second.empty()) ShowSecondMessageLine(second);
+  Beep();
+  WaitForKey();
+}
+
+std::uint8_t ReadWholeKey() {
+  const std::uint8_t key = ReadKey();
+  if (key == 0) ReadKey();
+  return key;
+}
+
+SaveAnswer AskSaveQuestion(std::string_view first, std::string_view second) {
+  FullScreenView();
+  ShowMessage(first);
+  Beep();
+  ShowSecondMessageLine(second);
+  for (;;) {
+    switch (ReadWholeKey()) {
+      case 'Y':
+      case 'y':
+        return SaveAnswer::Yes;
+      case 'N':
+      case 'n':
+        return SaveAnswer::No;
+      case 27:
+        return SaveAnswer::Escape;
+      default:
+        break;
+    }
+  }
+}
