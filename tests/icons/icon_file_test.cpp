@@ -274,25 +274,6 @@ TEST_F(IconFileTest, FullDiskKeepsTheOldFile) {
   EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
 }
 
-// Runs Body in a child process that has dropped root for the user nobody; true when the
-// child's body returned true.
-bool AsNobody(const std::function<bool()>& body) {
-  const pid_t child = fork();
-  if (child == 0) {
-    bool ok = false;
-    if (setgid(65534) == 0 && setuid(65534) == 0) {
-      try {
-        ok = body();
-      } catch (...) {
-      }
-    }
-    _exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
-}
-
 TEST_F(IconFileTest, UnwritableDirectoryKeepsTheOldFile) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to drop to an unprivileged user";
   library = MakeLibrary("A:D1,1");

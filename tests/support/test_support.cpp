@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <png.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +54,23 @@ int RunPlotwyn(const std::string& dir, const std::string& script,
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) < 0) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool AsNobody(const std::function<bool()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    bool ok = false;
+    if (setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0) {
+      try {
+        ok = body();
+      } catch (...) {
+      }
+    }
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
 }
 
 bool LoadPng(const std::string& path, RgbImage& image) {

@@ -3,6 +3,7 @@
 // headless, and reading back its screenshots.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ bool PathExists(const std::string& path);
 // and logs go to Dir. Returns the exit status (or -1 when it did not exit normally).
 int RunPlotwyn(const std::string& dir, const std::string& script,
                const std::vector<std::string>& extraArgs = {});
+
+// Runs Body in a child process that has dropped root for the user nobody (uid and gid
+// 65534); true when the child got there and Body returned true.
+bool AsNobody(const std::function<bool()>& body);
 
 // An RGB picture read from a PNG file: pixel (x, y) is rgb[y * width + x] as 0xRRGGBB.
 struct RgbImage {
