@@ -1,0 +1,68 @@
+// Whole screens compared pixel for pixel with committed references in app_data/golden/.
+// A missing reference is written there as a candidate (and the test fails until a human
+// has looked at it and committed it); a differing screen is written beside the reference
+// as NAME-actual.png.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/test_support.h"
+
+namespace {
+
+const std::string kGoldenDir = std::string(PLOTWYN_TEST_DATA) + "/app_data/golden";
+
+void ExpectSameAsReference(const std::string& shot, const std::string& name) {
+  const std::string reference = kGoldenDir + "/" + name + ".png";
+  if (!PathExists(reference)) {
+    std::filesystem::copy_file(shot, reference);
+    FAIL() << "no reference for " << name << ": wrote a candidate to " << reference
+           << "; look at it, then commit it";
+  }
+  RgbImage actual, expected;
+  ASSERT_TRUE(LoadPng(shot, actual)) << shot;
+  ASSERT_TRUE(LoadPng(reference, expected)) << reference;
+  if (actual.width == expected.width && actual.height == expected.height &&
+      actual.rgb == expected.rgb)
+    return;
+  const std::string written = kGoldenDir + "/" + name + "-actual.png";
+  std::filesystem::copy_file(shot, written, std::filesystem::copy_options::overwrite_existing);
+  ADD_FAILURE() << name << " differs from its reference; the screen is in " << written;
+}
+
+struct GoldenCase {
+  const char* name;
+  std::string configuration;  // PLOTWY.CFG, or empty for none
+  std::string script;         // takes the shot named "screen"
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+
+class GoldenScreens : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenScreens, MatchTheirReference) {
+  const GoldenCase& c = GetParam();
+  TempDir dir;
+  if (!c.configuration.empty()) WriteWholeFile(dir.file("PLOTWY.CFG"), c.configuration);
+  RunPlotwyn(dir.path(), c.script);
+  ExpectSameAsReference(dir.file("screen.png"), c.name);
+}
+
+std::string Config(const std::string& choice, const std::string& mapFile = "") {
+  return "HEXMAPED1.0\r\n" + choice + "\r\n\r\n" + mapFile + "\r\n";
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreens, ::testing::Values(
+  GoldenCase{"banner",       "",                            "@shot screen SPACE SPACE \"q\""},
+  GoldenCase{"title_vga",    Config("6"),                   "@shot screen SPACE \"q\""},
+  GoldenCase{"title_cga",    Config("1"),                   "@shot screen SPACE \"q\""},
+  GoldenCase{"main_menu",    Config("6"),                   "SPACE RIGHT*2 @shot screen \"q\""},
+  GoldenCase{"about",        Config("6"),                   "SPACE \"a\" @shot screen SPACE \"q\""},
+  GoldenCase{"io_error_ega", Config("3", "MISSING.MAP"),    "SPACE @shot screen SPACE \"q\""}),
+  [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+}  // namespace
