@@ -37,6 +37,16 @@ std::string SafeSaveTemporaryName(std::string_view target) { return std::string(
 bool BeginSafeSave(SafeSave& save, std::string_view target) {
   save.target = std::string(target);
   save.temporary = SafeSaveTemporaryName(target);
+  // The rename would replace a file whatever its own permissions say. A file that may not
+  // be written (one made read-only) refuses the save with its code, as writing over it in
+  // place would; opening it for appending writes nothing.
+  if (FileExists(target)) {
+    DosFile probe;
+    Append(probe, target);
+    if (PeekIOResult() != 0) return false;
+    Close(probe);
+    if (PeekIOResult() != 0) return false;
+  }
   Rewrite(save.file, save.temporary);
   return PeekIOResult() == 0;
 }

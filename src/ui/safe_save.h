@@ -27,7 +27,8 @@ struct SafeSave {
 std::string SafeSaveTemporaryName(std::string_view target);
 
 // Creates the temporary file for Target. False with the DOS code pending (IOResult) when it
-// cannot be created; nothing is left behind then.
+// cannot be created, or when Target exists and may not be written (5 for a read-only
+// file); nothing is left behind then.
 bool BeginSafeSave(SafeSave& save, std::string_view target);
 // Flushes and closes the temporary file and renames it over the target. False with the code
 // of the first failure pending; the temporary file is then gone and the target untouched.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -93,6 +94,42 @@ TEST_F(SafeSaveTest, AbandonKeepsThePendingCodeAndTheTarget) {
   EXPECT_EQ(IOResult(), 152);
   EXPECT_EQ(ReadWholeFile(target), "old contents\r\n");
   EXPECT_FALSE(PathExists(save.temporary));
+}
+
+// A rename replaces a file whatever its own permissions say; a file its owner made
+// read-only must still refuse the save, as writing over it would.
+TEST_F(SafeSaveTest, ReadOnlyTargetIsRefusedAndKept) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to drop to an unprivileged user";
+  const std::string folder = dir.file("OWNED");
+  const std::string locked = folder + "/LOCKED.MAP";
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  WriteWholeFile(locked, "old contents\r\n");
+  ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(locked.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+  const bool refused = AsNobody([&] {
+    SafeSave save;
+    const bool begun = BeginSafeSave(save, locked);
+    const int code = IOResult();
+    if (begun) {
+      WriteLine(save.file, "new");
+      CommitSafeSave(save);
+    }
+    return !begun && code == 5 && save.file.handle == nullptr &&
+           !PathExists(SafeSaveTemporaryName(locked));
+  });
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(ReadWholeFile(locked), "old contents\r\n");
+  // The owner's own writable file in the same place is replaced as usual.
+  ASSERT_EQ(chmod(locked.c_str(), 0644), 0);
+  EXPECT_TRUE(AsNobody([&] {
+    SafeSave save;
+    if (!BeginSafeSave(save, locked)) return false;
+    WriteLine(save.file, "new");
+    return CommitSafeSave(save);
+  }));
+  EXPECT_EQ(ReadWholeFile(locked), "new\r\n");
 }
 
 TEST_F(SafeSaveTest, LeftoverTemporaryIsReplaced) {
