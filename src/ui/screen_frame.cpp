@@ -6,10 +6,12 @@
 
 namespace {
 
-// The label plate: a solid bar 150 pixels wide, centred on the status bar.
+// The label plate: a solid bar about 150 pixels wide on the middle of the status bar. Each
+// end is rounded on its own, so on an odd ScreenMaxX the plate sits half a pixel left of
+// the label's centre (244 to 394 on a 640-pixel screen, the label centred at 320).
 void DrawLabelPlate(std::string_view title) {
   SetFillStyle(SolidFill, DrawColor);
-  Bar(Round(ScreenMaxX / 2.0) - 75, ScreenMaxY - 12, Round(ScreenMaxX / 2.0) + 75, ScreenMaxY);
+  Bar(Round(ScreenMaxX / 2.0 - 75), ScreenMaxY - 12, Round(ScreenMaxX / 2.0 + 75), ScreenMaxY);
   SetColor(BackColor);
   OutTextXY(Round(ScreenMaxX / 2.0), ScreenMaxY - 12, title);
 }

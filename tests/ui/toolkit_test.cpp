@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "support/recording_backend.h"
@@ -32,12 +33,49 @@ TEST_F(ToolkitTest, FrameRegionsOnVgaScreen) {
   EXPECT_EQ(ScreenPixel(320, 12), 0);
   // Status bar stripes on every second row, outside the label plate.
   for (int y = 467; y <= 479; ++y) EXPECT_EQ(ScreenPixel(100, y), (y - 467) % 2 == 0 ? 15 : 0);
-  // The label plate is solid from 245 to 395 (ScreenMaxX / 2 rounds to 320).
-  EXPECT_EQ(ScreenPixel(245, 470), 15);
-  EXPECT_EQ(ScreenPixel(395, 470), 15);
-  EXPECT_EQ(ScreenPixel(244, 470), 0);
-  EXPECT_EQ(ScreenPixel(396, 470), 0);
 }
+
+// The plate's ends are ScreenMaxX / 2 - 75 and ScreenMaxX / 2 + 75, each rounded on its own
+// (halves to even), while the label is centred at ScreenMaxX / 2 rounded.
+struct PlateCase {
+  const char* name;
+  int driver, mode;
+  int left, right, labelCentre;
+};
+
+class LabelPlate : public UiTest, public ::testing::WithParamInterface<PlateCase> {};
+
+TEST_P(LabelPlate, EndsAreRoundedOnTheirOwn) {
+  const PlateCase& c = GetParam();
+  CloseGraph();
+  int driver = c.driver, mode = c.mode;
+  InitGraph(driver, mode, "");
+  ASSERT_EQ(GraphResult(), grOk);
+  SetScreenGlobals();
+  SetColor(DrawColor);
+  SetBkColor(BackColor);
+  backend.texts.clear();
+  DrawScreenFrame();
+  for (int y = ScreenMaxY - 12; y <= ScreenMaxY; ++y) {
+    // Outside the plate the stripes leave every second row clear.
+    EXPECT_EQ(ScreenPixel(c.left - 1, y), (y - ScreenMaxY + 12) % 2 == 0 ? DrawColor : 0) << y;
+    EXPECT_EQ(ScreenPixel(c.right + 1, y), (y - ScreenMaxY + 12) % 2 == 0 ? DrawColor : 0) << y;
+    EXPECT_EQ(ScreenPixel(c.left, y), DrawColor) << y;
+    EXPECT_EQ(ScreenPixel(c.right, y), DrawColor) << y;
+  }
+  const auto label = std::find_if(backend.texts.begin(), backend.texts.end(),
+                                  [](const DrawnText& t) { return t.text == "Main Menu"; });
+  ASSERT_NE(label, backend.texts.end());
+  EXPECT_EQ(label->x, c.labelCentre - TextWidth("Main Menu") / 2);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Modes, LabelPlate, ::testing::Values(
+  //        name        driver    mode        left right label centre
+  PlateCase{"Vga",      VGA,      VGAHi,      244, 394, 320},   // 244.5 and 394.5
+  PlateCase{"Hercules", HercMono, HercMonoHi, 284, 434, 360}),  // 284.5 and 434.5
+  [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(ToolkitTest, StatusLabelIsCentredOnThePlateInBackColor) {
   SetStatusLabel("Icon Editor");
