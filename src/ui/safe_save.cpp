@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ui/io_error.h"
+#include "ui/message_lines.h"
 #include "ui/platform/graphics.h"
-#include "ui/platform/keyboard.h"
 #include "ui/screen_globals.h"
 
 namespace {
@@ -27,8 +27,7 @@ bool ConfirmOverwrite(std::string_view name) {
   OutTextXY(0, 12, "File exists! Overwrite(Y)?");
   Close(probe);
   IOResult();
-  const std::uint8_t key = ReadKey();
-  if (key == 0) ReadKey();
+  const std::uint8_t key = ReadWholeKey();
   return key == 'Y' || key == 'y';
 }
 
