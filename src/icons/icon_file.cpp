@@ -4,10 +4,9 @@
 #include <string>
 
 #include "icons/icon_command.h"
-#include "ui/directory_picker.h"
 #include "ui/feedback.h"
+#include "ui/file_name_prompt.h"
 #include "ui/io_error.h"
-#include "ui/line_input.h"
 #include "ui/message_lines.h"
 #include "ui/platform/dos_files.h"
 #include "ui/platform/graphics.h"
@@ -26,9 +25,6 @@ constexpr std::string_view kEndIconWord = "ENDICON";
 constexpr std::size_t kHeaderLineLength = 255;
 constexpr std::size_t kItemLineLength = 8;  // names and commands hold 8 characters
 constexpr int kSkipPauseMs = 800;
-constexpr int kFileNameWidth = 50;
-
-enum { kEnterKey = 0, kEscKey = 1, kF1Key = 2 };
 
 // Writes every line of the library; stops at the first failing line, whose code stays
 // pending.
@@ -110,11 +106,6 @@ Step ReadIcons(DosFile& file, IconLibrary& library) {
 }
 
 // Shows the prompt of a file dialog and edits CurrentIconFile.
-int AskIconFileName(std::string_view prompt) {
-  FullScreenView();
-  ShowMessage(prompt);
-  return LineInput(0, 12, kFileNameWidth, CurrentIconFile, "ESC,F1");
-}
 
 }  // namespace
 
@@ -167,37 +158,23 @@ void SaveIconsDialog(IconLibrary library) {
       ShowWarning("Nothing to save!  Press any key to continue...");
       return;
     }
-    switch (AskIconFileName(
-        "Enter the filename to SAVE the icon(s) to. [Esc] to exit. [F1] for a directory.")) {
-      case kEnterKey:
-        if (WriteIconFile(library, CurrentIconFile)) {
-          IconsChanged = false;
-          return;
-        }
-        break;
-      case kF1Key:
-        BrowseDirectory();
-        break;
-      default:
-        return;
+    if (!AskFileName(
+            "Enter the filename to SAVE the icon(s) to. [Esc] to exit. [F1] for a directory.",
+            CurrentIconFile))
+      return;
+    if (WriteIconFile(library, CurrentIconFile)) {
+      IconsChanged = false;
+      return;
     }
   }
 }
 
 void LoadIconsDialog(IconLibrary& library) {
   if (!AskSaveIconChanges(library)) return;
-  for (;;) {
-    switch (AskIconFileName(
-        "Enter the filename to LOAD the icon(s) from. [Esc] to exit. [F1] for a directory.")) {
-      case kEnterKey:
-        if (ReadIconFile(library, CurrentIconFile)) return;
-        break;
-      case kF1Key:
-        BrowseDirectory();
-        break;
-      default:
-        return;
-    }
+  while (AskFileName(
+      "Enter the filename to LOAD the icon(s) from. [Esc] to exit. [F1] for a directory.",
+      CurrentIconFile)) {
+    if (ReadIconFile(library, CurrentIconFile)) return;
   }
 }
 

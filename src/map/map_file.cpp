@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/directory_picker.h"
 #include "ui/feedback.h"
+#include "ui/file_name_prompt.h"
 #include "ui/io_error.h"
-#include "ui/line_input.h"
 #include "ui/message_lines.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
@@ -22,16 +21,6 @@ namespace {
 constexpr std::string_view kMagic = "HEXMAPVER1.0";
 constexpr std::size_t kMagicLineLength = 255;
 constexpr std::size_t kNameLineLength = 8;
-constexpr int kFileNameWidth = 50;
-
-enum { kEnterKey = 0, kEscKey = 1, kF1Key = 2 };
-
-// The prompt of a file dialog on the first line and the name field on the second.
-int AskMapFileName(std::string_view prompt) {
-  FullScreenView();
-  ShowMessage(prompt);
-  return LineInput(0, 12, kFileNameWidth, CurrentMapFile, "ESC,F1");
-}
 
 // Writes the map through a temporary file; false after showing the I/O error.
 bool SaveMapFile(const HexMap& map, std::string_view name) {
@@ -149,13 +138,10 @@ void SaveMapDialog(HexMap& map) {
       ShowWarning("Nothing to save!  Press any key to continue...");
       return;
     }
-    const int key = AskMapFileName(
-        "Enter the filename to SAVE the hex map to. [Esc] to exit. [F1] for a directory.");
-    if (key == kF1Key) {
-      BrowseDirectory();
-      continue;
-    }
-    if (key != kEnterKey) return;
+    if (!AskFileName(
+            "Enter the filename to SAVE the hex map to. [Esc] to exit. [F1] for a directory.",
+            CurrentMapFile))
+      return;
     if (CurrentMapFile.empty()) continue;
     ShowMessage("Saving...");
     if (!ConfirmOverwrite(CurrentMapFile)) continue;
@@ -168,14 +154,9 @@ void SaveMapDialog(HexMap& map) {
 
 void LoadMapDialog(double& originX, double& originY, HexMap& map) {
   if (!AskSaveChanges(map)) return;
-  for (;;) {
-    const int key = AskMapFileName(
-        "Enter the filename to LOAD the hex map from. [Esc] to exit. [F1] for a directory.");
-    if (key == kF1Key) {
-      BrowseDirectory();
-      continue;
-    }
-    if (key != kEnterKey) return;
+  while (AskFileName(
+      "Enter the filename to LOAD the hex map from. [Esc] to exit. [F1] for a directory.",
+      CurrentMapFile)) {
     if (LoadMap(originX, originY, map, CurrentMapFile)) return;
   }
 }
