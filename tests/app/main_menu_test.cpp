@@ -25,16 +25,14 @@ int Count(const std::vector<LoggedText>& log, int x, int y, const std::string& t
 
 TEST(MainMenu, MemoryWindowShowsTheHeapInTwoRightAlignedNumbers) {
   TempDir dir;
-  ASSERT_EQ(RunPlotwyn(dir.path(), "SPACE SPACE @shot menu \"m\" @shot memory SPACE @shot after \"q\"",
-                       {"--heap", "250000"}),
-            0);
+  ASSERT_EQ(
+      RunPlotwyn(dir.path(), "SPACE SPACE @shot menu \"m\" @shot memory SPACE @shot after \"q\"",
+                 {"--heap", "250000"}),
+      0);
   RgbImage memory;
   ASSERT_TRUE(LoadPng(dir.file("memory.png"), memory));
   // (194, 198)-(442, 242) in the work area, which starts at (1, 26).
-  for (auto [x, y] : {std::pair{195, 224}, {443, 224}, {195, 268}, {443, 268}})
-    EXPECT_EQ(memory.at(x, y), 0xFFFFFFu) << x << "," << y;
-  EXPECT_EQ(memory.at(194, 240), 0x000000u);
-  EXPECT_EQ(memory.at(444, 240), 0x000000u);
+  ExpectWindowOutline(memory, 195, 224, 443, 268);
 
   const auto log = ReadTextLog(dir.file("text.log"));
   const int left = 195 + 1, top = 224 + 13;
@@ -63,10 +61,7 @@ TEST(MainMenu, AboutWindowIsCentredInTheWorkArea) {
   RgbImage about;
   ASSERT_TRUE(LoadPng(dir.file("about.png"), about));
   // (168, 145)-(468, 295) in the work area.
-  for (auto [x, y] : {std::pair{169, 171}, {469, 171}, {169, 321}, {469, 321}})
-    EXPECT_EQ(about.at(x, y), 0xFFFFFFu) << x << "," << y;
-  EXPECT_EQ(about.at(168, 250), 0x000000u);
-  EXPECT_EQ(about.at(470, 250), 0x000000u);
+  ExpectWindowOutline(about, 169, 171, 469, 321);
   const auto log = ReadTextLog(dir.file("text.log"));
   const auto name = FindLogged(log, "Plotwyn");
   ASSERT_EQ(name.size(), 2u);  // the title window, then the About window

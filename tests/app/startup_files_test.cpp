@@ -101,8 +101,7 @@ TEST(StartupFiles, MissingMapShowsTheErrorAndTheMenuStarts) {
   RgbImage shot;
   ASSERT_TRUE(LoadPng(dir.file("error.png"), shot));
   // (WorkCenterX - 150, WorkCenterY - 20) = (168, 200) in the work area at (1, 26).
-  EXPECT_EQ(shot.at(169, 226), 0xFFFFFFu);
-  EXPECT_EQ(shot.at(469, 266), 0xFFFFFFu);
+  ExpectWindowOutline(shot, 169, 226, 469, 266);
   RgbImage menu;
   ASSERT_TRUE(LoadPng(dir.file("menu.png"), menu));
   EXPECT_EQ(menu.at(169, 240), 0x000000u);

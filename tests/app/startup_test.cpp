@@ -46,11 +46,7 @@ TEST(Startup, BannerWithoutConfigurationThenTitleWindowThenMainMenu) {
   ASSERT_TRUE(LoadPng(dir.file("title.png"), title));
   ASSERT_EQ(title.width, 640);
   ASSERT_EQ(title.height, 480);
-  for (auto [x, y] : {std::pair{168, 170}, {468, 170}, {168, 270}, {468, 270}, {300, 270}})
-    EXPECT_EQ(title.at(x, y), 0xFFFFFFu) << x << "," << y;
-  EXPECT_EQ(title.at(167, 200), 0x000000u);
-  EXPECT_EQ(title.at(469, 200), 0x000000u);
-  EXPECT_EQ(title.at(300, 271), 0x000000u);
+  ExpectWindowOutline(title, 168, 170, 468, 270);
 
   const auto log = ReadTextLog(dir.file("text.log"));
   const auto label = FindLogged(log, "Main Menu");
@@ -111,8 +107,7 @@ TEST_P(StartupModes, ConfigurationChoosesTheMode) {
   EXPECT_EQ(title.height, m.height);
   EXPECT_EQ(PngPaletteSize(dir.file("title.png")), m.paletteSize);
   // The title window's corner, and the label plate on the bottom line.
-  EXPECT_EQ(title.at(m.titleLeft, m.titleTop), 0xFFFFFFu);
-  EXPECT_EQ(title.at(m.titleLeft - 1, m.titleTop + 50), 0x000000u);
+  ExpectWindowOutline(title, m.titleLeft, m.titleTop, m.titleLeft + 300, m.titleTop + 100);
   const auto log = ReadTextLog(dir.file("text.log"));
   ASSERT_FALSE(FindLogged(log, "Title Screen").empty());
   EXPECT_EQ(FindLogged(log, "Title Screen")[0].y, m.titleTop);

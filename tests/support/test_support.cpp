@@ -1,7 +1,8 @@
 #include "support/test_support.h"
 
-#include <png.h>
 #include <grp.h>
+#include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,14 @@ bool LoadPng(const std::string& path, RgbImage& image) {
   for (size_t i = 0; i < image.rgb.size(); ++i)
     image.rgb[i] = (buffer[3 * i] << 16) | (buffer[3 * i + 1] << 8) | buffer[3 * i + 2];
   return true;
+}
+
+void ExpectWindowOutline(const RgbImage& image, int x1, int y1, int x2, int y2) {
+  const int midX = (x1 + x2) / 2, midY = (y1 + y2) / 2;
+  for (auto [x, y] : {std::pair{x1, y1}, {x2, y1}, {x1, y2}, {x2, y2}, {midX, y2}})
+    EXPECT_EQ(image.at(x, y), 0xFFFFFFu) << "outline at " << x << "," << y;
+  for (auto [x, y] : {std::pair{x1 - 1, midY}, {x2 + 1, midY}, {midX, y2 + 1}})
+    EXPECT_EQ(image.at(x, y), 0x000000u) << "outside at " << x << "," << y;
 }
 
 int PngPaletteSize(const std::string& path) {

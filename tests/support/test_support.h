@@ -41,6 +41,9 @@ struct RgbImage {
   std::uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
 };
 bool LoadPng(const std::string& path, RgbImage& image);
+// Expects a window outline from (x1, y1) to (x2, y2) in screen pixels: white corners and
+// bottom edge, black just outside its left, right and bottom sides.
+void ExpectWindowOutline(const RgbImage& image, int x1, int y1, int x2, int y2);
 // The number of palette entries of an indexed PNG, 0 when it has none.
 int PngPaletteSize(const std::string& path);
 
