@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 # Sourced by run.sh and test.sh.
 plotwyn_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev
-                  libgtest-dev libgmock-dev libbenchmark-dev netpbm clang libclang-rt-14-dev)
+                  libgtest-dev libgmock-dev libbenchmark-dev netpbm clang libclang-rt-14-dev
+                  libcairo2-dev poppler-utils libxml2-utils)
 
 plotwyn_install_missing() {
   local missing=()

@@ -1,0 +1,12 @@
+#pragma once
+// The map editing screen: a hexagon cursor over the map, icons placed, painted and erased
+// key by key, the settings dialogs on the function keys. Runs until Esc.
+
+#include "map/cell_tree.h"
+
+enum class CursorStyle { Blinking, Dotted };
+// How the editing screen shows its cursor; Blinking at start, changed by F9.
+extern CursorStyle cursorStyle;
+
+// The caller owns the view origin; the screen reads and updates it.
+void EditMap(double& originX, double& originY, HexMap& map);
