@@ -4,9 +4,5 @@
 
 #include "map/cell_tree.h"
 
-enum class CursorStyle { Blinking, Dotted };
-// How the editing screen shows its cursor; Blinking at start, changed by F9.
-extern CursorStyle cursorStyle;
-
 // The caller owns the view origin; the screen reads and updates it.
 void EditMap(double& originX, double& originY, HexMap& map);
