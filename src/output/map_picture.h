@@ -1,0 +1,82 @@
+#pragma once
+// The picture of a whole-map output (a PCX file, a printed page, a batch export): its
+// geometry, the scale and aspect it puts in force while it draws, and the renderer that
+// draws it strip by strip into the current raster band.
+//
+// A strip is the band of 100 rows (0..99); strip k starts at picture row 99 x k, so its row
+// 99 is drawn again as row 0 of strip k + 1, and at most 99 rows of a strip are sent out.
+// Every strip's origin is computed from its number, never by repeated subtraction, so no
+// picture row is drawn twice or skipped at a seam and the picture holds exactly Y + 1 rows.
+
+#include <cstdint>
+
+#include "map/cell_tree.h"
+
+inline constexpr int kStripRows = 100;     // rows drawn per strip
+inline constexpr int kStripAdvance = 99;   // rows sent per strip, and the step to the next
+
+struct PictureGeometry {
+  double Tw = 0;        // picture width in map units: 30 x width + 5
+  double Th = 0;        // picture length in map units: 20 x length + 10
+  double Scale = 1;     // pixels per map unit across
+  double Aspect = 1;    // one map unit of y is Aspect x Scale pixels
+  int X = 0;            // last column of the band: the band has X + 1 drawable columns
+  int Y = 0;            // last picture row: the picture has Y + 1 rows
+  int bytesPerRow = 0;  // Round(X / 8) + 1
+};
+
+// The PCX picture of a map Width x Length at Scale and Aspect: X = Round(Tw x Scale),
+// Y = Round(Th x Aspect x Scale).
+PictureGeometry PcxPictureGeometry(int width, int length, double scale, double aspect);
+
+// The printed page: the map scaled to fill MaxX x MaxY dots, whichever limit is reached
+// first, at aspect 1. The band is the full printable width, X = Round(MaxX), whatever the
+// map's width; Y = Round(Th x scale).
+PictureGeometry PrintPictureGeometry(int width, int length, double maxX, double maxY);
+
+// False when the geometry cannot be drawn into a band (a column or a byte count beyond
+// the band's 16-bit fields, or no row at all).
+bool PictureFitsBand(const PictureGeometry& g);
+
+// Strips and their rows. StripCount is the number of strips that hold a picture row.
+int StripCount(const PictureGeometry& g);
+// The map-unit y that falls on band row 0 of strip K: Th - 99 x K / (Scale x Aspect).
+double StripOriginY(const PictureGeometry& g, int strip);
+// The rows of strip K that belong to the picture and are sent out: at most 99, and the
+// last strip only up to row Y.
+int StripRowsWritten(const PictureGeometry& g, int strip);
+// The share of the picture done once strip K is out, as a bar of Width pixels: Width for
+// the last strip, else Round((1 - StripOriginY(K + 1) / Th) x Width).
+int StripProgress(const PictureGeometry& g, int strip, int width);
+
+// Puts the output's scale into map.scale and its aspect into AspectRatio for as long as it
+// lives, and gives both their old values back when it goes, on every way out of the job.
+// The band drawing reads both.
+struct OutputScaleGuard {
+  OutputScaleGuard(HexMap& map, double scale, double aspect);
+  ~OutputScaleGuard();
+  OutputScaleGuard(const OutputScaleGuard&) = delete;
+  OutputScaleGuard& operator=(const OutputScaleGuard&) = delete;
+
+  HexMap& map;
+  double savedScale;
+  double savedAspect;
+};
+
+// What a strip shows.
+struct PictureContent {
+  bool grid = true;
+  bool icons = true;
+};
+
+// The pixel block of one strip from the program heap: 100 x bytesPerRow bytes, made the
+// current band (left 0, top 0, right X, bottom 99). Null (after the heap's failure hook)
+// when it cannot be had; the caller frees it with HeapFree.
+std::uint8_t* ObtainStripBlock(const PictureGeometry& g);
+
+// Clears the current band's block (100 rows) and draws strip K of the map into it: the
+// grid when asked, then the icons of the tree Root, with originX 0 and the strip's origin.
+// The caller has made the block current (ObtainStripBlock) and put the picture's scale and
+// aspect in force (OutputScaleGuard).
+void DrawPictureStrip(const PictureGeometry& g, int strip, PictureContent content,
+                      const MapNode* root);
