@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "icons/icon_command.h"
 #include "ui/feedback.h"
@@ -40,10 +41,36 @@ void WriteIconLines(DosFile& file, IconLibrary library) {
   }
 }
 
-// Reads one item line, cut to 8 characters. False after showing an I/O error.
-bool ReadItem(DosFile& file, std::string& line) {
+// Where the reader's messages go. On the screen (Quiet false): the message lines, the I/O
+// error window and key waits. Quiet, for the batch export: a failure's reason goes to
+// Problem and what the load goes past to Warnings, one line each, and nothing waits.
+struct ReadReport {
+  bool quiet = false;
+  std::string* problem = nullptr;
+  std::vector<std::string>* warnings = nullptr;
+};
+
+// Reads (and so clears) the pending file result; true after reporting a failure.
+bool ReportIoError(const ReadReport& report) {
+  if (!report.quiet) return CheckIoError();
+  const int code = IOResult();
+  if (code == 0) return false;
+  *report.problem = IoErrorDescription(code);
+  return true;
+}
+
+void ReportWarning(const ReadReport& report, const std::string& first,
+                   std::string_view second = {}) {
+  if (report.quiet)
+    report.warnings->push_back(first);
+  else
+    ShowWarning(first, second);
+}
+
+// Reads one item line, cut to 8 characters. False after reporting an I/O error.
+bool ReadItem(const ReadReport& report, DosFile& file, std::string& line) {
   ReadLine(file, line, kItemLineLength);
-  return !CheckIoError();
+  return !ReportIoError(report);
 }
 
 // How reading goes on after a part of the file: on, stopped (by a read error, already
@@ -51,29 +78,33 @@ bool ReadItem(DosFile& file, std::string& line) {
 enum class Step { Continue, Stop, OutOfMemory };
 
 // Skips the lines of an icon already in memory, up to its ENDICON or the end of the file.
-Step SkipIcon(DosFile& file, const std::string& name) {
-  ShowMessage(name + " is already in memory, skipping...");
-  Beep();
-  Delay(kSkipPauseMs);
+Step SkipIcon(const ReadReport& report, DosFile& file, const std::string& name) {
+  if (report.quiet) {
+    report.warnings->push_back(name + " is already in memory, skipping...");
+  } else {
+    ShowMessage(name + " is already in memory, skipping...");
+    Beep();
+    Delay(kSkipPauseMs);
+  }
   std::string line;
   do {
-    if (!ReadItem(file, line)) return Step::Stop;
+    if (!ReadItem(report, file, line)) return Step::Stop;
   } while (line != kEndIconWord && !Eof(file));
   return Step::Continue;
 }
 
 // Reads the commands of a new icon up to its ENDICON. A line after which the file ends is
 // not acted upon. Bad commands are dropped with a message.
-Step ReadCommands(DosFile& file, IconDef& icon) {
+Step ReadCommands(const ReadReport& report, DosFile& file, IconDef& icon) {
   IconCommand* cursor = nullptr;
   std::string line;
   for (;;) {
-    if (!ReadItem(file, line)) return Step::Stop;
+    if (!ReadItem(report, file, line)) return Step::Stop;
     if (Eof(file) || line == kEndIconWord) return Step::Continue;
     IconCommand record;
     std::string message;
     if (!ParseCommand(line, record.Code, message)) {
-      ShowWarning("Error in " + icon.Name.str() + "! " + message, kPressAnyKey);
+      ReportWarning(report, "Error in " + icon.Name.str() + "! " + message, kPressAnyKey);
       continue;
     }
     record.Text = line;
@@ -82,30 +113,53 @@ Step ReadCommands(DosFile& file, IconDef& icon) {
 }
 
 // The icon loop after the header: ICON, the name, the commands, ENDICON, for each icon.
-Step ReadIcons(DosFile& file, IconLibrary& library) {
+Step ReadIcons(const ReadReport& report, DosFile& file, IconLibrary& library) {
   std::string line, name;
-  if (!ReadItem(file, line)) return Step::Stop;
+  if (!ReadItem(report, file, line)) return Step::Stop;
   while (!Eof(file)) {
     if (line != kIconWord) {
-      ShowWarning("Missing command word \"ICON\" in file!", kPressAnyKey);
+      ReportWarning(report, "Missing command word \"ICON\" in file!", kPressAnyKey);
       return Step::Stop;
     }
-    if (!ReadItem(file, name)) return Step::Stop;
+    if (!ReadItem(report, file, name)) return Step::Stop;
     Step step;
     if (IconExists(library, name)) {
-      step = SkipIcon(file, name);
+      step = SkipIcon(report, file, name);
     } else {
       IconDef* icon = nullptr;
       if (!AddIcon(library, icon, name)) return Step::OutOfMemory;
-      step = ReadCommands(file, *icon);
+      step = ReadCommands(report, file, *icon);
     }
     if (step != Step::Continue) return step;
-    if (!ReadItem(file, line)) return Step::Stop;
+    if (!ReadItem(report, file, line)) return Step::Stop;
   }
   return Step::Continue;
 }
 
-// Shows the prompt of a file dialog and edits CurrentIconFile.
+// The header, then the icons; the file is closed on every way out. Problem (quiet) or the
+// screen (not quiet) has been told of a failure.
+bool ReadIconLines(const ReadReport& report, DosFile& file, IconLibrary& library) {
+  std::string header;
+  ReadLine(file, header, kHeaderLineLength);
+  bool headerRead = !ReportIoError(report);
+  if (headerRead && header != kHeader) {
+    headerRead = false;
+    if (report.quiet)
+      *report.problem = "not an icon file (its first line is not " + std::string(kHeader) + ")";
+    else
+      ShowWarning("Not an icon file or wrong version! Press any key to continue...");
+  }
+  // A read error or a missing keyword ends the icons but not the load: the icons read so
+  // far stay, and the load succeeds when the file closes. Running out of memory fails it,
+  // since the library then lacks part of the file.
+  const Step end = headerRead ? ReadIcons(report, file, library) : Step::Stop;
+  // Quiet, a read error fails the load: a batch run must not draw from part of a file.
+  const bool readFailed = report.quiet && !report.problem->empty();
+  Close(file);
+  const bool closed = !ReportIoError(report);
+  if (end == Step::OutOfMemory && report.quiet) *report.problem = "not enough memory";
+  return headerRead && closed && !readFailed && end != Step::OutOfMemory;
+}
 
 }  // namespace
 
@@ -134,22 +188,19 @@ bool ReadIconFile(IconLibrary& library, std::string_view name) {
   DosFile file;
   OpenRead(file, name);
   if (CheckIoError()) return false;
-  std::string header;
-  ReadLine(file, header, kHeaderLineLength);
-  bool headerRead = !CheckIoError();
-  if (headerRead && header != kHeader) {
-    headerRead = false;
-    ShowWarning("Not an icon file or wrong version! Press any key to continue...");
-  }
-  // A read error or a missing keyword ends the icons but not the load: the icons read so
-  // far stay, and the load succeeds when the file closes. Running out of memory fails it,
-  // since the library then lacks part of the file.
-  const Step end = headerRead ? ReadIcons(file, library) : Step::Stop;
-  Close(file);
-  const bool closed = !CheckIoError();
-  if (!headerRead || !closed || end == Step::OutOfMemory) return false;
+  if (!ReadIconLines(ReadReport{}, file, library)) return false;
   IconsChanged = false;
   return true;
+}
+
+bool ReadIconFileQuietly(IconLibrary& library, std::string_view name, std::string& problem,
+                         std::vector<std::string>& warnings) {
+  problem.clear();
+  const ReadReport report{true, &problem, &warnings};
+  DosFile file;
+  OpenRead(file, name);
+  if (ReportIoError(report)) return false;
+  return ReadIconLines(report, file, library);
 }
 
 void SaveIconsDialog(IconLibrary library) {

@@ -7,7 +7,9 @@
 // Loading merges into the library: an icon whose name is already present is skipped.
 // Saving replaces the old file only once the new one is complete (ui/safe_save.h).
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "icons/icon_library.h"
 
@@ -18,6 +20,12 @@ bool WriteIconFile(IconLibrary library, std::string_view name);
 // bad commands and a missing keyword. True when the file opened, its first line is the
 // header and it closed without an I/O error; IconsChanged is then false.
 bool ReadIconFile(IconLibrary& library, std::string_view name);
+// The same reading without the screen, for the batch export: nothing is drawn and nothing
+// waits. False when the file cannot be opened or read, or is not an icon file; Problem then
+// says why in a few words. What the load goes past (bad commands, skipped icons, a missing
+// keyword that ends the icons) is added to Warnings, one line each.
+bool ReadIconFileQuietly(IconLibrary& library, std::string_view name, std::string& problem,
+                         std::vector<std::string>& warnings);
 
 // Asks for the file name (CurrentIconFile, F1 for a directory) and saves; on success
 // IconsChanged is false.

@@ -43,7 +43,9 @@ bool ReadNumberLine(DosFile& file, std::int32_t& value) {
 
 bool InRange(std::int32_t value, int low, int high) { return value >= low && value <= high; }
 
-enum class Load { Done, Refused, Failed, OutOfMemory };
+// NotAMap and BadSize leave the map's size as it was. Failed leaves the code of the failed
+// operation pending.
+enum class Load { Done, NotAMap, BadSize, Failed, OutOfMemory };
 
 // The width and length lines. A size the program cannot draw or export is refused; the
 // map's size then stays as it was, as for a file that is not a map.
@@ -51,12 +53,12 @@ Load ReadMapSize(DosFile& file, HexMap& map) {
   const std::int16_t oldWidth = map.width;
   std::int32_t width = 0, length = 0;
   if (!ReadNumberLine(file, width)) return Load::Failed;
-  if (!InRange(width, kMinMapWidth, kMaxMapWidth)) return Load::Refused;
+  if (!InRange(width, kMinMapWidth, kMaxMapWidth)) return Load::BadSize;
   map.width = static_cast<std::int16_t>(width);
   if (!ReadNumberLine(file, length)) return Load::Failed;
   if (!InRange(length, kMinMapLength, kMaxMapLength)) {
     map.width = oldWidth;
-    return Load::Refused;
+    return Load::BadSize;
   }
   map.length = static_cast<std::int16_t>(length);
   return Load::Done;
@@ -82,20 +84,26 @@ Load ReadMapFile(DosFile& file, HexMap& map) {
   std::string magic;
   ReadLine(file, magic, kMagicLineLength);
   if (PeekIOResult() != 0) return Load::Failed;
-  if (magic != kMagic) {
-    Close(file);
-    ShowWarning("Not a hex map! Press any key to continue...");
-    return Load::Refused;
-  }
+  if (magic != kMagic) return Load::NotAMap;
   Load result = ReadMapSize(file, map);
-  if (result == Load::Refused) {
-    Close(file);
-    ShowWarning("Map size out of range! Press any key to continue...");
-    return Load::Refused;
-  }
   if (result == Load::Done) result = ReadCells(file, map);
-  if (result == Load::Done) Close(file);
-  return PeekIOResult() != 0 ? Load::Failed : result;
+  return result;
+}
+
+// Opens, reads and closes the named file; shows nothing. Code: the code of the failed
+// operation when the result is Failed; nothing is left pending.
+Load ReadNamedMapFile(std::string_view fileName, HexMap& map, int& code) {
+  DosFile file;
+  OpenRead(file, fileName);
+  Load result = PeekIOResult() == 0 ? ReadMapFile(file, map) : Load::Failed;
+  code = IOResult();
+  if (file.handle != nullptr) Close(file);
+  const int closeCode = IOResult();
+  if (result == Load::Done && closeCode != 0) {
+    result = Load::Failed;
+    code = closeCode;
+  }
+  return result;
 }
 
 void ClearWorkArea() {
@@ -169,20 +177,50 @@ bool LoadMap(double& /*originX*/, double& /*originY*/, HexMap& map, std::string_
   OutTextFixed(0, 12, fileName);
   ClearMap(map.root);
   ClearWorkArea();
-  DosFile file;
-  OpenRead(file, fileName);
-  const Load result = PeekIOResult() == 0 ? ReadMapFile(file, map) : Load::Failed;
-  if (result == Load::Done) {
-    map.changed = false;
-    return true;
+  int code = 0;
+  switch (ReadNamedMapFile(fileName, map, code)) {
+    case Load::Done:
+      map.changed = false;
+      return true;
+    case Load::NotAMap:
+      ShowWarning("Not a hex map! Press any key to continue...");
+      return false;
+    case Load::BadSize:
+      ShowWarning("Map size out of range! Press any key to continue...");
+      return false;
+    case Load::Failed:
+      ShowIoError(code);
+      break;
+    case Load::OutOfMemory:  // the heap's hook has told the user
+      break;
   }
-  if (result != Load::Refused) {
-    // A partly read map is discarded; the code shown is that of the failed operation.
-    const int code = IOResult();
-    if (file.handle != nullptr) Close(file);
-    IOResult();
-    if (result == Load::Failed) ShowIoError(code);
-    ClearMap(map.root);
+  // A partly read map is discarded.
+  ClearMap(map.root);
+  return false;
+}
+
+bool ReadMapQuietly(std::string_view fileName, HexMap& map, std::string& problem) {
+  ClearMap(map.root);
+  int code = 0;
+  switch (ReadNamedMapFile(fileName, map, code)) {
+    case Load::Done:
+      map.changed = false;
+      return true;
+    case Load::NotAMap:
+      problem = "not a hex map (its first line is not " + std::string(kMagic) + ")";
+      break;
+    case Load::BadSize:
+      problem = "map size out of range (width " + std::to_string(kMinMapWidth) + " to " +
+                std::to_string(kMaxMapWidth) + ", length " + std::to_string(kMinMapLength) +
+                " to " + std::to_string(kMaxMapLength) + ")";
+      break;
+    case Load::Failed:
+      problem = IoErrorDescription(code);
+      break;
+    case Load::OutOfMemory:
+      problem = "not enough memory";
+      break;
   }
+  ClearMap(map.root);
   return false;
 }

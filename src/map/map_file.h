@@ -34,3 +34,8 @@ void LoadMapDialog(double& originX, double& originY, HexMap& map);
 // happens then), and for any file that is not a readable map, after its message; the map
 // is then empty. The view origin is not used.
 bool LoadMap(double& originX, double& originY, HexMap& map, std::string_view fileName);
+
+// The same reading without the screen, for the batch export: discards the map and reads the
+// named file into it. False for a file that is not a readable map of a size in range, with
+// Problem saying why in a few words (the map is then empty).
+bool ReadMapQuietly(std::string_view fileName, HexMap& map, std::string& problem);

@@ -67,6 +67,12 @@ void OutIoErrorText(std::uint8_t code) {
   OutText(text.substr(0, kMaxErrorText));
 }
 
+std::string IoErrorDescription(int code) {
+  const IoErrorEntry* entry = FindIoError(static_cast<std::uint8_t>(code & 0xFF));
+  const std::string meaning = entry != nullptr ? std::string(entry->Message) : "Undocumented error";
+  return meaning + " (error " + std::to_string(code) + ")";
+}
+
 void ShowIoError(int code) {
   ViewPortType saved;
   GetViewSettings(saved);

@@ -3,6 +3,7 @@
 // a small window in the middle of the work area.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 struct IoErrorEntry {
@@ -16,6 +17,8 @@ extern const IoErrorEntry IoErrorTable[kIoErrorCount];
 // Writes the error text for Code with one OutText at the current position, under the
 // current justification.
 void OutIoErrorText(std::uint8_t code);
+// The meaning of Code for a line of text, e.g. "File not found (error 2)".
+std::string IoErrorDescription(int code);
 // The "I/O Error Message" window for the low byte of Code: two beeps, a key, and the screen
 // and viewport as they were.
 void ShowIoError(int code);
