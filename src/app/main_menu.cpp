@@ -2,6 +2,7 @@
 
 #include "app/program_window.h"
 #include "app/startup.h"
+#include "icons/icon_editor_menu.h"
 #include "icons/icon_file.h"
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
@@ -58,8 +59,10 @@ void MainMenu() {
   for (bool done = false; !done;) {
     switch (MenuBar(kMainMenuSpec)) {
       case kHexmaps:
+        break;  // the map editor returns to this menu at once until it exists
       case kIcons:
-        break;  // the editors return to this menu at once until they exist
+        IconEditorMenu(Icons, Map.redrawPending, Map.scale);
+        break;
       case kMemory:
         ShowMemoryWindow();
         break;
