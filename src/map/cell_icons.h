@@ -3,8 +3,10 @@
 // drawing with it. The band drawing of the outputs (output/band_drawing.h) and the vector
 // export use the same walk with their own sinks.
 
+#include "icons/icon_command.h"
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
+#include "map/hex_grid.h"
 
 // The cull window: true when the cell centre (cx, cy) lies within the visible part of the
 // map plane of a drawing area with largest coordinates (AreaWidth, AreaHeight), widened by
@@ -35,4 +37,19 @@ void DrawCellIcon(double originX, double originY, const MapCell& cell);
 // DrawCellIcon for every cell, in pre-order of the tree.
 void DrawAllIcons(double originX, double originY, const MapNode* root);
 
-// (template body follows below)
+
+template <typename Sink>
+CellIconResult WalkCellIcon(const MapCell& cell, Sink&& sink) {
+  const int column = KeyColumn(cell.key);
+  const int cx = CellCentreX(column), cy = CellCentreY(column, KeyRow(cell.key));
+  const IconDef* icon = FindIcon(Icons, cell.iconName);
+  if (icon == nullptr) {
+    sink.Missing(cx, cy);
+    return CellIconResult::Missing;
+  }
+  const PenPoint start{static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy)};
+  const bool whole = DrawCommandList(
+      icon->Commands, start, +1, [](PenPoint p) { return p; },
+      [&](PenPoint from, PenPoint to) { sink.Stroke(from.x, from.y, to.x, to.y); });
+  return whole ? CellIconResult::Drawn : CellIconResult::Corrupt;
+}

@@ -10,7 +10,11 @@
 // The grid is drawn in blocks of two hexagons; each block draws only the edges that no
 // block to its left or below draws, so every segment of the grid is drawn exactly once.
 
+#include <algorithm>
+
 #include "map/cell_tree.h"
+#include "ui/platform/numbers.h"
+#include "ui/screen_globals.h"
 
 // clang-format off
 // Six corners of a cell as offsets from its centre, in drawing order.
@@ -52,4 +56,69 @@ void ForEachMapSegment(int width, int length, Visit&& visit);
 // Clears the work area and draws the visible grid in DrawColor.
 void DrawGrid(double originX, double originY);
 
-// (template bodies follow below)
+
+// The four kinds of grid block, as offsets from the block's corner (30 j, 20 i). A block
+// draws only the edges that no block to its left or below draws.
+namespace grid_blocks {
+// clang-format off
+inline constexpr GridSegment kFirst[] = {  // j = 0, i = 0: two whole hexagons
+  {15, 20, 20, 10}, {20, 10, 15, 0}, {15, 0, 5, 0}, {5, 0, 0, 10}, {0, 10, 5, 20}, {5, 20, 15, 20},
+  {15, 20, 20, 30}, {20, 30, 30, 30}, {30, 30, 35, 20}, {35, 20, 30, 10}, {30, 10, 20, 10}};
+inline constexpr GridSegment kLeftColumn[] = {  // j = 0, i > 0
+  {5, 0, 0, 10}, {0, 10, 5, 20}, {5, 20, 15, 20}, {15, 20, 20, 10}, {15, 20, 20, 30},
+  {20, 30, 30, 30}, {30, 30, 35, 20}, {35, 20, 30, 10}};
+inline constexpr GridSegment kBottomRow[] = {  // j > 0, i = 0
+  {0, 10, 5, 0}, {5, 0, 15, 0}, {15, 0, 20, 10}, {20, 10, 30, 10}, {30, 10, 35, 20},
+  {35, 20, 30, 30}, {30, 30, 20, 30}, {20, 30, 15, 20}, {15, 20, 20, 10}, {15, 20, 5, 20}};
+inline constexpr GridSegment kInner[] = {  // j > 0, i > 0
+  {5, 20, 15, 20}, {15, 20, 20, 10}, {15, 20, 20, 30}, {20, 30, 30, 30}, {30, 30, 35, 20},
+  {35, 20, 30, 10}};
+// clang-format on
+
+template <typename Visit>
+void VisitBlock(int j, int i, Visit& visit) {
+  const int q = 30 * j, r = 20 * i;
+  auto emit = [&](const auto& segments) {
+    for (const GridSegment& s : segments)
+      visit(GridSegment{q + s.x1, r + s.y1, q + s.x2, r + s.y2});
+  };
+  if (j == 0 && i == 0)
+    emit(kFirst);
+  else if (j == 0)
+    emit(kLeftColumn);
+  else if (i == 0)
+    emit(kBottomRow);
+  else
+    emit(kInner);
+}
+
+// T(value) on a value that may lie far outside any map: kept within a range that no map
+// reaches, so that the block loops stay small and nothing overflows.
+inline int BlockIndex(double value) { return Trunc(std::clamp(value, -1.0e6, 1.0e6)); }
+}  // namespace grid_blocks
+
+template <typename Visit>
+void ForEachGridSegment(double originX, double originY, double areaWidth, double areaHeight,
+                        Visit&& visit) {
+  using grid_blocks::BlockIndex;
+  const double scale = Map.scale;
+  const int firstColumn = std::max(BlockIndex(originX / 30 + 0.5) - 1, 0);
+  const int lastColumn = std::min(BlockIndex((originX + areaWidth / scale) / 30 + 0.5) + 1,
+                                  static_cast<int>(Map.width) - 1);
+  // One block row more below than the rounding alone would give: a block reaches 30 units
+  // above its base, so its top edge can lie just below the area's lowest map y and still
+  // round into the bottom pixel row. Without it that edge is lost from the screen's bottom
+  // row and, in the output, from the last row of a strip and so from the picture.
+  const int firstRow = std::max(
+      BlockIndex((originY - areaHeight / scale / AspectRatio) / 20 + 0.5) - 2, 0);
+  const int lastRow =
+      std::min(BlockIndex(originY / 20 + 0.5) + 1, static_cast<int>(Map.length) - 1);
+  for (int i = firstRow; i <= lastRow; ++i)
+    for (int j = firstColumn; j <= lastColumn; ++j) grid_blocks::VisitBlock(j, i, visit);
+}
+
+template <typename Visit>
+void ForEachMapSegment(int width, int length, Visit&& visit) {
+  for (int i = 0; i < length; ++i)
+    for (int j = 0; j < width; ++j) grid_blocks::VisitBlock(j, i, visit);
+}

@@ -1,0 +1,153 @@
+#include "output/band_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "map/cell_icons.h"
+#include "map/hex_grid.h"
+#include "output/raster_band.h"
+#include "support/hand_icons.h"
+#include "support/recording_backend.h"
+
+namespace {
+
+// A cleared block of Rows rows, made the current band with the window the outputs use.
+struct Strip {
+  int width, rows, bytesPerRow;
+  std::vector<std::uint8_t> block;
+  Strip(int widthIn, int rowsIn)
+      : width(widthIn), rows(rowsIn), bytesPerRow(widthIn / 8 + 1),
+        block(static_cast<size_t>(bytesPerRow) * rowsIn) {
+    Select();
+  }
+  void Select() {
+    SetRasterBand(block.data(), 0, 0, static_cast<std::int16_t>(width),
+                  static_cast<std::int16_t>(rows - 1), static_cast<std::uint16_t>(bytesPerRow));
+  }
+  bool Ink(int x, int y) const { return (block[y * bytesPerRow + x / 8] >> (7 - x % 8)) & 1; }
+  PixelSet Inked() const {
+    PixelSet set;
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x <= width; ++x)
+        if (Ink(x, y)) set.insert({x, y});
+    return set;
+  }
+};
+
+// UiTest for the screen that a corrupt word's message goes to.
+class BandDrawingTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    NewMap(Map);
+    ClearIconLibrary(Icons);
+    Map.scale = 1.0;
+  }
+  void TearDown() override {
+    NewMap(Map);
+    ClearIconLibrary(Icons);
+    UiTest::TearDown();
+  }
+};
+
+TEST_F(BandDrawingTest, IconStrokesAndMissingMark) {
+  AddHandIcon("HOOK", {"D5,0", "D0,5"});
+  Strip strip(100, 100);
+  // Origin (0, 60): cell (1, 1) centred on band pixel (10, 50).
+  DrawCellIconToBand(0, 60, MapCell{MakeCellKey(1, 1), "HOOK"});
+  PixelSet expected;
+  for (int x = 10; x <= 15; ++x) expected.insert({x, 50});
+  for (int y = 45; y <= 50; ++y) expected.insert({15, y});
+  EXPECT_EQ(ShowPixels(strip.Inked()), ShowPixels(expected));
+  // A name not in the library: one pixel at the centre of cell (3, 2), (40, 30) -> (40, 30).
+  Strip other(100, 100);
+  Map.scale = 2.0;
+  DrawCellIconToBand(0, 45, MapCell{MakeCellKey(3, 2), "NONE"});
+  EXPECT_EQ(ShowPixels(other.Inked()), ShowPixels({{80, 30}}));
+}
+
+TEST_F(BandDrawingTest, CorruptWordIsReportedAndTheNextIconDrawn) {
+  AddHandIcon("BAD", {"D5,0", "#80C0", "D0,5"});
+  AddHandIcon("GOOD", {"D0,-5"});
+  PlaceHandCell(1, 1, "BAD");
+  PlaceHandCell(3, 1, "GOOD");
+  Strip strip(100, 100);
+  Keys({' '});
+  DrawAllIconsToBand(0, 60, Map.root);
+  const std::vector<DrawnText> texts = JoinFixedText(backend.texts);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, "Error while drawing...");
+  PixelSet expected;
+  for (int x = 10; x <= 15; ++x) expected.insert({x, 50});
+  for (int y = 50; y <= 55; ++y) expected.insert({40, y});
+  EXPECT_EQ(ShowPixels(strip.Inked()), ShowPixels(expected));
+}
+
+// Each strip of 100 rows gets exactly the picture that drawing every grid segment and every
+// icon without any culling gives it: the block range and the cull window drop nothing that
+// reaches into the strip.
+TEST_F(BandDrawingTest, CullingInAStripLosesNothing) {
+  Map.width = 5;
+  Map.length = 5;
+  struct View {
+    double scale, aspect;
+  };
+  AddHandIcon("STAR", {"M0,8", "D4,-14", "D-10,9", "D12,0", "D-10,-9", "D4,14"});
+  AddHandIcon("WIDE", {"M-20,-20", "D20,20", "D20,20"});
+  for (int column = 1; column <= 10; ++column)
+    for (int row = 1; row <= 5; ++row)
+      PlaceHandCell(column, row, (column + row) % 3 == 0 ? "MISS" : (column + row) % 3 == 1 ? "STAR" : "WIDE");
+  for (const View v : {View{2.0, 1.0}, View{4.0, 0.5}, View{2.5, 2.0}, View{9.99, 1.0}}) {
+    Map.scale = v.scale;
+    AspectRatio = v.aspect;
+    const int width = static_cast<int>(155 * v.scale);
+    const double mapH = 110;
+    const double rowsPerUnit = v.scale * v.aspect;
+    const int strips = static_cast<int>(mapH * rowsPerUnit) / 100 + 1;
+    Strip culled(width, 100), everything(width, 100);
+    int inked = 0;
+    for (int k = 0; k < strips; ++k) {
+      const double originY = mapH - k * 100 / rowsPerUnit;
+      std::fill(culled.block.begin(), culled.block.end(), 0);
+      culled.Select();
+      DrawGridIntoRaster(0, originY);
+      DrawAllIconsToBand(0, originY, Map.root);
+      std::fill(everything.block.begin(), everything.block.end(), 0);
+      everything.Select();
+      const auto line = [&](int x1, int y1, int x2, int y2) {
+        DrawRasterLine(static_cast<std::int16_t>(MapToScreenX(0, x1)),
+                       static_cast<std::int16_t>(MapToScreenY(originY, y1)),
+                       static_cast<std::int16_t>(MapToScreenX(0, x2)),
+                       static_cast<std::int16_t>(MapToScreenY(originY, y2)), 1);
+      };
+      struct Sink {
+        decltype(line)& draw;
+        void Stroke(int x1, int y1, int x2, int y2) { draw(x1, y1, x2, y2); }
+        void Missing(int cx, int cy) { draw(cx, cy, cx, cy); }
+      };
+      ForEachMapSegment(5, 5, [&](const GridSegment& g) { line(g.x1, g.y1, g.x2, g.y2); });
+      ForEachCellPreOrder(Map.root, [&](const MapCell& cell) { WalkCellIcon(cell, Sink{line}); });
+      ASSERT_EQ(culled.block, everything.block) << "scale " << v.scale << " strip " << k;
+      inked += static_cast<int>(culled.Inked().size());
+    }
+    EXPECT_GT(inked, 1000);
+  }
+}
+
+// The band grid is the same picture as the screen grid drawn with the same mapping.
+TEST_F(BandDrawingTest, GridInTheBandFollowsTheCellEdges) {
+  Map.width = 5;
+  Map.length = 5;
+  Strip strip(160, 100);
+  DrawGridIntoRaster(0, 110);  // scale 1: the whole 155 x 110 map but its lowest 10 rows
+  // Corners of cell (1, 5) (centre (10, 90), pixel (10, 20)) and the top of cell (2, 5).
+  for (const auto& [x, y] : PixelSet{{15, 0 + 10}, {20, 20}, {15, 30}, {5, 30}, {0, 20}, {5, 10},
+                                     {25, 0}, {10, 10}})
+    EXPECT_TRUE(strip.Ink(x, y)) << x << "," << y;
+  EXPECT_FALSE(strip.Ink(10, 20));  // a centre
+  EXPECT_FALSE(strip.Ink(156, 50)); // right of the map
+}
+
+}  // namespace
