@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -36,6 +37,7 @@ struct GoldenCase {
   const char* name;
   std::string configuration;  // PLOTWY.CFG, or empty for none
   std::string script;         // takes the shot named "screen"
+  std::vector<std::string> exampleFiles = {};  // copied from examples/ beside the configuration
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
@@ -46,12 +48,15 @@ TEST_P(GoldenScreens, MatchTheirReference) {
   const GoldenCase& c = GetParam();
   TempDir dir;
   if (!c.configuration.empty()) WriteWholeFile(dir.file("PLOTWY.CFG"), c.configuration);
+  for (const std::string& name : c.exampleFiles)
+    std::filesystem::copy_file(std::string(PLOTWYN_SOURCE_DIR) + "/examples/" + name, dir.file(name));
   RunPlotwyn(dir.path(), c.script);
   ExpectSameAsReference(dir.file("screen.png"), c.name);
 }
 
-std::string Config(const std::string& choice, const std::string& mapFile = "") {
-  return "HEXMAPED1.0\r\n" + choice + "\r\n\r\n" + mapFile + "\r\n";
+std::string Config(const std::string& choice, const std::string& mapFile = "",
+                   const std::string& iconFile = "") {
+  return "HEXMAPED1.0\r\n" + choice + "\r\n" + iconFile + "\r\n" + mapFile + "\r\n";
 }
 
 // clang-format off
@@ -61,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreens, ::testing::Values(
   GoldenCase{"title_cga",    Config("1"),                   "@shot screen SPACE \"q\""},
   GoldenCase{"main_menu",    Config("6"),                   "SPACE RIGHT*2 @shot screen \"q\""},
   GoldenCase{"about",        Config("6"),                   "SPACE \"a\" @shot screen SPACE \"q\""},
-  GoldenCase{"io_error_ega", Config("3", "MISSING.MAP"),    "SPACE @shot screen SPACE \"q\""}),
+  GoldenCase{"io_error_ega", Config("3", "MISSING.MAP"),    "SPACE @shot screen SPACE \"q\""},
+  GoldenCase{"chooser_pgdn", Config("6", "", "TERRAIN.ICO"), "SPACE \"i\" \"e\" PGDN @shot screen ESC ESC \"q\"",
+             {"TERRAIN.ICO"}}),
   [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
