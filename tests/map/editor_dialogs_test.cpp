@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "map/hex_grid.h"
+#include "map/map_drawing.h"
 #include "support/recording_backend.h"
 #include "ui/platform/graphics.h"
 #include "ui/screen_globals.h"
@@ -243,6 +245,27 @@ TEST_F(StrandedIcons, SameOrLargerSizeRemovesNothing) {
   LengthDialog(0, 0, map);
   EXPECT_TRUE(map.changed) << "Enter on the unchanged length";
   EXPECT_EQ(OccupiedCells(), all);
+}
+
+TEST_F(StrandedIcons, RemovedIconsLeaveTheScreenDrawnAtTheCallersOrigin) {
+  const double savedScale = Map.scale;
+  Map.scale = 3.0;  // the drawing reads the scale of the one map of the run
+  double originX = 0, originY = 0;
+  CentreViewOn(11, 2, originX, originY);
+  // Missing icons: circles well inside their cells, clear of the grid edges.
+  ASSERT_TRUE(InsertCell({MakeCellKey(3, 2), "GHOST"}, map.root));
+  DrawMap(originX, originY, map.root);
+  const auto expected = ScreenCopy();
+  ASSERT_TRUE(InsertCell({MakeCellKey(11, 2), "GHOST"}, map.root));
+  DrawMap(originX, originY, map.root);
+  ASSERT_NE(ScreenCopy(), expected);
+
+  Keys(Typed("5", {kEnter}));
+  WidthDialog(originX, originY, map);
+  const auto after = ScreenCopy();
+  const std::size_t messageArea = 25 * 640;
+  EXPECT_TRUE(std::equal(after.begin() + messageArea, after.end(), expected.begin() + messageArea));
+  Map.scale = savedScale;
 }
 
 TEST_F(DialogTest, CursorTypeMenuSetsTheStyleAndEscKeepsIt) {
