@@ -1,5 +1,6 @@
 #include "app/main_menu.h"
 
+#include "app/hex_map_editor_menu.h"
 #include "app/program_window.h"
 #include "app/startup.h"
 #include "icons/icon_editor_menu.h"
@@ -59,7 +60,8 @@ void MainMenu() {
   for (bool done = false; !done;) {
     switch (MenuBar(kMainMenuSpec)) {
       case kHexmaps:
-        break;  // the map editor returns to this menu at once until it exists
+        HexMapEditorMenu(Map, originX, originY);
+        break;
       case kIcons:
         IconEditorMenu(Icons, Map.redrawPending, Map.scale);
         break;

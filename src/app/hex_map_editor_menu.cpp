@@ -1,0 +1,88 @@
+#include "app/hex_map_editor_menu.h"
+
+#include "map/map_file.h"
+#include "ui/feedback.h"
+#include "ui/menu_bar.h"
+#include "ui/message_lines.h"
+#include "ui/platform/graphics.h"
+#include "ui/screen_frame.h"
+#include "ui/screen_globals.h"
+
+namespace {
+
+// clang-format off
+constexpr MenuSpec kHexMapEditorMenuSpec =
+    "Edit,Edit the hex map.;Load,Load a hex map from disk.;Save,Save the map to disk.;"
+    "New,Clear the map from memory.;Print,Print the current map.;";
+constexpr MenuSpec kSaveMenuSpec =
+    "Map,Save the hexmap as a Hex Map Editor compatible file.;"
+    "PCX,Save the hexmap in the PC Paintbrush graphics format (Not loadable.);";
+constexpr MenuSpec kNewMenuSpec =
+    "No,Do NOT clear the hexmap from memory.;Yes,Clear the hexmap from memory.;";
+// clang-format on
+
+enum HexMapEditorItem { kEdit = 1, kLoad = 2, kSave = 3, kNew = 4, kPrint = 5 };
+enum SaveItem { kSaveMap = 1, kSavePcx = 2 };
+enum NewItem { kNewYes = 2 };
+
+// The PCX export is not in the program yet: the choice is refused with a beep.
+void SavePcx(HexMap&) { Beep(); }
+
+// Printing is not in the program yet: the choice is refused with a beep.
+void Print(HexMap&, double, double) { Beep(); }
+
+void SaveMenu(HexMap& map) {
+  if (map.root == nullptr) {
+    ShowWarning("Nothing to save!  Press any key to continue...");
+    return;
+  }
+  switch (MenuBar(kSaveMenuSpec)) {
+    case kSaveMap:
+      SaveMapDialog(map);
+      break;
+    case kSavePcx:
+      SavePcx(map);
+      break;
+    default:
+      break;
+  }
+}
+
+void NewMenu(HexMap& map) {
+  if (MenuBar(kNewMenuSpec) != kNewYes || !AskSaveChanges(map)) return;
+  NewMap(map);
+  WorkAreaView();
+  SetFillStyle(SolidFill, BackColor);
+  Bar(0, 0, WorkWidth, WorkHeight);
+}
+
+}  // namespace
+
+void HexMapEditorMenu(HexMap& map, double& originX, double& originY) {
+  FullScreenView();
+  SetColor(DrawColor);
+  SetBkColor(BackColor);
+  SetStatusLabel("Hex Map Editor Ver 1.0");
+  for (int item; (item = MenuBar(kHexMapEditorMenuSpec)) != 0;) {
+    switch (item) {
+      case kEdit:
+        // FIXME: opens EditMap (map/map_editor.h) once the editing screen is in the program.
+        break;
+      case kLoad:
+        LoadMapDialog(originX, originY, map);
+        break;
+      case kSave:
+        SaveMenu(map);
+        break;
+      case kNew:
+        NewMenu(map);
+        break;
+      case kPrint:
+        Print(map, originX, originY);
+        break;
+      default:
+        break;
+    }
+  }
+  SetStatusLabel("Main Menu");
+}
