@@ -87,14 +87,16 @@ struct PcxStripHooks {
 // The whole picture of Map at the options' Scale and Aspect to Sink: the header (Ymax = Y),
 // then the rows strip by strip, then the buffer's rest. The map's scale and AspectRatio are
 // the options' while it runs and their own again on every way out. Nothing of the picture is
-// ever held whole: one strip block and the output buffer.
+// ever held whole: one strip block and the output buffer. Map is the run's Map, whose
+// width, length and scale the band drawing reads.
 PcxRunResult WritePcxPicture(HexMap& map, const PcxOptions& options, const ByteSink& sink,
                              const PcxStripHooks& hooks);
 
 // What WritePcxFile did.
 struct PcxFileResult {
   PcxRunResult run;
-  int ioError = 0;  // the DOS code of the first file failure, 0 when there was none
+  bool created = true;  // false: the temporary file could not be created, nothing ran
+  int ioError = 0;      // the DOS code of the first file failure, 0 when there was none
 };
 
 // WritePcxPicture into the file Name, through a temporary file beside it that replaces Name

@@ -246,6 +246,11 @@ void WriteBytes(DosFile& file, const void* data, std::size_t size) {
   WriteRaw(file, static_cast<const char*>(data), size);
 }
 
+void Seek(DosFile& file, long position) {
+  if (!Ready(file, Use::Output)) return;
+  if (std::fseek(file.handle, position, SEEK_SET) != 0) Fail(kWriteError);
+}
+
 void Flush(DosFile& file) {
   if (!Ready(file, Use::Output)) return;
   if (std::fflush(file.handle) != 0) {

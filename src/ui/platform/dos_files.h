@@ -53,6 +53,9 @@ bool Eof(DosFile& file);  // true when nothing is left to read, or a code is pen
 void WriteText(DosFile& file, std::string_view text);
 void WriteLine(DosFile& file, std::string_view text);  // text and CR LF
 void WriteBytes(DosFile& file, const void* data, std::size_t size);
+// Moves the position of a file open for writing to byte Position from its start (what is
+// buffered goes out first); the next write goes there. A failure gives 101.
+void Seek(DosFile& file, long position);
 // Pushes everything written so far to the disk (buffers and the file system's cache), so
 // that a rename that follows cannot leave a file with lost contents.
 void Flush(DosFile& file);

@@ -1,0 +1,98 @@
+#include "output/map_picture.h"
+
+#include <cstring>
+
+#include "output/band_drawing.h"
+#include "output/raster_band.h"
+#include "ui/platform/memory.h"
+#include "ui/platform/numbers.h"
+#include "ui/screen_globals.h"
+
+namespace {
+
+constexpr int kLargestBandColumn = 32767;  // the band's window is 16-bit signed
+constexpr int kLargestWord = 65535;        // bytesPerRow and the header's fields
+
+double PictureTw(int width) { return 30.0 * width + 5; }
+double PictureTh(int length) { return 20.0 * length + 10; }
+
+}  // namespace
+
+PictureGeometry PcxPictureGeometry(int width, int length, double scale, double aspect) {
+  PictureGeometry g;
+  g.Tw = PictureTw(width);
+  g.Th = PictureTh(length);
+  g.Scale = scale;
+  g.Aspect = aspect;
+  g.X = Round(g.Tw * scale);
+  g.Y = Round(g.Th * aspect * scale);
+  g.bytesPerRow = Round(g.X / 8.0) + 1;
+  return g;
+}
+
+PictureGeometry PrintPictureGeometry(int width, int length, double maxX, double maxY) {
+  PictureGeometry g;
+  g.Tw = PictureTw(width);
+  g.Th = PictureTh(length);
+  const double byLength = maxY / g.Th;
+  const double byWidth = maxX / g.Tw;
+  g.Scale = byLength < byWidth ? byLength : byWidth;
+  g.Aspect = 1.0;
+  g.X = Round(maxX);
+  g.Y = Round(g.Th * g.Scale);
+  g.bytesPerRow = Round(g.X / 8.0) + 1;
+  return g;
+}
+
+bool PictureFitsBand(const PictureGeometry& g) {
+  return g.X >= 0 && g.X <= kLargestBandColumn && g.Y >= 0 && g.Y <= kLargestWord &&
+         g.bytesPerRow > 0 && g.bytesPerRow <= kLargestWord && g.Scale > 0 && g.Aspect > 0;
+}
+
+int StripCount(const PictureGeometry& g) { return g.Y / kStripAdvance + 1; }
+
+double StripOriginY(const PictureGeometry& g, int strip) {
+  return g.Th - static_cast<double>(kStripAdvance) * strip / (g.Scale * g.Aspect);
+}
+
+int StripRowsWritten(const PictureGeometry& g, int strip) {
+  const int left = g.Y + 1 - kStripAdvance * strip;
+  if (left <= 0) return 0;
+  return left < kStripAdvance ? left : kStripAdvance;
+}
+
+int StripProgress(const PictureGeometry& g, int strip, int width) {
+  if (strip + 1 >= StripCount(g)) return width;
+  const double next = StripOriginY(g, strip + 1);
+  if (next < 0) return width;
+  return Round((1 - next / g.Th) * width);
+}
+
+OutputScaleGuard::OutputScaleGuard(HexMap& map, double scale, double aspect)
+    : map(map), savedScale(map.scale), savedAspect(AspectRatio) {
+  map.scale = scale;
+  AspectRatio = aspect;
+}
+
+OutputScaleGuard::~OutputScaleGuard() {
+  map.scale = savedScale;
+  AspectRatio = savedAspect;
+}
+
+std::uint8_t* ObtainStripBlock(const PictureGeometry& g) {
+  const std::size_t size = static_cast<std::size_t>(kStripRows) * g.bytesPerRow;
+  auto* block = static_cast<std::uint8_t*>(HeapAlloc(size));
+  if (block == nullptr) return nullptr;
+  SetRasterBand(block, 0, 0, static_cast<std::int16_t>(g.X), kStripRows - 1,
+                static_cast<std::uint16_t>(g.bytesPerRow));
+  return block;
+}
+
+void DrawPictureStrip(const PictureGeometry& g, int strip, PictureContent content,
+                      const MapNode* root) {
+  const RasterBand& band = CurrentRasterBand();
+  std::memset(band.pixels, 0, static_cast<std::size_t>(kStripRows) * band.bytesPerRow);
+  const double originY = StripOriginY(g, strip);
+  if (content.grid) DrawGridIntoRaster(0, originY);
+  if (content.icons) DrawAllIconsToBand(0, originY, root);
+}

@@ -1,0 +1,195 @@
+// Whole PCX pictures of a map, written without the screen: the bytes and rows of the file,
+// decoded by netpbm's pcxtoppm and compared pixel for pixel with the reference rendering,
+// and the ways a file export ends.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "icons/icon_file.h"
+#include "map/map_file.h"
+#include "output/pcx_writer.h"
+#include "output/reference_picture.h"
+#include "support/test_support.h"
+#include "ui/platform/dos_files.h"
+#include "ui/platform/memory.h"
+#include "ui/safe_save.h"
+
+namespace {
+
+const std::string kFiveByFive = std::string(PLOTWYN_TEST_DATA) + "/output_data/five.map";
+const std::string kTerrain = std::string(PLOTWYN_SOURCE_DIR) + "/examples/TERRAIN.ICO";
+
+int Word(const std::string& file, std::size_t at) {
+  return static_cast<unsigned char>(file[at]) | static_cast<unsigned char>(file[at + 1]) << 8;
+}
+
+// Decodes the rows of a PCX file with the format's rule; Rows gets the count and At where
+// decoding stopped.
+std::vector<Bytes> DecodeRows(const std::string& file, int bytesPerRow) {
+  std::vector<Bytes> rows;
+  std::size_t at = kPcxHeaderSize;
+  while (at < file.size()) {
+    Bytes row;
+    while (static_cast<int>(row.size()) < bytesPerRow && at < file.size()) {
+      const auto b = static_cast<std::uint8_t>(file[at++]);
+      if ((b & 0xC0) == 0xC0 && at < file.size())
+        row.insert(row.end(), b & 0x3F, static_cast<std::uint8_t>(file[at++]));
+      else
+        row.push_back(b);
+    }
+    EXPECT_EQ(static_cast<int>(row.size()), bytesPerRow) << "a packet spans two rows";
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+class PcxFileTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string problem;
+    std::vector<std::string> warnings;
+    ClearIconLibrary(Icons);
+    ASSERT_TRUE(ReadIconFileQuietly(Icons, kTerrain, problem, warnings)) << problem;
+  }
+  static void TearDownTestSuite() { ClearIconLibrary(Icons); }
+
+  void SetUp() override {
+    std::string problem;
+    ASSERT_TRUE(ReadMapQuietly(kFiveByFive, Map, problem)) << problem;
+    SetHeapBudget(kDefaultHeapBudget);
+    SetHeapErrorHook(nullptr);
+    IOResult();
+  }
+  void TearDown() override {
+    InjectWriteFailureAfter(-1);
+    SetHeapBudget(kDefaultHeapBudget);
+    IOResult();
+    NewMap(Map);
+  }
+
+  TempDir dir;
+};
+
+TEST_F(PcxFileTest, FiveByFiveAtScaleThreeIsTheExamplePictureRowForRow) {
+  const PcxOptions options;  // start values: Scale 3, Aspect 1, grid and icons
+  const std::string path = dir.file("FIVE.PCX");
+  const PcxFileResult result = WritePcxFile(Map, options, path, {});
+  ASSERT_TRUE(result.created);
+  EXPECT_EQ(result.ioError, 0);
+  EXPECT_EQ(result.run.end, PcxEnd::Completed);
+  EXPECT_EQ(result.run.rowsWritten, 331);
+  EXPECT_EQ(Map.scale, 1.75) << "the map's scale is its own again";
+
+  const std::string file = ReadWholeFile(path);
+  ASSERT_GT(file.size(), kPcxHeaderSize);
+  EXPECT_EQ(Word(file, 8), 465);
+  EXPECT_EQ(Word(file, 10), 330);
+  EXPECT_EQ(Word(file, 66), 59);
+  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
+  const std::vector<Bytes> rows = DecodeRows(file, 59);
+  EXPECT_EQ(rows.size(), 331u) << "exactly the rows the header declares, and nothing after";
+
+  const PictureGeometry g = PcxPictureGeometry(5, 5, 3, 1);
+  const PictureRows reference = ReferencePicture(g, {true, true});
+  EXPECT_EQ(rows, reference.rows);
+  DecodedPicture decoded;
+  ASSERT_TRUE(DecodeWithPcxtoppm(path, decoded));
+  ExpectSamePicture(decoded, reference, g.X + 1);
+}
+
+TEST_F(PcxFileTest, OptionsAndSizesDecodeToTheReferencePicture) {
+  struct Case {
+    const char* what;
+    int width;  // the map's width for this case; its cells stay where they are
+    PcxOptions options;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"Inverse on",                       5, {true,  true,  true, true, true,  3.0,  1.0}},
+    {"the grid alone",                   5, {true,  false, true, true, false, 3.0,  1.0}},
+    {"the icons alone",                  5, {false, true,  true, true, false, 3.0,  1.0}},
+    {"EGA aspect at an odd scale",       5, {true,  true,  true, true, false, 2.37, 0.775}},
+    {"CGA aspect, one strip",            5, {true,  true,  true, true, false, 1.0,  0.4167}},
+    {"a strip wider than 64 KB",        50, {true,  true,  true, true, false, 9.99, 1.0}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Map.width = static_cast<std::int16_t>(c.width);
+    const std::string path = dir.file("CASE.PCX");
+    const PcxFileResult result = WritePcxFile(Map, c.options, path, {});
+    ASSERT_EQ(result.run.end, PcxEnd::Completed);
+    const PictureGeometry g =
+        PcxPictureGeometry(c.width, 5, c.options.Scale, c.options.Aspect);
+    ASSERT_TRUE(c.width < 50 || g.bytesPerRow * kStripRows > 65536);
+    EXPECT_EQ(Word(ReadWholeFile(path), 66), g.bytesPerRow);
+    DecodedPicture decoded;
+    ASSERT_TRUE(DecodeWithPcxtoppm(path, decoded));
+    ExpectSamePicture(decoded, ReferencePicture(g, {c.options.Hexagons, c.options.Icons}),
+                      g.X + 1, c.options.Inverse);
+  }
+}
+
+TEST_F(PcxFileTest, ACancelledExportIsAValidPictureOfTheRowsWritten) {
+  const std::string path = dir.file("CANCEL.PCX");
+  WriteWholeFile(path, "an older picture");
+  PcxStripHooks hooks;
+  std::vector<int> strips;
+  hooks.afterStrip = [&strips](int strip) {
+    strips.push_back(strip);
+    return strip < 1;  // cancel once the second strip is out
+  };
+  const PcxFileResult result = WritePcxFile(Map, PcxOptions{}, path, hooks);
+  EXPECT_EQ(result.run.end, PcxEnd::Cancelled);
+  EXPECT_EQ(result.run.rowsWritten, 198);
+  EXPECT_EQ(strips, (std::vector<int>{0, 1}));
+  const std::string file = ReadWholeFile(path);
+  EXPECT_EQ(Word(file, 10), 197) << "Ymax is the last row written";
+  EXPECT_EQ(DecodeRows(file, 59).size(), 198u);
+  const PictureRows whole = ReferencePicture(PcxPictureGeometry(5, 5, 3, 1), {true, true});
+  PictureRows first = whole;
+  first.rows.resize(198);
+  DecodedPicture decoded;
+  ASSERT_TRUE(DecodeWithPcxtoppm(path, decoded));
+  ExpectSamePicture(decoded, first, 466);
+}
+
+TEST_F(PcxFileTest, AFailedWriteLeavesTheOldFileByteForByte) {
+  const std::string path = dir.file("OLD.PCX");
+  const std::string old = "the picture from yesterday";
+  WriteWholeFile(path, old);
+  InjectWriteFailureAfter(5000);  // part-way through the first strip's rows
+  const PcxFileResult result = WritePcxFile(Map, PcxOptions{}, path, {});
+  InjectWriteFailureAfter(-1);
+  EXPECT_EQ(result.run.end, PcxEnd::WriteFailed);
+  EXPECT_EQ(result.ioError, 101);
+  EXPECT_LT(result.run.rowsWritten, 331);
+  EXPECT_EQ(ReadWholeFile(path), old);
+  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
+  EXPECT_EQ(Map.scale, 1.75);
+}
+
+TEST_F(PcxFileTest, NoPixelBlockLeavesNoNewFileAndTheOldOneAlone) {
+  const std::string fresh = dir.file("NEW.PCX");
+  const std::string existing = dir.file("OLD.PCX");
+  WriteWholeFile(existing, "kept");
+  SetHeapBudget(1000);  // far below one strip of 100 x 59 bytes
+  for (const std::string& path : {fresh, existing}) {
+    const PcxFileResult result = WritePcxFile(Map, PcxOptions{}, path, {});
+    EXPECT_EQ(result.run.end, PcxEnd::NoBlock) << path;
+    EXPECT_EQ(result.run.rowsWritten, 0) << path;
+    EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path))) << path;
+  }
+  EXPECT_FALSE(PathExists(fresh));
+  EXPECT_EQ(ReadWholeFile(existing), "kept");
+}
+
+TEST_F(PcxFileTest, AFileThatCannotBeCreatedRunsNothing) {
+  const PcxFileResult result = WritePcxFile(Map, PcxOptions{}, dir.file("no/such/X.PCX"), {});
+  EXPECT_FALSE(result.created);
+  EXPECT_EQ(result.ioError, 3);
+}
+
+}  // namespace
