@@ -14,7 +14,7 @@ namespace {
 
 // After the script's last key, a program that polls this often in a row without a key is
 // waiting for one. Below the line-input cursor's 1500 polls per blink, so the final picture
-// shows the cursor; above the strips of the largest export, which polls once per strip.
+// shows the cursor. The polls of a busy job (an export, a print) do not count.
 constexpr long kPollsBeforeEnd = 1000;
 
 class HeadlessBackend : public Backend {
@@ -38,7 +38,10 @@ class HeadlessBackend : public Backend {
         PushKey(key.code);
       return;
     }
-    if (wait || ++pollsAfterEnd_ >= kPollsBeforeEnd) Finish();
+    // A busy job's polls look for a cancel key only; it ends by itself and the program
+    // waits again afterwards.
+    if (wait) Finish();
+    if (!PollingWhileBusy() && ++pollsAfterEnd_ >= kPollsBeforeEnd) Finish();
   }
 
   void Present() override {}

@@ -5,8 +5,9 @@
 //
 // The script is read lazily: each time the program looks for a key and none is queued, the
 // next @shot items are taken, then the next key is queued. When the program waits for a key
-// after the last one (ReadKey, or a thousand polls in a row), final.png (and final.txt in
-// text mode) is written and the process exits with status 3.
+// after the last one (ReadKey, or a thousand polls in a row outside a busy job, see
+// BusyPolling in keyboard.h), final.png (and final.txt in text mode) is written and the
+// process exits with status 3.
 
 #include <string>
 #include <vector>

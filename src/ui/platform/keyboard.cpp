@@ -8,6 +8,7 @@ namespace {
 
 std::deque<std::uint8_t> queue;
 std::uint64_t pushSerial = 0;
+int busyJobs = 0;
 
 }  // namespace
 
@@ -37,3 +38,7 @@ void PushExtendedKey(std::uint8_t extendedCode) {
 void ClearKeyQueue() { queue.clear(); }
 bool KeyQueueEmpty() { return queue.empty(); }
 std::uint64_t KeyPushSerial() { return pushSerial; }
+
+BusyPolling::BusyPolling() { ++busyJobs; }
+BusyPolling::~BusyPolling() { --busyJobs; }
+bool PollingWhileBusy() { return busyJobs > 0; }

@@ -8,6 +8,17 @@
 bool KeyPressed();       // true when a byte is waiting; never consumes
 std::uint8_t ReadKey();  // waits for a byte and takes it
 
+// A job that polls between pieces of its work only to see whether the user wants to stop
+// it (an export, a print) is busy, not waiting for a key. While a BusyPolling lives, the
+// headless backend does not count such polls as the program waiting after its script.
+struct BusyPolling {
+  BusyPolling();
+  ~BusyPolling();
+  BusyPolling(const BusyPolling&) = delete;
+  BusyPolling& operator=(const BusyPolling&) = delete;
+};
+bool PollingWhileBusy();
+
 // For the backends: queue an ordinary key, or a special key as 0 followed by its code.
 void PushKey(std::uint8_t code);
 void PushExtendedKey(std::uint8_t extendedCode);

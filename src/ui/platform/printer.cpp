@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kOutOfPaper = 159;
 constexpr int kWriteFault = 160;
+constexpr int kPathNotFound = 3;
+constexpr int kDiskFull = 101;
 
 std::string destination = "LPT1.PRN";
 std::FILE* stream = nullptr;
@@ -78,7 +80,9 @@ const std::string& PrinterDestination() { return destination; }
 void PrinterWrite(const void* data, std::size_t size) {
   if (PeekIOResult() != 0 || size == 0) return;
   if (stream == nullptr && !OpenStream()) {
-    Fail(kWriteFault);
+    // A file destination is always created, so a missing entry is a missing folder.
+    const int error = errno;
+    Fail(isPipe ? kWriteFault : error == ENOENT ? kPathNotFound : DosErrorFromErrno(error));
     return;
   }
   if (std::fwrite(data, 1, size, stream) == size) return;
@@ -87,8 +91,9 @@ void PrinterWrite(const void* data, std::size_t size) {
     Fail(kOutOfPaper);
     return;
   }
+  const int error = errno;
   std::clearerr(stream);  // a file may take the retry once the disk has room again
-  Fail(kWriteFault);
+  Fail(error == ENOSPC || error == EDQUOT ? kDiskFull : kWriteFault);
 }
 
 void PrinterWrite(std::string_view text) { PrinterWrite(text.data(), text.size()); }

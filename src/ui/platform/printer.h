@@ -1,8 +1,10 @@
 #pragma once
 // The LPT1 channel: raw bytes, untranslated, to a destination chosen at start: a file or
 // device path, or "|command" for a pipe. The default is LPT1.PRN in the current directory.
-// The destination opens with the first byte written. Failures come back as printer codes
-// through IOResult: 160 device write fault, 159 out of paper (the pipe went away).
+// The destination opens with the first byte written. Failures come back through IOResult
+// as codes of the I/O error table: a path that cannot be opened gives the file code (3 path
+// not found, 5 access denied, ...), a full disk 101, any other failed write 160 device write
+// fault, a command that stopped reading 159 out of paper.
 // A file destination is truncated when it first opens (in the run, or after a new
 // SetPrinterDestination) and appended to when it reopens after PrinterClose, so that no job
 // overwrites an earlier one. A pipe whose reader went away is closed; the next write starts

@@ -73,9 +73,10 @@ TEST_F(PrinterTest, FailingDestinationsReportPrinterCodes) {
   };
   // clang-format off
   const Case cases[] = {
-    {"a full device",            "/dev/full",             100,       160, 0},
-    {"a directory",              dir.file("folder"),      100,       160, 0},
-    {"a missing folder",         dir.file("no/LPT1.PRN"), 100,       160, 0},
+    {"a full device",            "/dev/full",             100,       101, 0},
+    {"a directory",              dir.file("folder"),      100,       5,   0},
+    {"a missing folder",         dir.file("no/LPT1.PRN"), 100,       3,   0},
+    {"a command that cannot start", "|no-such-command-of-plotwyn 2>/dev/null", 1u << 20, 159, 0},
     {"a command that stops reading", "|true",             1u << 20,  159, 0},
     {"a command that fails",     "|cat >/dev/null; exit 3", 100,     0,   160},
   };
