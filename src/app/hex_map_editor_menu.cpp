@@ -1,6 +1,8 @@
 #include "app/hex_map_editor_menu.h"
 
 #include "map/map_file.h"
+#include "output/laserjet.h"
+#include "output/pcx_dialog.h"
 #include "ui/feedback.h"
 #include "ui/menu_bar.h"
 #include "ui/message_lines.h"
@@ -25,12 +27,6 @@ enum HexMapEditorItem { kEdit = 1, kLoad = 2, kSave = 3, kNew = 4, kPrint = 5 };
 enum SaveItem { kSaveMap = 1, kSavePcx = 2 };
 enum NewItem { kNewYes = 2 };
 
-// The PCX export is not in the program yet: the choice is refused with a beep.
-void SavePcx(HexMap&) { Beep(); }
-
-// Printing is not in the program yet: the choice is refused with a beep.
-void Print(HexMap&, double, double) { Beep(); }
-
 void SaveMenu(HexMap& map) {
   if (map.root == nullptr) {
     ShowWarning("Nothing to save!  Press any key to continue...");
@@ -41,7 +37,7 @@ void SaveMenu(HexMap& map) {
       SaveMapDialog(map);
       break;
     case kSavePcx:
-      SavePcx(map);
+      SavePcxDialog(map);
       break;
     default:
       break;
@@ -78,7 +74,7 @@ void HexMapEditorMenu(HexMap& map, double& originX, double& originY) {
         NewMenu(map);
         break;
       case kPrint:
-        Print(map, originX, originY);
+        PrintMap(map, originX, originY);
         break;
       default:
         break;

@@ -1,0 +1,54 @@
+#include "output/job_questions.h"
+
+#include "ui/feedback.h"
+#include "ui/platform/graphics.h"
+#include "ui/platform/keyboard.h"
+#include "ui/popup_window.h"
+#include "ui/screen_frame.h"
+#include "ui/screen_globals.h"
+
+char ReadOneOf(std::string_view letters) {
+  for (;;) {
+    std::uint8_t key = ReadKey();
+    if (key == 0) {
+      ReadKey();
+      continue;
+    }
+    if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
+    if (letters.find(static_cast<char>(key)) != std::string_view::npos)
+      return static_cast<char>(key);
+  }
+}
+
+bool ConfirmJobCancel(std::string_view title, std::string_view question) {
+  WaitForKey();
+  ViewPortType saved;
+  GetViewSettings(saved);
+  WorkAreaView();
+  Beep();
+  Beep();
+  bool result = false;
+  PopupWindow w;
+  if (OpenWindow(WorkCenterX - 150, WorkCenterY - 30, WorkCenterX + 150, WorkCenterY + 30,
+                 title, w)) {
+    SetTextJustify(CenterText, CenterText);
+    SetColor(DrawColor);
+    OutTextXY(150, 14, question);
+    OutTextXY(150, 25, "(Y)es or (N)o?");
+    result = ReadOneOf("YN") == 'Y';
+    SetTextJustify(LeftText, TopText);
+    CloseWindow(w);
+  } else {
+    FullScreenView();
+    ClearMessageArea();
+    SetTextJustify(LeftText, TopText);
+    SetColor(DrawColor);
+    OutTextXY(0, 0, question);
+    OutTextXY(0, 12, "(Y)es or (N)o?");
+    result = ReadOneOf("YN") == 'Y';
+    ClearMessageArea();
+    WorkAreaView();
+  }
+  SetViewPort(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
+  return result;
+}

@@ -1,0 +1,164 @@
+#include "output/pcx_dialog.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "output/pcx_export.h"
+#include "ui/directory_picker.h"
+#include "ui/feedback.h"
+#include "ui/line_input.h"
+#include "ui/platform/graphics.h"
+#include "ui/platform/keyboard.h"
+#include "ui/safe_save.h"
+#include "ui/screen_frame.h"
+#include "ui/screen_globals.h"
+#include "ui/select_from_list.h"
+#include "ui/text_output.h"
+
+namespace {
+
+constexpr int kNameWidth = 50;
+constexpr int kScaleWidth = 20;
+enum { kEnterKey = 0, kEscKey = 1, kF1Key = 2, kF2Key = 3 };
+enum : std::uint8_t { kEnter = 13, kEsc = 27 };
+
+std::string_view YesNo(bool value) { return value ? "Yes" : "No"; }
+
+void EditScale(PcxOptions& options) {
+  std::string text = FormatReal(options.Scale);
+  const int key = LineInput(96, 62, kScaleWidth, text, "ESC");
+  double value = 0;
+  if (key == kEnterKey && ReadReal(text, value) && value > 0 && value < 10)
+    options.Scale = value;
+  SetFillStyle(SolidFill, BackColor);
+  Bar(96, 62, 336, 73);
+  SetColor(DrawColor);
+  OutTextFixed(97, 61, FormatReal(options.Scale));
+}
+
+// One row of the option editor: the flag it toggles and where its value stands.
+struct FlagRow {
+  bool PcxOptions::*flag;
+  int y;
+};
+
+// clang-format off
+constexpr FlagRow kFlagRows[] = {
+  {&PcxOptions::Hexagons,  2},
+  {&PcxOptions::Icons,    14},
+  {&PcxOptions::Text,     26},
+  {&PcxOptions::Key,      38},
+  {&PcxOptions::Inverse,  50},
+};
+// clang-format on
+constexpr int kScaleRow = 6;
+constexpr int kRowCount = 7;
+
+}  // namespace
+
+bool ReadReal(const std::string& text, double& value) {
+  std::size_t i = 0;
+  const auto digits = [&text, &i] {
+    const std::size_t start = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    return i - start;
+  };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t mantissaDigits = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissaDigits += digits();
+  }
+  if (mantissaDigits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  if (i != text.size()) return false;
+  value = std::strtod(text.c_str(), nullptr);
+  return true;
+}
+
+bool ToggleYesNo(bool value, int x, int y) {
+  for (;;) {
+    SetFillStyle(SolidFill, DrawColor);
+    Bar(x - 2, y, x + 25, y + 12);
+    SetColor(BackColor);
+    OutTextFixed(x, y, YesNo(value));
+    const std::uint8_t key = ReadKey();
+    if (key == kEnter || key == kEsc) break;
+    value = !value;
+  }
+  SetFillStyle(SolidFill, BackColor);
+  Bar(x - 2, y, x + 25, y + 12);
+  SetColor(DrawColor);
+  SetBkColor(BackColor);
+  OutTextFixed(x, y, YesNo(value));
+  return value;
+}
+
+void EditPcxOptions(PcxOptions& options) {
+  PopupWindow win;
+  if (!ShowPcxWindow(options, win)) {
+    FullScreenView();
+    ClearMessageArea();
+    SetColor(DrawColor);
+    OutTextXY(0, 0, "ERROR: Not enough memory to save PCX.");
+    Beep();
+    WaitForKey();
+    return;
+  }
+  for (int sel = 1;;) {
+    ShowPcxMessage("[Esc] to exit.");
+    sel = SelectFromList(4, 2, 82, kRowCount, sel);
+    if (sel == 0) break;
+    if (sel <= 5) {
+      ShowPcxMessage("[Space] change, [Enter] accept");
+      const FlagRow& row = kFlagRows[sel - 1];
+      options.*row.flag = ToggleYesNo(options.*row.flag, 96, row.y);
+    } else if (sel == kScaleRow) {
+      EditScale(options);
+    }
+    // The Aspect row is not editable: the next dialog takes it from the screen.
+  }
+  CloseWindow(win);
+}
+
+void SavePcxDialog(HexMap& map) {
+  PcxSettings.Scale = map.scale;
+  PcxSettings.Aspect = AspectRatio;
+  std::string name = ".PCX";
+  for (;;) {
+    if (map.root == nullptr) {
+      ClearMessageArea();
+      SetColor(DrawColor);
+      OutTextXY(0, 0, "Nothing to save!  Press any key to continue...");
+      Beep();
+      WaitForKey();
+      return;
+    }
+    FullScreenView();
+    ClearMessageArea();
+    SetColor(DrawColor);
+    OutTextXY(0, 0,
+              "Enter the PCX filename. [Esc] to exit. [F1] for a directory. [F2] for options.");
+    const int key = LineInput(0, 12, kNameWidth, name, "ESC,F1,F2");
+    if (key == kEscKey) return;
+    if (key == kF1Key) {
+      BrowseDirectory();
+      continue;
+    }
+    if (key == kF2Key) {
+      EditPcxOptions(PcxSettings);
+      continue;
+    }
+    if (key != kEnterKey || name.empty()) continue;
+    ClearMessageArea();
+    SetColor(DrawColor);
+    OutTextXY(0, 0, "Saving PCX file...");
+    if (!ConfirmOverwrite(name)) continue;
+    if (ExportPcx(map, name)) return;
+  }
+}

@@ -1,0 +1,159 @@
+#include "output/pcx_export.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "output/job_questions.h"
+#include "ui/feedback.h"
+#include "ui/io_error.h"
+#include "ui/message_lines.h"
+#include "ui/platform/graphics.h"
+#include "ui/platform/keyboard.h"
+#include "ui/screen_frame.h"
+#include "ui/screen_globals.h"
+#include "ui/text_output.h"
+
+namespace {
+
+// clang-format off
+constexpr std::uint8_t kCheckerboard[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+// clang-format on
+
+constexpr int kBarLeft = 120;
+constexpr int kBarWidth = 168;
+constexpr int kBarTop = 112;
+constexpr int kBarBottom = 120;
+
+std::string_view YesNo(bool value) { return value ? "Yes" : "No"; }
+
+void ShowPcxEnd(const PcxFileResult& result) {
+  if (result.ioError != 0) {
+    ShowIoError(result.ioError);
+    return;
+  }
+  if (result.run.end == PcxEnd::NoBlock)
+    ShowWarning("ERROR: Not enough memory to save PCX.", "No PCX file was written.  " +
+                                                             std::string(kPressAnyKey));
+  if (result.run.end == PcxEnd::TooLarge)
+    ShowWarning("ERROR: The picture is too large for a PCX file.",
+                "No PCX file was written.  " + std::string(kPressAnyKey));
+}
+
+}  // namespace
+
+std::string FormatReal(double x) {
+  // The 15-digit scientific form: sign position, digit, point, 14 digits, E, sign, 4 digits.
+  char mantissa[32];
+  std::snprintf(mantissa, sizeof mantissa, "%.14E", std::fabs(x));
+  const char* exponentText = std::strchr(mantissa, 'E');
+  const int e = exponentText != nullptr ? std::atoi(exponentText + 1) : 0;
+  const std::string sign = std::signbit(x) && x != 0 ? "-" : " ";
+  const std::string digit(mantissa, 1);
+  const std::string decimals(mantissa + 2, 14);
+  if (std::abs(e) > 30) {
+    char exponent[16];
+    std::snprintf(exponent, sizeof exponent, "%c%04d", e < 0 ? '-' : '+', std::abs(e));
+    return sign + digit + "." + decimals + "E" + exponent;
+  }
+  std::string s;
+  if (e > 0) {
+    s = sign + digit + decimals + std::string(30, '0');
+    s.insert(static_cast<std::size_t>(e) + 2, ".");
+  } else if (e < 0) {
+    s = sign + "0." + std::string(static_cast<std::size_t>(-e - 1), '0') + digit + decimals;
+  } else {
+    s = sign + digit + "." + decimals;
+  }
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.front() == ' ') s.erase(0, 1);
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
+void ShowPcxMessage(std::string_view text) {
+  SetFillStyle(SolidFill, BackColor);
+  Bar(96, 98, 336, 109);
+  SetColor(DrawColor);
+  OutTextFixed(96, 98, text);
+}
+
+bool ShowPcxWindow(const PcxOptions& options, PopupWindow& win) {
+  FullScreenView();
+  WorkAreaView();
+  if (!OpenWindow(WorkCenterX - 170, WorkCenterY - 70, WorkCenterX + 170, WorkCenterY + 70,
+                  "Save PCX File", win))
+    return false;
+  SetColor(DrawColor);
+  // clang-format off
+  const struct { int y; std::string_view label; bool value; } flags[] = {
+    { 2, "Hexagons :", options.Hexagons},
+    {14, "Icons    :", options.Icons},
+    {26, "Text     :", options.Text},
+    {38, "Key      :", options.Key},
+    {50, "Inverse  :", options.Inverse},
+  };
+  // clang-format on
+  for (const auto& row : flags) {
+    OutTextFixed(8, row.y, row.label);
+    OutTextFixed(96, row.y, YesNo(row.value));
+  }
+  OutTextFixed(8, 62, "Scale    :");
+  OutTextFixed(97, 61, FormatReal(options.Scale));
+  OutTextFixed(8, 74, "Aspect   :");
+  OutNumberFixed(96, 74, options.Aspect, 0, 0);
+  OutTextFixed(8, 98, "Message  : ");
+  OutTextFixed(8, 110, "Status   : 0%                       100%");
+  Line(0, 92, win.X2 - win.X1, 92);
+  SetFillPattern(kCheckerboard, DrawColor);
+  Bar(kBarLeft, kBarTop, kBarLeft + kBarWidth, kBarBottom);
+  Rectangle(kBarLeft, kBarTop, kBarLeft + kBarWidth, kBarBottom);
+  return true;
+}
+
+bool ConfirmPcxCancel() {
+  return ConfirmJobCancel("Cancel PCX Save?", "Abort saving the current map?");
+}
+
+bool ExportPcx(HexMap& map, std::string_view fileName) {
+  ClearMessageArea();
+  FullScreenView();
+  SetColor(DrawColor);
+  OutTextXY(0, 0, "Saving PCX file...");
+  PopupWindow win;
+  if (!ShowPcxWindow(PcxSettings, win)) {
+    // The heap's hook has told of the memory; nothing was created, so no file is left.
+    ShowWarning("ERROR: Not enough memory to save PCX.",
+                "No PCX file was written.  " + std::string(kPressAnyKey));
+    return true;
+  }
+  const PictureGeometry g =
+      PcxPictureGeometry(map.width, map.length, PcxSettings.Scale, PcxSettings.Aspect);
+  int progress = 0;
+  PcxStripHooks hooks;
+  hooks.beforeDrawing = [&win](int) {
+    SetWindowInterior(win);
+    ShowPcxMessage("Drawing...");
+  };
+  hooks.beforeWriting = [&win](int) {
+    SetWindowInterior(win);
+    ShowPcxMessage("Writing...");
+  };
+  hooks.afterStrip = [&](int strip) {
+    SetWindowInterior(win);
+    const int next = StripProgress(g, strip, kBarWidth);
+    SetFillStyle(SolidFill, DrawColor);
+    Bar(progress + kBarLeft, kBarTop, next + kBarLeft, kBarBottom);
+    progress = next;
+    return !(KeyPressed() && ConfirmPcxCancel());
+  };
+  PcxFileResult result;
+  {
+    const BusyPolling busy;
+    result = WritePcxFile(map, PcxSettings, fileName, hooks);
+  }
+  ShowPcxEnd(result);
+  CloseWindow(win);
+  return result.created;
+}
