@@ -1,0 +1,39 @@
+#pragma once
+// The map as a one-bit grayscale PNG with exactly the pixels of its PCX picture at the same
+// options: the same strips drawn by the same renderer, each strip's rows handed to libpng
+// as soon as they are drawn, so memory stays one strip however large the map. Ink is black
+// on white, white on black with Inverse.
+
+#include <functional>
+#include <string_view>
+
+#include "map/cell_tree.h"
+#include "output/pcx_writer.h"
+
+enum class PngEnd {
+  Completed,
+  WriteFailed,    // the sink refused a write
+  NoBlock,        // the strip's pixel block could not be had
+  TooLarge,       // the picture does not fit the band: nothing written
+  EncoderFailed,  // libpng gave up (out of memory)
+};
+
+// Called after each strip with the number of strips done and the total.
+using PngProgress = std::function<void(int done, int total)>;
+
+// The PNG of Map at the options' Scale and Aspect (Hexagons, Icons and Inverse as for the
+// PCX; Text and Key are read by no output) to Sink. The map's scale and AspectRatio are the
+// options' while it runs and their own again on every way out.
+PngEnd WritePngPicture(HexMap& map, const PcxOptions& options, const ByteSink& sink,
+                       const PngProgress& progress);
+
+struct PngFileResult {
+  PngEnd end = PngEnd::Completed;
+  int ioError = 0;  // the DOS code of the first file failure, 0 when there was none
+};
+
+// WritePngPicture into the file Name through a temporary file beside it, which replaces
+// Name only once it is complete; on any failure Name is left as it was and the temporary
+// file is removed.
+PngFileResult WritePngFile(HexMap& map, const PcxOptions& options, std::string_view name,
+                           const PngProgress& progress);
