@@ -1,0 +1,372 @@
+#include "output/vector_export.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "map/cell_icons.h"
+#include "map/hex_grid.h"
+#include "ui/platform/small_font.h"
+
+namespace {
+
+// A PDF is laid out in points; an SVG in millimetres, so that a program that opens it
+// shows its true size.
+constexpr double kPointsPerMm = 72.0 / 25.4;
+constexpr double kCellHeightUnits = 20.0;
+constexpr double kMissingMarkRadiusMm = 0.4;
+constexpr double kCutMarkWidthMm = 0.1;
+constexpr double kCutMarkGapMm = 1.0;  // between the printable area and a mark
+constexpr double kCutMarkLengthMm = 5.0;
+constexpr double kLabelCapHeightMm = 2.5;
+
+// clang-format off
+// Millimetres, portrait.
+constexpr PaperSize kPaperSizes[] = {
+  {210.0, 297.0},    // A4
+  {215.9, 279.4},    // Letter
+  {297.0, 420.0},    // A3
+  {215.9, 355.6},    // Legal
+};
+// clang-format on
+
+double PictureUnitsWide(int width) { return 30.0 * width + 5.0; }
+double PictureUnitsHigh(int length) { return 20.0 * length + 10.0; }
+
+// Sheets needed along one side: one when the picture fits, else enough steps of the
+// printable size less the overlap. A hair of slack keeps an exact fit to the sheets it
+// needs despite rounding.
+int SheetsAlong(double picture, double printable, double step) {
+  if (picture <= printable + 1e-9) return 1;
+  return 1 + static_cast<int>(std::ceil((picture - printable) / step - 1e-9));
+}
+
+// The sheet of the layout, portrait or turned.
+void SetSheet(VectorLayout& layout, const PaperSize& paper, bool landscape, double margin) {
+  layout.pageWidth = landscape ? paper.height : paper.width;
+  layout.pageHeight = landscape ? paper.width : paper.height;
+  layout.printWidth = layout.pageWidth - 2 * margin;
+  layout.printHeight = layout.pageHeight - 2 * margin;
+}
+
+// The picture centred in the printable area of one sheet.
+void CentreOnSheet(VectorLayout& layout, double margin) {
+  layout.originX = margin + (layout.printWidth - layout.pictureWidth) / 2;
+  layout.originY = margin + (layout.printHeight - layout.pictureHeight) / 2;
+}
+
+VectorLayout FitToSheet(double unitsWide, double unitsHigh, const VectorOptions& options) {
+  const PaperSize paper = PaperDimensions(options.paper);
+  VectorLayout best;
+  for (bool landscape : {false, true}) {
+    VectorLayout layout;
+    SetSheet(layout, paper, landscape, options.marginMm);
+    layout.unitX = std::min(layout.printWidth / unitsWide,
+                            layout.printHeight / (unitsHigh * options.aspect));
+    if (layout.unitX > best.unitX) best = layout;
+  }
+  best.unitY = best.unitX * options.aspect;
+  best.pictureWidth = unitsWide * best.unitX;
+  best.pictureHeight = unitsHigh * best.unitY;
+  CentreOnSheet(best, options.marginMm);
+  return best;
+}
+
+VectorLayout TrueScale(double unitsWide, double unitsHigh, const VectorOptions& options,
+                       bool pdf) {
+  VectorLayout layout;
+  layout.unitY = options.hexSizeMm / kCellHeightUnits;
+  layout.unitX = layout.unitY / options.aspect;
+  layout.pictureWidth = unitsWide * layout.unitX;
+  layout.pictureHeight = unitsHigh * layout.unitY;
+  const double margin = options.marginMm;
+  if (!pdf) {
+    layout.printWidth = layout.pictureWidth;
+    layout.printHeight = layout.pictureHeight;
+    layout.pageWidth = layout.pictureWidth + 2 * margin;
+    layout.pageHeight = layout.pictureHeight + 2 * margin;
+    layout.originX = layout.originY = margin;
+    return layout;
+  }
+  // The orientation that needs fewer sheets; portrait when both need as many.
+  const PaperSize paper = PaperDimensions(options.paper);
+  int bestSheets = 0;
+  VectorLayout best;
+  for (bool landscape : {false, true}) {
+    VectorLayout candidate = layout;
+    SetSheet(candidate, paper, landscape, margin);
+    candidate.stepX = candidate.printWidth - options.overlapMm;
+    candidate.stepY = candidate.printHeight - options.overlapMm;
+    candidate.columns = SheetsAlong(candidate.pictureWidth, candidate.printWidth, candidate.stepX);
+    candidate.rows = SheetsAlong(candidate.pictureHeight, candidate.printHeight, candidate.stepY);
+    const int sheets = candidate.columns * candidate.rows;
+    if (bestSheets == 0 || sheets < bestSheets) {
+      best = candidate;
+      bestSheets = sheets;
+    }
+  }
+  best.poster = bestSheets > 1;
+  if (best.poster) {
+    best.originX = best.originY = margin;
+  } else {
+    CentreOnSheet(best, margin);
+  }
+  return best;
+}
+
+// Drawing in page points. A map point becomes a page point of the current page: the
+// picture's top-left corner at the page origin less the page's shift.
+struct PagePlacement {
+  double left = 0, top = 0;  // the picture's top-left corner on this page, in points
+  double unitX = 0, unitY = 0;
+  double th = 0;  // the picture's height in map units
+  double clipX1 = 0, clipY1 = 0, clipX2 = 0, clipY2 = 0;  // what the page shows, in points
+
+  double X(double x) const { return left + x * unitX; }
+  double Y(double y) const { return top + (th - y) * unitY; }
+  // Whether a stroke may show on the page (a generous test: the clip does the rest).
+  bool MayShow(double x1, double y1, double x2, double y2, double pad) const {
+    const double ax = X(x1), bx = X(x2), ay = Y(y1), by = Y(y2);
+    return std::max(ax, bx) >= clipX1 - pad && std::min(ax, bx) <= clipX2 + pad &&
+           std::max(ay, by) >= clipY1 - pad && std::min(ay, by) <= clipY2 + pad;
+  }
+};
+
+struct IconPathSink {
+  cairo_t* cr;
+  const PagePlacement& page;
+  double pad;
+  std::vector<std::pair<double, double>>& missing;
+
+  void Missing(int cx, int cy) { missing.emplace_back(cx, cy); }
+  void Stroke(int x1, int y1, int x2, int y2) {
+    if (!page.MayShow(x1, y1, x2, y2, pad)) return;
+    cairo_move_to(cr, page.X(x1), page.Y(y1));
+    cairo_line_to(cr, page.X(x2), page.Y(y2));
+  }
+};
+
+void SetInk(cairo_t* cr, bool inverse) {
+  const double v = inverse ? 1.0 : 0.0;
+  cairo_set_source_rgb(cr, v, v, v);
+}
+
+// The picture on one page: grid and icons as two paths, clipped to what the page shows.
+void DrawPicture(cairo_t* cr, const HexMap& map, const VectorOptions& options,
+                 const PagePlacement& page, double hexHeightMm, double mm) {
+  cairo_save(cr);
+  cairo_rectangle(cr, page.clipX1, page.clipY1, page.clipX2 - page.clipX1,
+                  page.clipY2 - page.clipY1);
+  cairo_clip(cr);
+  if (options.inverse) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+  }
+  SetInk(cr, options.inverse);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  const double gridWidth = GridLineWidthMm(hexHeightMm) * mm;
+  const double iconWidth = IconLineWidthMm(hexHeightMm) * mm;
+  if (options.grid) {
+    ForEachMapSegment(map.width, map.length, [&](const GridSegment& s) {
+      if (!page.MayShow(s.x1, s.y1, s.x2, s.y2, gridWidth)) return;
+      cairo_move_to(cr, page.X(s.x1), page.Y(s.y1));
+      cairo_line_to(cr, page.X(s.x2), page.Y(s.y2));
+    });
+    cairo_set_line_width(cr, gridWidth);
+    cairo_stroke(cr);
+  }
+  if (options.icons) {
+    std::vector<std::pair<double, double>> missing;
+    IconPathSink sink{cr, page, iconWidth, missing};
+    // A corrupt command word cannot come from the icon reader; its icon simply ends there.
+    ForEachCellPreOrder(map.root, [&](const MapCell& cell) { WalkCellIcon(cell, sink); });
+    cairo_set_line_width(cr, iconWidth);
+    cairo_stroke(cr);
+    const double radius = kMissingMarkRadiusMm * mm;
+    for (const auto& [x, y] : missing) {
+      if (!page.MayShow(x, y, x, y, radius)) continue;
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, page.X(x), page.Y(y), radius, 0, 2 * M_PI);
+    }
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+// Text in the program's own stroked font, its top-left at (x, y) points, capitals CapHeight
+// points tall.
+void DrawLabel(cairo_t* cr, std::string_view text, double x, double y, double capHeight) {
+  const double unit = capHeight / 6.0;  // capitals stand on design rows 0..6
+  double penX = x;
+  for (char c : text) {
+    const SmallGlyph* glyph = SmallFontGlyph(static_cast<unsigned char>(c));
+    if (glyph == nullptr) continue;
+    bool first = true;
+    for (const char* s = glyph->strokes; *s != '\0'; ++s) {
+      if (*s == ' ') {
+        first = true;
+      } else if (*s == '-') {
+        first = false;
+      } else if (s[1] != '\0') {
+        const double gx = penX + (s[0] - '0') * unit, gy = y + (s[1] - '0') * unit;
+        if (first) {
+          cairo_move_to(cr, gx, gy);
+          if (s[2] != '-') cairo_line_to(cr, gx, gy);  // a lone point: a dot, by the round cap
+        } else {
+          cairo_line_to(cr, gx, gy);
+        }
+        first = false;
+        ++s;
+      }
+    }
+    penX += glyph->advance * unit;
+  }
+  cairo_set_line_width(cr, unit * 0.9);
+  cairo_stroke(cr);
+}
+
+// Cut marks at the corners of the printable area, ticks where a neighbouring sheet's
+// printable area begins (lay the trimmed neighbour's edge there), and the sheet's row and
+// column, all in the margin.
+void DrawSheetMarks(cairo_t* cr, const VectorLayout& layout, const VectorOptions& options,
+                    int column, int row, double mm) {
+  const double margin = options.marginMm * mm;
+  const double gap = std::min(kCutMarkGapMm * mm, margin / 4);
+  const double length = std::min(kCutMarkLengthMm * mm, margin - gap);
+  if (length <= 0) return;
+  const double x1 = margin, y1 = margin;
+  const double x2 = margin + layout.printWidth * mm, y2 = margin + layout.printHeight * mm;
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  auto vertical = [&](double x) {  // a tick above and below the printable area
+    cairo_move_to(cr, x, y1 - gap);
+    cairo_line_to(cr, x, y1 - gap - length);
+    cairo_move_to(cr, x, y2 + gap);
+    cairo_line_to(cr, x, y2 + gap + length);
+  };
+  auto horizontal = [&](double y) {  // a tick left and right of the printable area
+    cairo_move_to(cr, x1 - gap, y);
+    cairo_line_to(cr, x1 - gap - length, y);
+    cairo_move_to(cr, x2 + gap, y);
+    cairo_line_to(cr, x2 + gap + length, y);
+  };
+  vertical(x1);
+  vertical(x2);
+  horizontal(y1);
+  horizontal(y2);
+  const double overlap = options.overlapMm * mm;
+  if (column > 0) vertical(x1 + overlap);
+  if (column + 1 < layout.columns) vertical(x2 - overlap);
+  if (row > 0) horizontal(y1 + overlap);
+  if (row + 1 < layout.rows) horizontal(y2 - overlap);
+  cairo_set_line_width(cr, kCutMarkWidthMm * mm);
+  cairo_stroke(cr);
+  const double capHeight = std::min(kLabelCapHeightMm * mm, (margin - gap) * 0.6);
+  const std::string label = "ROW " + std::to_string(row + 1) + " OF " +
+                            std::to_string(layout.rows) + "  COLUMN " +
+                            std::to_string(column + 1) + " OF " + std::to_string(layout.columns);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  DrawLabel(cr, label, x1 + length + gap, y2 + gap, capHeight);
+  cairo_restore(cr);
+}
+
+struct StreamState {
+  const ByteSink* sink;
+  bool failed = false;
+};
+
+cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
+  auto* state = static_cast<StreamState*>(closure);
+  if (state->failed || !(*state->sink)(data, length)) {
+    state->failed = true;
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+PaperSize PaperDimensions(Paper paper) { return kPaperSizes[static_cast<int>(paper)]; }
+
+VectorLayout LayOutVectorPicture(int width, int length, const VectorOptions& options, bool pdf) {
+  const double unitsWide = PictureUnitsWide(width), unitsHigh = PictureUnitsHigh(length);
+  VectorLayout layout = options.hexSizeMm > 0 ? TrueScale(unitsWide, unitsHigh, options, pdf)
+                                              : FitToSheet(unitsWide, unitsHigh, options);
+  if (!layout.poster) {
+    layout.stepX = layout.printWidth;
+    layout.stepY = layout.printHeight;
+  }
+  return layout;
+}
+
+double GridLineWidthMm(double hexHeightMm) { return std::clamp(hexHeightMm / 50, 0.1, 0.35); }
+double IconLineWidthMm(double hexHeightMm) { return GridLineWidthMm(hexHeightMm) * 1.4; }
+
+bool WriteVectorPicture(const HexMap& map, const VectorOptions& options, bool pdf,
+                        const ByteSink& sink, const PageProgress& progress,
+                        std::string& problem) {
+  const VectorLayout layout = LayOutVectorPicture(map.width, map.length, options, pdf);
+  const double mm = pdf ? kPointsPerMm : 1.0;
+  StreamState state{&sink};
+  cairo_surface_t* surface =
+      pdf ? cairo_pdf_surface_create_for_stream(WriteToSink, &state, layout.pageWidth * mm,
+                                                layout.pageHeight * mm)
+          : cairo_svg_surface_create_for_stream(WriteToSink, &state, layout.pageWidth * mm,
+                                                layout.pageHeight * mm);
+  if (pdf) {
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Plotwyn");
+  } else {
+    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_MM);
+  }
+  cairo_t* cr = cairo_create(surface);
+  const double hexHeightMm = layout.unitY * kCellHeightUnits;
+  const int total = layout.columns * layout.rows;
+  int done = 0;
+  for (int row = 0; row < layout.rows && !state.failed; ++row) {
+    for (int column = 0; column < layout.columns && !state.failed; ++column) {
+      PagePlacement page;
+      page.unitX = layout.unitX * mm;
+      page.unitY = layout.unitY * mm;
+      page.th = PictureUnitsHigh(map.length);
+      page.left = (layout.originX - column * layout.stepX) * mm;
+      page.top = (layout.originY - row * layout.stepY) * mm;
+      // The page shows the picture, and of a poster sheet only its printable area. The
+      // picture's edge lines lie on its border: the clip leaves room for their width.
+      const double edge = IconLineWidthMm(hexHeightMm) * mm / 2;
+      page.clipX1 = page.left - edge;
+      page.clipY1 = page.top - edge;
+      page.clipX2 = page.left + layout.pictureWidth * mm + edge;
+      page.clipY2 = page.top + layout.pictureHeight * mm + edge;
+      if (layout.poster) {
+        page.clipX1 = std::max(page.clipX1, options.marginMm * mm);
+        page.clipY1 = std::max(page.clipY1, options.marginMm * mm);
+        page.clipX2 = std::min(page.clipX2, (options.marginMm + layout.printWidth) * mm);
+        page.clipY2 = std::min(page.clipY2, (options.marginMm + layout.printHeight) * mm);
+      }
+      DrawPicture(cr, map, options, page, hexHeightMm, mm);
+      if (layout.poster) DrawSheetMarks(cr, layout, options, column, row, mm);
+      cairo_show_page(cr);
+      ++done;
+      if (progress) progress(done, total);
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  const cairo_status_t status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (state.failed) {
+    problem = "write error";
+    return false;
+  }
+  if (status != CAIRO_STATUS_SUCCESS) {
+    problem = cairo_status_to_string(status);
+    return false;
+  }
+  return true;
+}
