@@ -1,7 +1,15 @@
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/export_command.h"
 #include "app/startup.h"
 #include "ui/platform/platform.h"
 
 int main(int argc, char** argv) {
+  // The batch export is a mode of its own: no window, no keys, its own options.
+  if (argc >= 2 && std::string_view(argv[1]) == "export")
+    return RunExportCommand(std::vector<std::string>(argv + 2, argv + argc));
   switch (StartPlatform(argc, argv)) {
     case PlatformStart::ExitOk:
       return 0;

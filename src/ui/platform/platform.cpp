@@ -36,7 +36,11 @@ constexpr const char* kUsage =
     "  --heap BYTES    program heap budget in bytes\n"
     "  --help          show this help\n"
     "  --version       show the version\n"
-    "The parameter B starts with the black-and-white banner.\n";
+    "The parameter B starts with the black-and-white banner.\n"
+    "\n"
+    "   or: plotwyn export [options] MAP OUTPUT\n"
+    "Renders a map to PCX, PNG, SVG or PDF without the editor, a PDF at true scale as a\n"
+    "poster over several sheets; plotwyn export --help lists its options.\n";
 
 enum class Backends { None, Headless, Window };
 Backends started = Backends::None;

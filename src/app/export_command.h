@@ -1,0 +1,48 @@
+#pragma once
+// plotwyn export: the map rendered to PCX, PNG, SVG or PDF without the editor. It reads the
+// map and icon files with the editor's readers, draws with the editor's grid and icon
+// drawing, and writes through a temporary file that replaces OUTPUT only when complete. It
+// never opens a window or reads a key; messages go to standard error, one line each.
+
+#include <string>
+#include <vector>
+
+#include "output/vector_export.h"
+
+enum class ExportFormat { Pcx, Png, Svg, Pdf };
+
+struct ExportRequest {
+  std::string mapFile;
+  std::string outputFile;
+  std::string iconFile;  // empty: the one named in a PLOTWY.CFG beside the map, if any
+  ExportFormat format = ExportFormat::Png;
+  double scale = 3.0;  // the PCX options' start values
+  double aspect = 1.0;
+  bool grid = true;
+  bool icons = true;
+  bool inverse = false;
+  bool hexSizeGiven = false;  // without it the vector picture fits one page
+  double hexSizeMm = 0;
+  Paper paper = Paper::A4;
+  double marginMm = 10;
+  double overlapMm = 10;
+};
+
+// Exit statuses.
+inline constexpr int kExportDone = 0;
+inline constexpr int kExportBadInput = 1;
+inline constexpr int kExportBadUsage = 2;
+
+extern const char kExportUsage[];
+
+// The words after "export". Run: Request is filled. Help: --help was asked. BadUsage: an
+// unknown option or format, a missing or malformed value or argument; Error says which.
+enum class ExportParse { Run, Help, BadUsage };
+ExportParse ParseExportArguments(const std::vector<std::string>& words, ExportRequest& request,
+                                 std::string& error);
+
+// Values out of range (exit status 1); empty when all are fine.
+std::string CheckExportRanges(const ExportRequest& request);
+
+// The whole command; Words are the arguments after "export". Returns the exit status.
+int RunExportCommand(const std::vector<std::string>& words);

@@ -1,0 +1,356 @@
+#include "app/export_command.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fcntl.h>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+const std::string kExamples = std::string(PLOTWYN_SOURCE_DIR) + "/examples";
+
+struct ExportRun {
+  int status = -1;
+  std::string errors;  // what went to standard error
+};
+
+// Runs "plotwyn export ARGS" in Dir with standard error in a file (so not a terminal).
+ExportRun RunExport(const std::string& dir, const std::vector<std::string>& args) {
+  const std::string errorsPath = dir + "/../stderr.txt";
+  pid_t child = fork();
+  if (child == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    const int fd = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || dup2(fd, 2) < 0) _exit(126);
+    std::vector<std::string> all = {PLOTWYN_BINARY, "export"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(PLOTWYN_BINARY, argv.data());
+    _exit(127);
+  }
+  ExportRun run;
+  int status = 0;
+  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+    run.status = WEXITSTATUS(status);
+  run.errors = ReadWholeFile(errorsPath);
+  std::filesystem::remove(errorsPath);
+  return run;
+}
+
+// Every file of a directory with its contents.
+std::map<std::string, std::string> Snapshot(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    files[entry.path().filename().string()] =
+        entry.is_regular_file() ? ReadWholeFile(entry.path().string()) : "<dir>";
+  return files;
+}
+
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// The ink of a decoded picture: pixels equal to InkColour.
+struct Ink {
+  int width = 0, height = 0;
+  std::vector<bool> set;
+  bool at(int x, int y) const { return set[static_cast<size_t>(y) * width + x]; }
+};
+
+Ink InkOf(const RgbImage& image, std::uint32_t inkColour) {
+  Ink ink{image.width, image.height, {}};
+  for (std::uint32_t rgb : image.rgb) ink.set.push_back(rgb == inkColour);
+  return ink;
+}
+
+// Decodes a PCX with netpbm's pcxtoppm (an independent decoder).
+bool DecodePcx(const std::string& pcx, RgbImage& image) {
+  const std::string png = pcx + ".decoded.png";
+  return Shell("pcxtoppm " + pcx + " 2>/dev/null | pnmtopng > " + png + " 2>/dev/null") &&
+         LoadPng(png, image);
+}
+
+class ExportCommandTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string work;  // the directory the command runs in, beside the error file
+
+  void SetUp() override {
+    work = dir.file("work");
+    std::filesystem::create_directory(work);
+    for (const char* name : {"SAMPLE.MAP", "TERRAIN.ICO", "PLOTWY.CFG"})
+      std::filesystem::copy_file(kExamples + "/" + name, work + "/" + name);
+  }
+  std::string File(const std::string& name) const { return work + "/" + name; }
+};
+
+TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
+  WriteWholeFile(File("wide.map"), "HEXMAPVER1.0\r\n51\r\n10\r\n");
+  WriteWholeFile(File("old.png"), "the old picture");
+  WriteWholeFile(File("big.map"), "HEXMAPVER1.0\r\n50\r\n100\r\n257\r\nWOODS\r\n");
+  std::filesystem::create_directory(File("maps"));
+  WriteWholeFile(File("maps/A.MAP"), ReadWholeFile(File("SAMPLE.MAP")));
+  WriteWholeFile(File("maps/PLOTWY.CFG"), "HEXMAPED1.0\r\n6\r\nGONE.ICO\r\nA.MAP\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const std::string p = "plotwyn export: ";
+  const Case cases[] = {
+      // Bad usage.
+      {{"--frobnicate", "SAMPLE.MAP", "out.png"}, 2, p + "unknown option --frobnicate"},
+      {{"--format", "tiff", "SAMPLE.MAP", "out.png"}, 2,
+       p + "--format: unknown format tiff (pcx, png, svg or pdf)"},
+      {{"SAMPLE.MAP", "out.tif"}, 2,
+       p + "out.tif: cannot tell the format from the extension; use --format pcx|png|svg|pdf"},
+      {{"--paper", "a5", "SAMPLE.MAP", "out.pdf"}, 2,
+       p + "--paper: unknown paper a5 (a4, letter, a3 or legal)"},
+      {{}, 2, p + "missing the MAP and OUTPUT arguments"},
+      {{"SAMPLE.MAP"}, 2, p + "missing the OUTPUT argument"},
+      {{"SAMPLE.MAP", "out.png", "extra.png"}, 2, p + "one MAP and one OUTPUT, not also extra.png"},
+      {{"SAMPLE.MAP", "out.png", "--scale"}, 2, p + "--scale needs a value"},
+      {{"--scale=", "SAMPLE.MAP", "out.png"}, 2, p + "--scale needs a value"},
+      {{"--scale", "big", "SAMPLE.MAP", "out.png"}, 2, p + "--scale: big is not a number"},
+      {{"--inverse=yes", "SAMPLE.MAP", "out.png"}, 2, p + "--inverse takes no value"},
+      {{"--hex-size", "25", "SAMPLE.MAP", "out.png"}, 2, p + "--hex-size applies to svg and pdf only"},
+      {{"--scale", "2", "SAMPLE.MAP", "out.svg"}, 2, p + "--scale applies to pcx and png only"},
+      {{"--format", "png", "SAMPLE.MAP", "SAMPLE.MAP"}, 2,
+       p + "SAMPLE.MAP: is an input file; choose another OUTPUT"},
+      {{"--format", "png", "SAMPLE.MAP", "TERRAIN.ICO"}, 2,
+       p + "TERRAIN.ICO: is an input file; choose another OUTPUT"},
+      // Bad input.
+      {{"--scale", "10", "SAMPLE.MAP", "old.png"}, 1, p + "--scale: 10 is out of range (0 < S < 10)"},
+      {{"--scale", "0", "SAMPLE.MAP", "out.pcx"}, 1, p + "--scale: 0 is out of range (0 < S < 10)"},
+      {{"--aspect", "-1", "SAMPLE.MAP", "out.png"}, 1,
+       p + "--aspect: -1 is out of range (0 < A < 10)"},
+      {{"--hex-size", "0", "SAMPLE.MAP", "out.pdf"}, 1,
+       p + "--hex-size: 0 is out of range (0 < MM <= 1000)"},
+      {{"--margin", "100", "SAMPLE.MAP", "out.pdf"}, 1,
+       p + "--margin: 100 is out of range (0 to 95 mm on this paper)"},
+      {{"--overlap", "96", "SAMPLE.MAP", "out.pdf"}, 1,
+       p + "--overlap: 96 is out of range (0 to 95 mm, half the printable width)"},
+      {{"NOSUCH.MAP", "old.png"}, 1, p + "NOSUCH.MAP: File not found (error 2)"},
+      {{"TERRAIN.ICO", "out.png"}, 1,
+       p + "TERRAIN.ICO: not a hex map (its first line is not HEXMAPVER1.0)"},
+      {{"wide.map", "out.png"}, 1,
+       p + "wide.map: map size out of range (width 5 to 50, length 5 to 100)"},
+      {{"--icons", "NOSUCH.ICO", "SAMPLE.MAP", "out.svg"}, 1,
+       p + "NOSUCH.ICO: File not found (error 2)"},
+      {{"--icons", "SAMPLE.MAP", "SAMPLE.MAP", "out.png"}, 1,
+       p + "SAMPLE.MAP: not an icon file (its first line is not ICONVER1.0)"},
+      {{"maps/A.MAP", "out.png"}, 1,
+       p + "maps/GONE.ICO (named in maps/PLOTWY.CFG): File not found (error 2)"},
+      // 1505 x 2010 map units at 50 mm a unit on A4: 1 + ceil((75250 - 190) / 180) = 418
+      // columns by 1 + ceil((100500 - 277) / 267) = 377 rows (turned: 282 x 559).
+      {{"--hex-size", "1000", "big.map", "out.pdf"}, 1,
+       p + "big.map: the poster would need 157586 sheets (at most 10000); choose a smaller "
+           "--hex-size"},
+      // Round(1505 x 9.99) = 15035, Round(2010 x 9.99 x 9.99) = 200598: past the 16-bit
+      // last row of the PCX header.
+      {{"--scale", "9.99", "--aspect", "9.99", "big.map", "out.pcx"}, 1,
+       p + "big.map: the picture of 15036 x 200599 pixels is too large; choose a smaller "
+           "--scale or --aspect"},
+      {{"SAMPLE.MAP", "nowhere/out.png"}, 1, p + "nowhere/out.png: Path not found (error 3)"},
+  };
+  const auto before = Snapshot(work);
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    const ExportRun run = RunExport(work, c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.errors, c.message + "\n");
+    EXPECT_EQ(Snapshot(work), before) << "a file was created or changed";
+  }
+}
+
+// The PNG holds exactly the PCX's pixels, with the ink black on white where the PCX's
+// decodes white on black (and the other way round with --inverse).
+TEST_F(ExportCommandTest, PngAndPcxHoldTheSamePixels) {
+  const std::vector<std::vector<std::string>> optionSets = {
+      {},
+      {"--inverse"},
+      {"--no-grid"},
+      {"--no-icons", "--scale", "1.5", "--aspect", "0.75"},
+      {"--scale", "4.25", "--inverse", "--no-grid"},
+  };
+  for (const auto& options : optionSets) {
+    std::string line;
+    for (const std::string& o : options) line += o + " ";
+    SCOPED_TRACE(line);
+    for (const char* output : {"out.pcx", "out.png"}) {
+      std::vector<std::string> args = options;
+      args.insert(args.end(), {"SAMPLE.MAP", output});
+      const ExportRun run = RunExport(work, args);
+      ASSERT_EQ(run.status, 0) << run.errors;
+      EXPECT_EQ(run.errors, "") << "a quiet success";
+    }
+    const std::string png = ReadWholeFile(File("out.png"));
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png[24], 1) << "one bit per pixel";
+    EXPECT_EQ(png[25], 0) << "grayscale";
+    RgbImage fromPcx, fromPng;
+    ASSERT_TRUE(DecodePcx(File("out.pcx"), fromPcx));
+    ASSERT_TRUE(LoadPng(File("out.png"), fromPng));
+    ASSERT_EQ(fromPng.width, fromPcx.width);
+    ASSERT_EQ(fromPng.height, fromPcx.height);
+    int ink = 0, differing = 0;
+    const bool inverse = line.find("--inverse") != std::string::npos;
+    for (std::size_t i = 0; i < fromPng.rgb.size(); ++i) {
+      differing += fromPng.rgb[i] != (~fromPcx.rgb[i] & 0xFFFFFF);
+      ink += fromPng.rgb[i] == (inverse ? 0xFFFFFFu : 0u);
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(ink, 1000) << "the picture has ink";
+  }
+}
+
+// Where two pictures' ink lies, each widened by Slack pixels.
+std::vector<bool> Widened(const Ink& ink, int slack) {
+  std::vector<bool> out(ink.set.size(), false);
+  for (int y = 0; y < ink.height; ++y)
+    for (int x = 0; x < ink.width; ++x) {
+      if (!ink.at(x, y)) continue;
+      for (int dy = -slack; dy <= slack; ++dy)
+        for (int dx = -slack; dx <= slack; ++dx) {
+          const int u = x + dx, v = y + dy;
+          if (u >= 0 && v >= 0 && u < ink.width && v < ink.height)
+            out[static_cast<size_t>(v) * ink.width + u] = true;
+        }
+    }
+  return out;
+}
+
+// The part of Image from (Left, Top), Width x Height pixels.
+RgbImage Crop(const RgbImage& image, int left, int top, int width, int height) {
+  RgbImage out{width, height, {}};
+  for (int y = top; y < top + height; ++y)
+    for (int x = left; x < left + width; ++x)
+      out.rgb.push_back(x >= 0 && y >= 0 && x < image.width && y < image.height ? image.at(x, y)
+                                                                                 : 0xFFFFFF);
+  return out;
+}
+
+TEST_F(ExportCommandTest, OnePagePdfHasItsInkWhereThePngHasIt) {
+  // At 144 dots an inch a hexagon of 20 points (7.0556 mm) is 40 dots: 2 dots a map unit,
+  // the PNG's Scale 2.
+  const double hexSizeMm = 20 * 25.4 / 72;
+  ASSERT_EQ(RunExport(work, {"--scale", "2", "SAMPLE.MAP", "out.png"}).status, 0);
+  const ExportRun run =
+      RunExport(work, {"--hex-size", std::to_string(hexSizeMm), "SAMPLE.MAP", "out.pdf"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_TRUE(Shell("pdftoppm -r 144 -png -singlefile " + File("out.pdf") + " " + File("page")));
+  RgbImage png, page;
+  ASSERT_TRUE(LoadPng(File("out.png"), png));
+  ASSERT_TRUE(LoadPng(File("page.png"), page));
+  VectorOptions options;
+  options.hexSizeMm = hexSizeMm;
+  const VectorLayout layout = LayOutVectorPicture(15, 20, options, true);
+  ASSERT_FALSE(layout.poster);
+  // A map point at picture pixel i lies at the page's picture corner plus i, inside page
+  // pixel floor(corner + i).
+  const int left = static_cast<int>(std::floor(layout.originX / 25.4 * 144));
+  const int top = static_cast<int>(std::floor(layout.originY / 25.4 * 144));
+  const Ink raster = InkOf(png, 0);
+  const RgbImage cropped = Crop(page, left, top, png.width, png.height);
+  Ink vector{cropped.width, cropped.height, {}};
+  for (std::uint32_t rgb : cropped.rgb) vector.set.push_back((rgb & 0xFF) < 160);  // a line
+  const std::vector<bool> nearRaster = Widened(raster, 2), nearVector = Widened(vector, 2);
+  int rasterInk = 0, rasterAlone = 0, vectorInk = 0, vectorAlone = 0;
+  for (std::size_t i = 0; i < raster.set.size(); ++i) {
+    rasterInk += raster.set[i];
+    rasterAlone += raster.set[i] && !nearVector[i];
+    vectorInk += vector.set[i];
+    vectorAlone += vector.set[i] && !nearRaster[i];
+  }
+  EXPECT_GT(rasterInk, 10000);
+  EXPECT_GT(vectorInk, 10000);
+  EXPECT_EQ(rasterAlone, 0) << "PNG ink with no PDF ink within two pixels";
+  EXPECT_EQ(vectorAlone, 0) << "PDF ink with no PNG ink within two pixels";
+  // Nothing outside the picture but the paper.
+  int outside = 0;
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x)
+      if ((x < left - 2 || y < top - 2 || x > left + png.width + 2 || y > top + png.height + 2) &&
+          page.at(x, y) != 0xFFFFFF)
+        ++outside;
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(ExportCommandTest, SvgIsWellFormedAndHoldsTheGrid) {
+  const ExportRun run = RunExport(work, {"--no-icons", "SAMPLE.MAP", "out.svg"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(Shell("xmllint --noout " + File("out.svg")));
+  // 15 x 20: 11 + 10 x 14 + 8 x 19 + 6 x 14 x 19 segments, each a move and a line.
+  const std::string svg = std::regex_replace(ReadWholeFile(File("out.svg")),
+                                             std::regex("<clipPath[^]*?</clipPath>"), "");
+  EXPECT_EQ(std::count(svg.begin(), svg.end(), 'M'), 11 + 140 + 152 + 1596);
+}
+
+// A 50 x 100 map with icons here and there.
+std::string LargestMap() {
+  std::string text = "HEXMAPVER1.0\r\n50\r\n100\r\n";
+  const char* names[] = {"WOODS", "WATER", "RDNE_SW", "COASTSW"};
+  for (int column = 1; column <= 100; ++column)
+    for (int row = 1; row <= 100; ++row)
+      if ((column * 7 + row * 3) % 5 == 0)
+        text += std::to_string(column * 256 + row) + "\r\n" + names[(column + row) % 4] + "\r\n";
+  return text;
+}
+
+// A poster of the largest map at one inch a hexagon on A4 with 10 mm margins and overlap.
+TEST_F(ExportCommandTest, PosterSheetsShareTheirOverlap) {
+  WriteWholeFile(File("largest.map"), LargestMap());
+  const ExportRun run = RunExport(work, {"--hex-size", "25.4", "largest.map", "poster.pdf"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  // 1505 x 2010 units at 1.27 mm: 1911.35 x 2552.7 mm. A4 prints 190 x 277 mm, in steps of
+  // 180 x 267: 1 + ceil(1721.35 / 180) = 11 columns, 1 + ceil(2275.7 / 267) = 10 rows.
+  EXPECT_TRUE(Shell("pdfinfo " + File("poster.pdf") + " | grep -q '^Pages: *110$'"));
+  // At 127 dots an inch a millimetre is 5 dots. Sheet 1 is row 1, column 1; sheet 2 is its
+  // right neighbour, sheet 12 the one below.
+  const std::string render = "pdftoppm -r 127 -png " + File("poster.pdf") + " " + File("sheet");
+  ASSERT_TRUE(Shell(render + " -f 1 -l 2") && Shell(render + " -f 12 -l 12"));
+  RgbImage first, right, below;
+  ASSERT_TRUE(LoadPng(File("sheet-001.png"), first));
+  ASSERT_TRUE(LoadPng(File("sheet-002.png"), right));
+  ASSERT_TRUE(LoadPng(File("sheet-012.png"), below));
+  // 210 x 297 mm, give or take the renderer's rounding up.
+  ASSERT_GE(first.width, 1050);
+  ASSERT_GE(first.height, 1485);
+  // The printable area is x 50..1000, y 50..1435; the overlap is 50 dots wide. Sheet 1's
+  // right strip (x 950..1000) is sheet 2's left strip (x 50..100), and its bottom strip
+  // (y 1385..1435) is sheet 12's top strip (y 50..100).
+  int differing = 0, ink = 0;
+  for (int y = 50; y < 1435; ++y)
+    for (int x = 0; x < 50; ++x) {
+      differing += first.at(950 + x, y) != right.at(50 + x, y);
+      ink += first.at(950 + x, y) != 0xFFFFFF;
+    }
+  for (int y = 0; y < 50; ++y)
+    for (int x = 50; x < 1000; ++x) {
+      differing += first.at(x, 1385 + y) != below.at(x, 50 + y);
+      ink += first.at(x, 1385 + y) != 0xFFFFFF;
+    }
+  EXPECT_GT(ink, 1000);
+  EXPECT_EQ(differing, 0);
+}
+
+TEST_F(ExportCommandTest, HelpDescribesTheCommand) {
+  const ExportRun run = RunExport(work, {"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+}
+
+}  // namespace
