@@ -1,5 +1,7 @@
 #include "map/cell_icons.h"
 
+#include <cstring>
+
 #include "ui/message_lines.h"
 #include "ui/feedback.h"
 #include "ui/platform/graphics.h"
@@ -12,14 +14,17 @@ namespace {
 // Strokes as screen lines in the work-area viewport; a missing icon as a circle of radius 5
 // map units.
 struct ScreenSink {
-  double originX, originY;
+  const PixelMapping& map;
+  PixelLine last;
 
-  void Stroke(int x1, int y1, int x2, int y2) const {
-    Line(MapToScreenX(originX, x1), MapToScreenY(originY, y1), MapToScreenX(originX, x2),
-         MapToScreenY(originY, y2));
+  void Stroke(int x1, int y1, int x2, int y2) {
+    int p[4];
+    map.Segment(x1, y1, x2, y2, p);
+    if (last.Repeats(p)) return;
+    Line(p[0], p[1], p[2], p[3]);
   }
-  void Missing(int cx, int cy) const {
-    Ellipse(MapToScreenX(originX, cx), MapToScreenY(originY, cy), 0, 360, Round(Map.scale * 5.0),
+  void Missing(int cx, int cy) {
+    Ellipse(map.X(cx), map.Y(cy), 0, 360, Round(Map.scale * 5.0),
             Round(Map.scale * 5.0 * AspectRatio));
   }
 };
@@ -46,16 +51,49 @@ void ReportDrawingError() {
   SetViewPort(view.x1, view.y1, view.x2, view.y2, view.clip);
 }
 
-void DrawCellIcon(double originX, double originY, const MapCell& cell) {
+void DecodeIconStrokes(const IconDef& icon, DecodedIcon& decoded) {
+  decoded.strokes.clear();
+  decoded.corrupt = !DrawCommandList(
+      icon.Commands, PenPoint{0, 0}, +1, [](PenPoint p) { return p; },
+      [&](PenPoint from, PenPoint to) { decoded.strokes.push_back({from.x, from.y, to.x, to.y}); });
+}
+
+const DecodedIcon* IconStrokeCache::Find(const IconName& name) {
+  std::uint64_t key = 0;
+  std::memcpy(&key, name.chars, name.length);
+  auto [entry, inserted] = byName[name.length].try_emplace(key);
+  if (inserted) {
+    const IconDef* icon = FindIcon(Icons, name);
+    entry->second.found = icon != nullptr;
+    if (icon != nullptr) DecodeIconStrokes(*icon, entry->second.icon);
+  }
+  return entry->second.found ? &entry->second.icon : nullptr;
+}
+
+namespace {
+
+template <typename Walk>
+void DrawCellIconWith(const PixelMapping& map, const MapCell& cell, Walk&& walk) {
   const int column = KeyColumn(cell.key);
-  if (!CellIconInView(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)), originX,
-                      originY, WorkWidth, WorkHeight))
+  if (!CellIconInView(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)), map.originX,
+                      map.originY, WorkWidth, WorkHeight))
     return;
   WorkAreaView();
-  if (WalkCellIcon(cell, ScreenSink{originX, originY}) == CellIconResult::Corrupt)
-    ReportDrawingError();
+  if (walk(ScreenSink{map, {}}) == CellIconResult::Corrupt) ReportDrawingError();
+}
+
+}  // namespace
+
+void DrawCellIcon(double originX, double originY, const MapCell& cell) {
+  const PixelMapping map(originX, originY);
+  DrawCellIconWith(map, cell, [&](ScreenSink&& sink) { return WalkCellIcon(cell, sink); });
 }
 
 void DrawAllIcons(double originX, double originY, const MapNode* root) {
-  ForEachCellPreOrder(root, [&](const MapCell& cell) { DrawCellIcon(originX, originY, cell); });
+  PixelMapping map(originX, originY);
+  map.Tabulate(WorkWidth, WorkHeight, IconMargin());
+  IconStrokeCache cache;
+  ForEachCellPreOrder(root, [&](const MapCell& cell) {
+    DrawCellIconWith(map, cell, [&](ScreenSink&& sink) { return WalkCellIcon(cell, cache, sink); });
+  });
 }

@@ -3,6 +3,10 @@
 // drawing with it. The band drawing of the outputs (output/band_drawing.h) and the vector
 // export use the same walk with their own sinks.
 
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
 #include "icons/icon_command.h"
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
@@ -13,6 +17,10 @@
 // 20 map units and by 20 pixels on every side, at the map's scale and AspectRatio.
 bool CellIconInView(int cx, int cy, double originX, double originY, double areaWidth,
                     double areaHeight);
+
+// How far beyond a drawing area the map points of the icons drawn into it usually lie: the
+// cull window's widening and the reach of a pen from its centre, in map units.
+inline double IconMargin() { return 20 / Map.scale + 20 + 40; }
 
 enum class CellIconResult { Missing, Drawn, Corrupt };
 
@@ -25,6 +33,35 @@ enum class CellIconResult { Missing, Drawn, Corrupt };
 // stroke.
 template <typename Sink>
 CellIconResult WalkCellIcon(const MapCell& cell, Sink&& sink);
+
+// An icon's strokes decoded once, as pen offsets from the cell centre in command order, for
+// the whole-map walks, which meet the same few icons on thousands of cells. Corrupt: the
+// strokes end where a command word that is no command was met.
+struct IconStroke {
+  std::int16_t x1, y1, x2, y2;
+};
+struct DecodedIcon {
+  std::vector<IconStroke> strokes;
+  bool corrupt = false;
+};
+void DecodeIconStrokes(const IconDef& icon, DecodedIcon& decoded);
+
+// The icons looked up and decoded during one walk, by name; it lives no longer than the
+// walk, so that every change of the library is seen by the next one.
+struct IconStrokeCache {
+  struct Entry {
+    bool found = false;
+    DecodedIcon icon;
+  };
+  std::unordered_map<std::uint64_t, Entry> byName[ShortString::kCapacity + 1];  // by length
+  // The decoded icon of that name (FindIcon in the library), none when it is missing.
+  const DecodedIcon* Find(const IconName& name);
+};
+
+// WalkCellIcon with the icon's strokes taken from Cache: the same calls of Sink, in the
+// same order, with the same result.
+template <typename Sink>
+CellIconResult WalkCellIcon(const MapCell& cell, IconStrokeCache& cache, Sink&& sink);
 
 // The message for a corrupt command word met while drawing: "Error while drawing..." on
 // the message line and a key wait. The program goes on.
@@ -52,4 +89,24 @@ CellIconResult WalkCellIcon(const MapCell& cell, Sink&& sink) {
       icon->Commands, start, +1, [](PenPoint p) { return p; },
       [&](PenPoint from, PenPoint to) { sink.Stroke(from.x, from.y, to.x, to.y); });
   return whole ? CellIconResult::Drawn : CellIconResult::Corrupt;
+}
+
+template <typename Sink>
+CellIconResult WalkCellIcon(const MapCell& cell, IconStrokeCache& cache, Sink&& sink) {
+  const int column = KeyColumn(cell.key);
+  const int cx = CellCentreX(column), cy = CellCentreY(column, KeyRow(cell.key));
+  const DecodedIcon* found = cache.Find(cell.iconName);
+  if (found == nullptr) {
+    sink.Missing(cx, cy);
+    return CellIconResult::Missing;
+  }
+  const DecodedIcon& decoded = *found;
+  // The pen is 16-bit; wrapping is modular, so centre plus offset is the pen that the
+  // command walk from the centre reaches.
+  const auto at = [](int centre, std::int16_t offset) {
+    return static_cast<int>(static_cast<std::int16_t>(centre + offset));
+  };
+  for (const IconStroke& s : decoded.strokes)
+    sink.Stroke(at(cx, s.x1), at(cy, s.y1), at(cx, s.x2), at(cy, s.y2));
+  return decoded.corrupt ? CellIconResult::Corrupt : CellIconResult::Drawn;
 }

@@ -1,5 +1,7 @@
 #include "map/hex_grid.h"
 
+#include <cmath>
+
 #include "ui/platform/graphics.h"
 #include "ui/screen_frame.h"
 
@@ -9,10 +11,19 @@ int CellCentreX(int column) { return 15 * column - 5; }
 // row lower than column 1, as the formula puts it.
 int CellCentreY(int column, int row) { return 20 * row - 10 + 10 * ((column - 1) % 2); }
 
-int MapToScreenX(double originX, double x) { return Round((x - originX) * Map.scale); }
-
-int MapToScreenY(double originY, double y) {
-  return Round((originY - y) * AspectRatio * Map.scale);
+void PixelMapping::Tabulate(double areaWidth, double areaHeight, double margin) {
+  // A table longer than this would cost more to fill than it saves (a tiny scale).
+  constexpr double kMostEntries = 1 << 16;
+  const double width = areaWidth / scale + 2 * margin;
+  const double height = areaHeight / scale / aspect + 2 * margin;
+  if (!(width < kMostEntries && height < kMostEntries)) return;  // also for a NaN
+  if (!(std::abs(originX) < 1e8 && std::abs(originY) < 1e8)) return;
+  xLow = Trunc(originX - margin) - 1;
+  yLow = Trunc(originY - areaHeight / scale / aspect - margin) - 1;
+  xPixels.resize(static_cast<std::size_t>(width) + 3);
+  yPixels.resize(static_cast<std::size_t>(height) + 3);
+  for (std::size_t i = 0; i < xPixels.size(); ++i) xPixels[i] = X(xLow + static_cast<int>(i));
+  for (std::size_t i = 0; i < yPixels.size(); ++i) yPixels[i] = Y(yLow + static_cast<int>(i));
 }
 
 void CentreViewOn(int column, int row, double& originX, double& originY) {
@@ -28,12 +39,20 @@ void DrawCellOutline(double originX, double originY, int column, int row) {
   for (int n = 1; n <= 6; ++n) LineTo(pixelX(n), pixelY(n));
 }
 
+namespace {
+// Visible blocks reach at most two blocks beyond the drawing area on every side.
+constexpr double kGridMargin = 100;
+}  // namespace
+
 void DrawGrid(double originX, double originY) {
   WorkAreaView();
   ClearViewPort();
   SetColor(DrawColor);
+  PixelMapping map(originX, originY);
+  map.Tabulate(WorkWidth, WorkHeight, kGridMargin);
   ForEachGridSegment(originX, originY, WorkWidth, WorkHeight, [&](const GridSegment& s) {
-    Line(MapToScreenX(originX, s.x1), MapToScreenY(originY, s.y1), MapToScreenX(originX, s.x2),
-         MapToScreenY(originY, s.y2));
+    int p[4];
+    map.Segment(s.x1, s.y1, s.x2, s.y2, p);
+    Line(p[0], p[1], p[2], p[3]);
   });
 }

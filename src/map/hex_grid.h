@@ -11,6 +11,8 @@
 // block to its left or below draws, so every segment of the grid is drawn exactly once.
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "map/cell_tree.h"
 #include "ui/platform/numbers.h"
@@ -28,6 +30,64 @@ int CellCentreY(int column, int row);  // 20 x row - 10, plus 10 in even columns
 // even, with the map's scale in force.
 int MapToScreenX(double originX, double x);
 int MapToScreenY(double originY, double y);
+
+// Round as the program rounds (halves to even), inline for the drawing loops: adding and
+// taking away 1.5 x 2^52 leaves the nearest integer under the default rounding mode, which
+// is what Round gives for every value this small; the rest goes to Round itself.
+inline int RoundPixel(double value) {
+  constexpr double kShift = 6755399441055744.0;
+  if (value > -1.0e9 && value < 1.0e9) return static_cast<int>((value + kShift) - kShift);
+  return Round(value);
+}
+
+inline int MapToScreenX(double originX, double x) { return RoundPixel((x - originX) * Map.scale); }
+inline int MapToScreenY(double originY, double y) {
+  return RoundPixel((originY - y) * AspectRatio * Map.scale);
+}
+
+// MapToScreenX and MapToScreenY for the drawing loops, which map integer map points only:
+// the same arithmetic, so the same pixels, with the scale and AspectRatio read once and,
+// after Tabulate, every x and y of a window looked up in a table computed once per redraw.
+struct PixelMapping {
+  double originX, originY, scale, aspect;
+  int xLow = 0, yLow = 0;
+  std::vector<int> xPixels, yPixels;
+
+  PixelMapping(double originXIn, double originYIn)
+      : originX(originXIn), originY(originYIn), scale(Map.scale), aspect(AspectRatio) {}
+  int X(double x) const { return RoundPixel((x - originX) * scale); }
+  int Y(double y) const { return RoundPixel((originY - y) * aspect * scale); }
+
+  // Tables for the map points of a drawing area with largest coordinates (AreaWidth,
+  // AreaHeight), widened by Margin map units on every side; points outside are computed.
+  void Tabulate(double areaWidth, double areaHeight, double margin);
+
+  int TableX(int x) const {
+    const auto i = static_cast<std::size_t>(static_cast<unsigned>(x - xLow));
+    return i < xPixels.size() ? xPixels[i] : X(x);
+  }
+  int TableY(int y) const {
+    const auto i = static_cast<std::size_t>(static_cast<unsigned>(y - yLow));
+    return i < yPixels.size() ? yPixels[i] : Y(y);
+  }
+  void Segment(int x1, int y1, int x2, int y2, int pixels[4]) const {
+    pixels[0] = TableX(x1), pixels[1] = TableY(y1), pixels[2] = TableX(x2), pixels[3] = TableY(y2);
+  }
+};
+
+// The pixel line drawn last. Drawing the same line again in the same colour and style sets
+// the same pixels, so an icon's strokes that fall on the line before them at a small scale
+// need not be drawn twice.
+struct PixelLine {
+  int p[4] = {0, 0, 0, 0};
+  bool any = false;
+  // True when P is the line before; otherwise P becomes the line before.
+  bool Repeats(const int q[4]) {
+    if (any && q[0] == p[0] && q[1] == p[1] && q[2] == p[2] && q[3] == p[3]) return true;
+    p[0] = q[0], p[1] = q[1], p[2] = q[2], p[3] = q[3], any = true;
+    return false;
+  }
+};
 
 // The origin that puts the cell's centre on (WorkCenterX, WorkCenterY).
 void CentreViewOn(int column, int row, double& originX, double& originY);

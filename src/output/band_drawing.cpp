@@ -22,39 +22,63 @@ void BandLine(int x1, int y1, int x2, int y2) {
 
 // Strokes as band lines in colour 1; a missing icon as one ink pixel at the centre.
 struct BandSink {
-  double originX, originY;
+  const PixelMapping& map;
+  PixelLine last;
 
-  void Stroke(int x1, int y1, int x2, int y2) const {
-    BandLine(MapToScreenX(originX, x1), MapToScreenY(originY, y1), MapToScreenX(originX, x2),
-             MapToScreenY(originY, y2));
+  void Stroke(int x1, int y1, int x2, int y2) {
+    int p[4];
+    map.Segment(x1, y1, x2, y2, p);
+    if (last.Repeats(p)) return;
+    BandLine(p[0], p[1], p[2], p[3]);
   }
-  void Missing(int cx, int cy) const {
-    const int x = MapToScreenX(originX, cx), y = MapToScreenY(originY, cy);
+  void Missing(int cx, int cy) {
+    const int x = map.X(cx), y = map.Y(cy);
     BandLine(x, y, x, y);
   }
 };
+
+// Visible blocks reach at most two blocks beyond the strip on every side.
+constexpr double kGridMargin = 100;
 
 }  // namespace
 
 void DrawGridIntoRaster(double originX, double originY) {
   const RasterBand& band = CurrentRasterBand();
+  PixelMapping map(originX, originY);
+  map.Tabulate(band.right, band.bottom, kGridMargin);
   ForEachGridSegment(originX, originY, band.right, band.bottom, [&](const GridSegment& s) {
-    BandLine(MapToScreenX(originX, s.x1), MapToScreenY(originY, s.y1), MapToScreenX(originX, s.x2),
-             MapToScreenY(originY, s.y2));
+    int p[4];
+    map.Segment(s.x1, s.y1, s.x2, s.y2, p);
+    BandLine(p[0], p[1], p[2], p[3]);
   });
 }
 
-void DrawCellIconToBand(double originX, double originY, const MapCell& cell) {
+namespace {
+
+template <typename Walk>
+void DrawCellIconToBandWith(const PixelMapping& map, const MapCell& cell, Walk&& walk) {
   const RasterBand& band = CurrentRasterBand();
   const int column = KeyColumn(cell.key);
-  if (!CellIconInView(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)), originX,
-                      originY, band.right, band.bottom))
+  if (!CellIconInView(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)), map.originX,
+                      map.originY, band.right, band.bottom))
     return;
-  if (WalkCellIcon(cell, BandSink{originX, originY}) == CellIconResult::Corrupt)
-    ReportDrawingError();
+  if (walk(BandSink{map, {}}) == CellIconResult::Corrupt) ReportDrawingError();
+}
+
+}  // namespace
+
+void DrawCellIconToBand(double originX, double originY, const MapCell& cell) {
+  const PixelMapping map(originX, originY);
+  DrawCellIconToBandWith(map, cell, [&](BandSink&& sink) { return WalkCellIcon(cell, sink); });
 }
 
 void DrawAllIconsToBand(double originX, double originY, const MapNode* root) {
-  ForEachCellPreOrder(root,
-                      [&](const MapCell& cell) { DrawCellIconToBand(originX, originY, cell); });
+  const RasterBand& band = CurrentRasterBand();
+  PixelMapping map(originX, originY);
+  map.Tabulate(band.right, band.bottom, IconMargin());
+  IconStrokeCache cache;
+  ForEachCellPreOrder(root, [&](const MapCell& cell) {
+    DrawCellIconToBandWith(map, cell,
+                           [&](BandSink&& sink) { return WalkCellIcon(cell, cache, sink); });
+  });
 }

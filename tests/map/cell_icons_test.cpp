@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "icons/icon_file.h"
 #include "map/hex_grid.h"
 #include "support/hand_icons.h"
 #include "support/recording_backend.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/numbers.h"
 #include "ui/screen_globals.h"
 
 namespace {
@@ -220,6 +223,60 @@ TEST_F(CellIconsTest, LongChainIsWalkedWithoutRecursion) {
   Map.scale = 0.2;
   DrawAllIcons(0, 2010, Map.root);
   EXPECT_EQ(WorkPixels().size(), 10000u);  // one distinct pixel per cell
+}
+
+// The whole-map walk decodes each icon once, looks the pixels of map points up in tables
+// and leaves out a stroke that repeats the line before it; what it draws is what drawing
+// every cell on its own draws, at any scale, aspect, origin and line style.
+TEST_F(CellIconsTest, WholeMapWalkDrawsWhatEachCellDraws) {
+  std::string problem;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(ReadIconFileQuietly(Icons, PLOTWYN_SOURCE_DIR "/examples/TERRAIN.ICO", problem,
+                                  warnings))
+      << problem;
+  AddHandIcon("FARPEN", {"D20,20", "D20,20", "D20,20", "D20,20", "D-20,0"});  // beyond the tables
+  std::vector<std::string> names;
+  for (const IconDef* icon = Icons; icon != nullptr; icon = icon->Next) names.push_back(icon->Name.str());
+  names.push_back("NOSUCH");
+  int n = 0;
+  for (int column = 0; column <= 21; ++column)
+    for (int row = 0; row <= 13; ++row) PlaceHandCell(column, row, names[n++ % names.size()]);
+  struct View {
+    double scale, aspect, originX, originY;
+    int lineStyle;
+  };
+  const View views[] = {{0.219, 1.0, 0, 2010, SolidLn},    {1.75, 0.775, -12.3, 250.7, SolidLn},
+                        {3.0, 1.0, 20.5, 180.25, DottedLn}, {0.6, 0.4167, 0, 290, SolidLn},
+                        {15, 1.0, 100.1, 150.9, SolidLn},   {7.3, 0.75, 40, 200, DottedLn}};
+  for (const View& v : views) {
+    Map.scale = v.scale;
+    AspectRatio = v.aspect;
+    SetLineStyle(v.lineStyle, 0, NormWidth);
+    WorkAreaView();
+    ClearViewPort();
+    ForEachCellPreOrder(Map.root, [&](const MapCell& cell) { DrawCellIcon(v.originX, v.originY, cell); });
+    const std::vector<std::uint8_t> eachCell = ScreenCopy();
+    WorkAreaView();
+    ClearViewPort();
+    DrawAllIcons(v.originX, v.originY, Map.root);
+    EXPECT_TRUE(ScreenCopy() == eachCell) << "scale " << v.scale << " aspect " << v.aspect;
+    EXPECT_GT(WorkPixels().size(), 200u);
+  }
+  SetLineStyle(SolidLn, 0, NormWidth);
+}
+
+TEST(RoundPixel, AgreesWithRound) {
+  const double values[] = {0.0,     -0.0,     0.5,        1.5,          2.5,       -2.5,
+                           -3.5,    2.4999999, 2.5000001, 1e9 - 0.5,   -1e9 + 0.5, 1e9 + 0.5,
+                           1e12,    -1e12,    4503599627370497.0,      1e300,     -1e300,
+                           std::nan(""), 123456.5, -654321.5, 0.49999999999999994};
+  for (double v : values) EXPECT_EQ(RoundPixel(v), Round(v)) << v;
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> any(-40000, 40000);
+  for (int n = 0; n < 100000; ++n) {
+    const double v = n % 2 ? any(random) : std::floor(any(random)) + 0.5;
+    ASSERT_EQ(RoundPixel(v), Round(v)) << v;
+  }
 }
 
 }  // namespace

@@ -196,6 +196,31 @@ TEST_F(HexGridTest, OriginFarRightOfTheMapLeavesOnlyTheClearedArea) {
   EXPECT_EQ(visited, 0);
 }
 
+// DrawGrid looks the pixels of map points up in tables made once per redraw; the picture is
+// that of every visible segment mapped on its own.
+TEST_F(HexGridTest, GridOnTheScreenIsEverySegmentMapped) {
+  Map.width = 50;
+  Map.length = 100;
+  struct View {
+    double scale, aspect, originX, originY;
+  };
+  const View views[] = {{0.219, 1.0, 0, 2010}, {1.75, 0.775, 400.3, 900.6}, {15, 0.4167, 730.5, 1200},
+                        {3.3, 1.0, -60, 70}};
+  for (const View& v : views) {
+    Map.scale = v.scale;
+    AspectRatio = v.aspect;
+    DrawGrid(v.originX, v.originY);
+    const std::vector<std::uint8_t> grid = ScreenCopy();
+    WorkAreaView();
+    ClearViewPort();
+    ForEachGridSegment(v.originX, v.originY, WorkWidth, WorkHeight, [&](const GridSegment& s) {
+      Line(MapToScreenX(v.originX, s.x1), MapToScreenY(v.originY, s.y1),
+           MapToScreenX(v.originX, s.x2), MapToScreenY(v.originY, s.y2));
+    });
+    EXPECT_TRUE(ScreenCopy() == grid) << "scale " << v.scale;
+  }
+}
+
 TEST_F(HexGridTest, CellOutlineOnTheScreen) {
   // Cell (1, 1) at scale 1 with origin (0, 20): its corners fall on whole pixels.
   WorkAreaView();

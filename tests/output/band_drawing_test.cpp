@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "icons/icon_file.h"
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
 #include "output/raster_band.h"
@@ -133,6 +136,37 @@ TEST_F(BandDrawingTest, CullingInAStripLosesNothing) {
       inked += static_cast<int>(culled.Inked().size());
     }
     EXPECT_GT(inked, 1000);
+  }
+}
+
+// The whole-map walk into the band (icons decoded once, pixels from tables, repeated
+// strokes left out) gives the band that drawing each cell on its own gives.
+TEST_F(BandDrawingTest, WholeMapWalkDrawsWhatEachCellDraws) {
+  std::string problem;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(ReadIconFileQuietly(Icons, PLOTWYN_SOURCE_DIR "/examples/TERRAIN.ICO", problem,
+                                  warnings))
+      << problem;
+  std::vector<std::string> names;
+  for (const IconDef* icon = Icons; icon != nullptr; icon = icon->Next) names.push_back(icon->Name.str());
+  names.push_back("NOSUCH");
+  int n = 0;
+  for (int column = 1; column <= 20; ++column)
+    for (int row = 1; row <= 10; ++row) PlaceHandCell(column, row, names[n++ % names.size()]);
+  for (const double scale : {9.99, 4.0, 1.3}) {
+    Map.scale = scale;
+    AspectRatio = 1.0;
+    const int width = static_cast<int>(305 * scale);
+    Strip each(width, 100), whole(width, 100);
+    for (double originY = 210; originY > 0; originY -= 100 / scale) {
+      std::fill(each.block.begin(), each.block.end(), 0);
+      each.Select();
+      ForEachCellPreOrder(Map.root, [&](const MapCell& cell) { DrawCellIconToBand(0, originY, cell); });
+      std::fill(whole.block.begin(), whole.block.end(), 0);
+      whole.Select();
+      DrawAllIconsToBand(0, originY, Map.root);
+      ASSERT_TRUE(whole.block == each.block) << "scale " << scale << " strip at " << originY;
+    }
   }
 }
 

@@ -103,6 +103,39 @@ int ReadScreen(long long x, long long y) {
   return g.pixels[static_cast<std::size_t>(y * g.mode.width + x)];
 }
 
+// RasterLine for a solid line whose end points both lie inside the clip: the same pixels,
+// traced with an incremental error term instead of a division per pixel. This is the line
+// of every grid edge and icon stroke of a map redraw.
+void SolidLineInside(long long x1, long long y1, long long x2, long long y2, int colour) {
+  if (x2 < x1 || (x2 == x1 && y2 < y1)) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const long long dx = x2 - x1, dy = std::llabs(y2 - y1);
+  const long long width = g.mode.width;
+  const long long rowStep = y2 >= y1 ? width : -width;
+  const bool xMajor = dx >= dy;
+  const long long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  const long long majorStep = xMajor ? 1 : rowStep, minorStep = xMajor ? rowStep : 1;
+  const auto c = static_cast<std::uint8_t>(colour & MaxColour());
+  std::uint8_t* p = g.pixels.data() + y1 * width + x1;
+  // side(k) = (2 k minor + major) div (2 major); Rest is its remainder.
+  long long rest = major;
+  bool changed = false;
+  for (long long k = 0;; ++k) {
+    changed |= *p != c;
+    *p = c;
+    if (k == major) break;
+    p += majorStep;
+    rest += 2 * minor;
+    if (rest >= 2 * major) {
+      rest -= 2 * major;
+      p += minorStep;
+    }
+  }
+  if (changed) ++g.generation;
+}
+
 // The line rasteriser used by every primitive. Absolute coordinates, both end points
 // drawn. The pixels are those of Bresenham's algorithm traced from the left end point
 // (so a line and its reverse are the same pixels), written in closed form so that a
@@ -110,6 +143,10 @@ int ReadScreen(long long x, long long y) {
 // significant bit, one bit per pixel counted from (x1, y1).
 void RasterLine(long long x1, long long y1, long long x2, long long y2, std::uint16_t pattern,
                 int colour, const Rect& clip) {
+  if (pattern == kSolidPattern && clip.Contains(x1, y1) && clip.Contains(x2, y2)) {
+    SolidLineInside(x1, y1, x2, y2, colour);
+    return;
+  }
   if (clip.Empty()) return;
   if (std::max(x1, x2) < clip.x1 || std::min(x1, x2) > clip.x2 || std::max(y1, y2) < clip.y1 ||
       std::min(y1, y2) > clip.y2)
@@ -468,8 +505,22 @@ void Bar(int x1, int y1, int x2, int y2) {
   r = {std::max(r.x1, clip.x1), std::max(r.y1, clip.y1), std::min(r.x2, clip.x2),
        std::min(r.y2, clip.y2)};
   if (r.Empty()) return;
-  for (long long y = r.y1; y <= r.y2; ++y)
-    for (long long x = r.x1; x <= r.x2; ++x) Plot(x, y, BarColourAt(x, y));
+  if (g.fillStyle == UserFill) {
+    for (long long y = r.y1; y <= r.y2; ++y)
+      for (long long x = r.x1; x <= r.x2; ++x) Plot(x, y, BarColourAt(x, y));
+    return;
+  }
+  // One colour: whole rows at a time (clearing the work area before every map redraw).
+  const auto c = static_cast<std::uint8_t>(BarColourAt(r.x1, r.y1) & MaxColour());
+  bool changed = false;
+  for (long long y = r.y1; y <= r.y2; ++y) {
+    std::uint8_t* row = g.pixels.data() + y * g.mode.width;
+    for (long long x = r.x1; x <= r.x2; ++x) {
+      changed |= row[x] != c;
+      row[x] = c;
+    }
+  }
+  if (changed) ++g.generation;
 }
 
 void Ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadius) {

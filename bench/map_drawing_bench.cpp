@@ -1,0 +1,122 @@
+// Drawing a full 50 x 100 map with an icon on every cell: the whole redraw on a VGA screen
+// at the scale that fits the map, and one 100-row strip of a large export (scale 9.99) with
+// its grid and its icons.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "icons/icon_file.h"
+#include "map/map_drawing.h"
+#include "output/band_drawing.h"
+#include "output/raster_band.h"
+#include "ui/platform/backend.h"
+#include "ui/platform/graphics.h"
+#include "ui/platform/numbers.h"
+#include "ui/screen_globals.h"
+
+namespace {
+
+class QuietBackend : public Backend {
+ public:
+  void PollInput(bool) override {}
+  void Present() override {}
+  void ToneOn(int) override {}
+  void ToneOff() override {}
+  void Delay(int) override {}
+  std::uint64_t NowMilliseconds() override { return 0; }
+  void TextDrawn(int, int, int, std::string_view) override {}
+};
+
+QuietBackend backend;
+
+// Six terrain icons of the bundled library, on every cell of a 50 x 100 map in turn.
+void MakeFullMap() {
+  static bool made = false;
+  if (made) return;
+  made = true;
+  SetBackend(&backend);
+  std::string problem;
+  std::vector<std::string> warnings;
+  if (!ReadIconFileQuietly(Icons, PLOTWYN_SOURCE_DIR "/examples/TERRAIN.ICO", problem, warnings)) {
+    std::fprintf(stderr, "TERRAIN.ICO: %s\n", problem.c_str());
+    std::exit(1);
+  }
+  const char* names[] = {"GRASS", "FOREST", "WATER", "HILLS", "MOUNTAIN", "MARSH"};
+  NewMap(Map);
+  Map.width = 50;
+  Map.length = 100;
+  // Rows in a scattered order, so that the tree is bushy as a painted map's would be.
+  MapNode* painted = nullptr;
+  for (int n = 0; n < 100; ++n) {
+    const int row = 1 + (n * 37) % 100;
+    for (int column = 1; column <= 100; ++column)
+      InsertCell(MapCell{MakeCellKey(column, row), names[(column * 7 + row * 3) % 6]}, painted);
+  }
+  // Then read back as from its file, which holds the cells in pre-order: the same tree,
+  // its nodes allocated in the order that the drawing walks them.
+  ForEachCellPreOrder(painted, [](const MapCell& cell) { InsertCell(cell, Map.root); });
+  ClearMap(painted);
+}
+
+void BM_DrawMapFullVga(benchmark::State& state) {
+  MakeFullMap();
+  int driver = VGA, mode = VGAHi;
+  InitGraph(driver, mode, "");
+  SetScreenGlobals();
+  double originX = 0, originY = 0;
+  FitMapToScreen(originX, originY, Map.root);
+  for (auto _ : state) {
+    DrawMap(originX, originY, Map.root);
+    benchmark::DoNotOptimize(FramePixels());
+  }
+  state.counters["scale"] = Map.scale;
+  CloseGraph();
+}
+
+// The band of a PCX export of the map at scale 9.99 with AspectRatio 1: X = Round((30W + 5)
+// x 9.99) columns, Round(X / 8) + 1 bytes a row, rows 0..99; the strip in the map's middle.
+struct ExportStrip {
+  std::vector<std::uint8_t> block;
+  double originY = 0;
+  ExportStrip() {
+    MakeFullMap();
+    Map.scale = 9.99;
+    AspectRatio = 1.0;
+    const int width = Round((30 * Map.width + 5) * 9.99);
+    const int bytesPerRow = Round(width / 8.0) + 1;
+    block.assign(static_cast<size_t>(bytesPerRow) * 100, 0);
+    SetRasterBand(block.data(), 0, 0, static_cast<std::int16_t>(width), 99,
+                  static_cast<std::uint16_t>(bytesPerRow));
+    const int strip = 100;  // of 201
+    originY = (20 * Map.length + 10) - strip * 100 / (Map.scale * AspectRatio);
+  }
+};
+
+void BM_DrawAllIconsToBand(benchmark::State& state) {
+  ExportStrip strip;
+  for (auto _ : state) {
+    DrawAllIconsToBand(0, strip.originY, Map.root);
+    benchmark::DoNotOptimize(strip.block.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_DrawGridIntoRaster(benchmark::State& state) {
+  ExportStrip strip;
+  for (auto _ : state) {
+    DrawGridIntoRaster(0, strip.originY);
+    benchmark::DoNotOptimize(strip.block.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_DrawMapFullVga)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawAllIconsToBand)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawGridIntoRaster)->Unit(benchmark::kMicrosecond);
