@@ -1,0 +1,268 @@
+// Save -> PCX by keys, in-process: the name prompt, the options editor, the overwrite
+// question, the cancel question and the failures, with the files they leave.
+
+#include "output/pcx_dialog.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "icons/icon_file.h"
+#include "map/map_file.h"
+#include "output/pcx_export.h"
+#include "support/recording_backend.h"
+#include "support/test_support.h"
+#include "ui/directory_picker.h"
+#include "ui/platform/dos_files.h"
+#include "ui/platform/memory.h"
+#include "ui/safe_save.h"
+
+namespace {
+
+constexpr int kEnter = 13, kEsc = 27, kF1 = 59, kF2 = 60, kDown = 80, kUp = 72;
+const std::string kFiveByFive = std::string(PLOTWYN_TEST_DATA) + "/output_data/five.map";
+const std::string kTerrain = std::string(PLOTWYN_SOURCE_DIR) + "/examples/TERRAIN.ICO";
+
+int Word(const std::string& file, std::size_t at) {
+  return static_cast<unsigned char>(file[at]) | static_cast<unsigned char>(file[at + 1]) << 8;
+}
+
+TEST(FormatReal, PlainDecimalText) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {3, "3"}, {1.75, "1.75"}, {0.5, "0.5"}, {12.5, "12.5"}, {-2.25, "-2.25"}, {0, "0"},
+    {9.99, "9.99"}, {100, "100"}, {0.001, "0.001"}, {2.5, "2.5"}, {4, "4"},
+    {1e31, " 1.00000000000000E+0031"},
+  };
+  // clang-format on
+  for (const Case& c : cases) EXPECT_EQ(FormatReal(c.value), c.text) << c.value;
+}
+
+TEST(ReadReal, NumbersAndNotNumbers) {
+  struct Case {
+    const char* text;
+    bool valid;
+    double value;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"9.99", true, 9.99}, {"10", true, 10}, {".5", true, 0.5}, {"-2", true, -2},
+    {"2.5e0", true, 2.5}, {"+4", true, 4},
+    {"", false, 0}, {"abc", false, 0}, {"3x", false, 0}, {"nan", false, 0}, {"inf", false, 0},
+    {"0x10", false, 0}, {".", false, 0}, {"1e", false, 0}, {" 3", false, 0},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    double value = -99;
+    EXPECT_EQ(ReadReal(c.text, value), c.valid) << c.text;
+    if (c.valid) {
+      EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
+class PcxDialogTest : public UiTest {
+ protected:
+  static void SetUpTestSuite() {
+    std::string problem;
+    std::vector<std::string> warnings;
+    ClearIconLibrary(Icons);
+    ASSERT_TRUE(ReadIconFileQuietly(Icons, kTerrain, problem, warnings)) << problem;
+  }
+  static void TearDownTestSuite() { ClearIconLibrary(Icons); }
+
+  void SetUp() override {
+    UiTest::SetUp();
+    std::string problem;
+    ASSERT_TRUE(ReadMapQuietly(kFiveByFive, Map, problem)) << problem;
+    Map.scale = 2.0;
+    PcxSettings = PcxOptions{};
+    ASSERT_EQ(getcwd(oldDirectory, sizeof oldDirectory), oldDirectory);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);  // names are typed relative to here
+    IOResult();
+  }
+  void TearDown() override {
+    InjectWriteFailureAfter(-1);
+    EXPECT_EQ(chdir(oldDirectory), 0);
+    PcxSettings = PcxOptions{};
+    NewMap(Map);
+    IOResult();
+    UiTest::TearDown();
+  }
+
+  void Run(const std::vector<int>& keys) {
+    Keys(keys);
+    SavePcxDialog(Map);
+    EXPECT_TRUE(KeyQueueEmpty()) << "the dialog returned before every key was read";
+  }
+
+  int CountDrawn(const std::string& text) const {
+    int n = 0;
+    for (const DrawnText& t : JoinFixedText(backend.texts)) n += t.text == text;
+    return n;
+  }
+
+  // The header's last column: the Scale the export ran at, for the 5 x 5 map.
+  static int ExportedXmax(const std::string& path) { return Word(ReadWholeFile(path), 8); }
+
+  TempDir dir;
+  char oldDirectory[4096] = {};
+};
+
+// Keys before, the text typed, then the keys after: Typed("2.5", {Enter}, {F2, ...}).
+std::vector<int> Typed(const std::string& text, std::vector<int> after,
+                       std::vector<int> before = {}, std::vector<int> rest = {}) {
+  std::vector<int> all = before;
+  all.insert(all.end(), text.begin(), text.end());
+  all.insert(all.end(), after.begin(), after.end());
+  all.insert(all.end(), rest.begin(), rest.end());
+  return all;
+}
+
+bool DirectoryEmpty(const std::string& path) { return std::filesystem::is_empty(path); }
+
+// True when this process holds the file open.
+bool HeldOpen(const std::string& path) {
+  const std::string wanted = std::filesystem::canonical(path).string();
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error).string() == wanted) return true;
+  }
+  return false;
+}
+
+constexpr std::string_view kPrompt =
+    "Enter the PCX filename. [Esc] to exit. [F1] for a directory. [F2] for options.";
+
+TEST_F(PcxDialogTest, EscSavesNothingAndAnEmptyNameAsksAgain) {
+  Run({127 /* Ctrl+Backspace empties the field */, kEnter, kEsc});
+  EXPECT_EQ(CountDrawn(std::string(kPrompt)), 2);
+  EXPECT_TRUE(DirectoryEmpty(dir.path()));
+}
+
+TEST_F(PcxDialogTest, F1ShowsTheDirectoryPickerAndThePromptReturns) {
+  Run({Ext(kF1), kEsc, kEsc});
+  EXPECT_EQ(CountDrawn("Enter the search path. [Esc] to exit."), 1);
+  EXPECT_EQ(CountDrawn(std::string(kPrompt)), 2);
+  EXPECT_TRUE(DirectoryEmpty(dir.path()));
+}
+
+TEST_F(PcxDialogTest, TheUntouchedNameSavesAFileCalledDotPcx) {
+  Run({kEnter});
+  ASSERT_TRUE(PathExists(dir.file(".PCX")));
+  EXPECT_EQ(ExportedXmax(dir.file(".PCX")), 310) << "at the map's scale, 2";
+  EXPECT_EQ(CountDrawn("Saving PCX file..."), 2);  // the dialog's line, then the export's
+}
+
+TEST_F(PcxDialogTest, ScaleChangedWithF2IsTheExportsScale) {
+  Run(Typed("2.5", {kEnter, kEsc}, {Ext(kF2), Ext(kDown), Ext(kDown), Ext(kDown), Ext(kDown),
+                                     Ext(kDown), kEnter}, Typed("A.PCX", {kEnter})));
+  EXPECT_EQ(ExportedXmax(dir.file("A.PCX")), 388) << "Round(155 x 2.5)";
+  EXPECT_EQ(Map.scale, 2.0);
+}
+
+TEST_F(PcxDialogTest, ScaleIsKeptUnlessStrictlyBetweenZeroAndTen) {
+  struct Case {
+    const char* typed;
+    int endKey;
+    double scale;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"9.99", kEnter, 9.99}, {"10", kEnter, 2.0}, {"0", kEnter, 2.0}, {"-1", kEnter, 2.0},
+    {"abc", kEnter, 2.0},   {"0.01", kEnter, 0.01}, {"5", kEsc, 2.0},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const std::vector<int> select = {Ext(kF2), Ext(kUp), Ext(kUp), kEnter};  // wraps to Scale
+    Run(Typed(c.typed, {c.endKey, kEsc, kEsc}, select));
+    EXPECT_DOUBLE_EQ(PcxSettings.Scale, c.scale) << c.typed;
+  }
+  EXPECT_TRUE(DirectoryEmpty(dir.path()));
+}
+
+TEST_F(PcxDialogTest, TogglesFlipWithEveryKeyButEnterAndEsc) {
+  // Hexagons: Space flips to No, F5 (two codes) flips twice, Esc keeps No. Inverse: Space,
+  // then Enter keeps Yes.
+  Run({Ext(kF2), kEnter, ' ', Ext(63), kEsc, Ext(kDown), Ext(kDown), Ext(kDown), Ext(kDown),
+       kEnter, ' ', kEnter, kEsc, kEsc});
+  EXPECT_FALSE(PcxSettings.Hexagons);
+  EXPECT_TRUE(PcxSettings.Inverse);
+  EXPECT_TRUE(PcxSettings.Icons);
+  EXPECT_EQ(CountDrawn("[Space] change, [Enter] accept"), 2);
+}
+
+TEST_F(PcxDialogTest, AnExistingFileIsReplacedOnlyAfterY) {
+  const std::string path = dir.file("MAP.PCX");
+  WriteWholeFile(path, "older picture");
+  Keys(Typed("MAP.PCX", {kEnter, 'n'}));
+  backend.onEmptyPoll = [&](long) {
+    // Back at the prompt after "n": the file is as it was and no longer open.
+    if (CountDrawn(std::string(kPrompt)) == 2 && KeyQueueEmpty()) {
+      EXPECT_EQ(ReadWholeFile(path), "older picture");
+      EXPECT_FALSE(HeldOpen(path));
+      Keys({kEnter, 'Y'});
+    }
+  };
+  SavePcxDialog(Map);
+  EXPECT_EQ(CountDrawn("File exists! Overwrite(Y)?"), 2);
+  EXPECT_EQ(ExportedXmax(path), 310);
+  EXPECT_FALSE(HeldOpen(path));
+}
+
+TEST_F(PcxDialogTest, TheCancelQuestionAnsweredNGoesOnAndYStops) {
+  Keys(Typed("C.PCX", {kEnter}));
+  int asked = 0;
+  backend.onEmptyPoll = [&](long) {
+    // The export polls once per strip: the first poll gets N, the second Y.
+    if (KeyQueueEmpty() && CountDrawn("Writing...") > 0 && asked < 2)
+      Keys({' ', asked++ == 0 ? 'n' : 'Y'});
+  };
+  SavePcxDialog(Map);
+  EXPECT_EQ(CountDrawn("Abort saving the current map?"), 2);
+  const std::string file = ReadWholeFile(dir.file("C.PCX"));
+  EXPECT_EQ(Word(file, 10), 197) << "two strips of 99 rows out of 221";
+  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(dir.file("C.PCX"))));
+}
+
+TEST_F(PcxDialogTest, ADiskThatFillsPartWayShowsTheErrorAndKeepsTheOldFile) {
+  const std::string path = dir.file("OLD.PCX");
+  WriteWholeFile(path, "yesterday's picture");
+  InjectWriteFailureAfter(3000);
+  Run(Typed("OLD.PCX", {kEnter, 'y', ' '}));
+  EXPECT_EQ(CountDrawn("Error #101 - Disk write error."), 1);
+  EXPECT_EQ(ReadWholeFile(path), "yesterday's picture");
+  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
+}
+
+TEST_F(PcxDialogTest, NoMemoryForTheWindowLeavesNoFileAndSaysSo) {
+  SetHeapBudget(HeapBudget() - MemAvail() + 10000);  // the field's images, not the window
+  Run(Typed("M.PCX", {kEnter, ' '}));
+  EXPECT_EQ(CountDrawn("ERROR: Not enough memory to save PCX."), 1);
+  EXPECT_TRUE(DirectoryEmpty(dir.path()));
+}
+
+TEST_F(PcxDialogTest, AnEmptyMapHasNothingToSave) {
+  NewMap(Map);
+  Run({' '});
+  EXPECT_EQ(CountDrawn("Nothing to save!  Press any key to continue..."), 1);
+  EXPECT_TRUE(DirectoryEmpty(dir.path()));
+}
+
+TEST_F(PcxDialogTest, EveryCallStartsFromDotPcxAndTheScreensScale) {
+  Run(Typed("7", {kEnter, kEsc}, {Ext(kF2), Ext(kUp), Ext(kUp), kEnter}, Typed("X", {kEsc})));
+  EXPECT_EQ(PcxSettings.Scale, 7.0);
+  Map.scale = 4.0;
+  Run({kEnter});
+  EXPECT_EQ(ExportedXmax(dir.file(".PCX")), 620) << "Round(155 x 4)";
+  EXPECT_FALSE(PathExists(dir.file("X")));
+}
+
+}  // namespace
