@@ -1,0 +1,85 @@
+// Save -> PCX and Print through the program itself, headless: a key script that ends right
+// after the key that starts the job still gets the whole file or stream, because the job's
+// polls for a cancel key are not the program waiting for a key.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/test_support.h"
+
+namespace {
+
+const std::string kFiveByFive = std::string(PLOTWYN_TEST_DATA) + "/output_data/five.map";
+const std::string kTerrain = std::string(PLOTWYN_SOURCE_DIR) + "/examples/TERRAIN.ICO";
+constexpr int kScriptDone = 3;
+
+class OutputProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(kFiveByFive, dir.file("FIVE.MAP"));
+    std::filesystem::copy_file(kTerrain, dir.file("TERRAIN.ICO"));
+    WriteWholeFile(dir.file("PLOTWY.CFG"), "HEXMAPED1.0\r\n6\r\nTERRAIN.ICO\r\nFIVE.MAP\r\n");
+  }
+  TempDir dir;
+};
+
+int Word(const std::string& file, std::size_t at) {
+  return static_cast<unsigned char>(file[at]) | static_cast<unsigned char>(file[at + 1]) << 8;
+}
+
+// The raster rows of a PCL stream: each ESC *b<n>W and its n bytes, counted.
+int CountRasterRows(const std::string& stream) {
+  int rows = 0;
+  for (std::size_t at = stream.find("\x1B*b"); at != std::string::npos;
+       at = stream.find("\x1B*b", at)) {
+    const std::size_t w = stream.find('W', at);
+    const std::size_t n = std::stoul(stream.substr(at + 3, w - at - 3));
+    at = w + 1 + n;
+    ++rows;
+  }
+  return rows;
+}
+
+TEST_F(OutputProgramTest, APrintStartedByTheScriptsLastKeyIsSentWhole) {
+  // Title, Hexmaps, Print, 300 DPI, grid Yes: the script ends there, 1651 rows before the
+  // print does.
+  EXPECT_EQ(RunPlotwyn(dir.path(), "SPACE \"h\" \"p\" ENTER ENTER"), kScriptDone);
+  const std::string stream = ReadWholeFile(dir.file("LPT1.PRN"));
+  EXPECT_EQ(CountRasterRows(stream), 1651);
+  ASSERT_GE(stream.size(), 6u);
+  EXPECT_EQ(stream.substr(stream.size() - 6), "\x1B*rB\x1B" "E");
+}
+
+TEST_F(OutputProgramTest, APrinterCommandReadsTheSameStream) {
+  EXPECT_EQ(RunPlotwyn(dir.path(), "SPACE \"h\" \"p\" ENTER ENTER",
+                       {"--printer", "|cat > piped.prn"}),
+            kScriptDone);
+  EXPECT_FALSE(PathExists(dir.file("LPT1.PRN")));
+  EXPECT_EQ(RunPlotwyn(dir.path(), "SPACE \"h\" \"p\" ENTER ENTER"), kScriptDone);
+  const std::string piped = ReadWholeFile(dir.file("piped.prn"));
+  EXPECT_EQ(CountRasterRows(piped), 1651);
+  EXPECT_EQ(piped, ReadWholeFile(dir.file("LPT1.PRN")));
+}
+
+TEST_F(OutputProgramTest, AnExportStartedByTheScriptsLastKeyIsWrittenWhole) {
+  // Save, PCX, F2, Scale 9.99 on a map 50 wide: a strip of 188,000 bytes, 1100 rows.
+  std::string map = ReadWholeFile(dir.file("FIVE.MAP"));
+  map.replace(map.find("\r\n5\r\n"), 5, "\r\n50\r\n");
+  WriteWholeFile(dir.file("FIVE.MAP"), map);
+  EXPECT_EQ(RunPlotwyn(dir.path(), "SPACE \"h\" \"s\" \"p\" F2 UP UP ENTER \"9.99\" ENTER ESC "
+                                   "\"WIDE.PCX\" ENTER"),
+            kScriptDone);
+  const std::string file = ReadWholeFile(dir.file("WIDE.PCX"));
+  ASSERT_GT(file.size(), 128u);
+  EXPECT_EQ(Word(file, 8), 15035);
+  EXPECT_EQ(Word(file, 10), 1099);
+  EXPECT_FALSE(PathExists(dir.file("WIDE.PCX.$$$")));
+  // The whole picture decodes.
+  const std::string command = "pcxtoppm '" + dir.file("WIDE.PCX") + "' 2>&1 >/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+}  // namespace
