@@ -68,7 +68,19 @@ INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreens, ::testing::Values(
   GoldenCase{"about",        Config("6"),                   "SPACE \"a\" @shot screen SPACE \"q\""},
   GoldenCase{"io_error_ega", Config("3", "MISSING.MAP"),    "SPACE @shot screen SPACE \"q\""},
   GoldenCase{"chooser_pgdn", Config("6", "", "TERRAIN.ICO"), "SPACE \"i\" \"e\" PGDN @shot screen ESC ESC \"q\"",
-             {"TERRAIN.ICO"}}),
+             {"TERRAIN.ICO"}},
+  GoldenCase{"pcx_options",  Config("6", "SAMPLE.MAP", "TERRAIN.ICO"),
+             "SPACE \"h\" \"s\" \"p\" F2 DOWN*4 ENTER SPACE ENTER DOWN @shot screen ESC ESC",
+             {"SAMPLE.MAP", "TERRAIN.ICO"}},
+  GoldenCase{"pcx_progress", Config("6", "SAMPLE.MAP", "TERRAIN.ICO"),
+             "SPACE \"h\" \"s\" \"p\" ENTER SPACE \"n\" SPACE \"n\" @shot screen SPACE \"n\"",
+             {"SAMPLE.MAP", "TERRAIN.ICO"}},
+  GoldenCase{"print_resolutions", Config("6", "SAMPLE.MAP", "TERRAIN.ICO"),
+             "SPACE \"h\" \"p\" DOWN @shot screen ESC",
+             {"SAMPLE.MAP", "TERRAIN.ICO"}},
+  GoldenCase{"printing",     Config("6", "SAMPLE.MAP", "TERRAIN.ICO"),
+             "SPACE \"h\" \"p\" ENTER ENTER @shot screen SPACE \"y\"",
+             {"SAMPLE.MAP", "TERRAIN.ICO"}}),
   [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
