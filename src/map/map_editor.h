@@ -2,7 +2,42 @@
 // The map editing screen: a hexagon cursor over the map, icons placed, painted and erased
 // key by key, the settings dialogs on the function keys. Runs until Esc.
 
+#include <cstdint>
+
+#include "icons/icon_library.h"
 #include "map/cell_tree.h"
 
 // The caller owns the view origin; the screen reads and updates it.
 void EditMap(double& originX, double& originY, HexMap& map);
+
+// What the screen keeps from one visit to the next while the map's editorStateSaved holds.
+struct EditorState {
+  std::int16_t cursorColumn = 1;  // 1 .. 2 x width
+  std::int16_t cursorRow = 1;     // 1 .. length
+  bool paintMode = false;         // every cell the cursor reaches receives the current icon
+  bool eraseMode = false;         // every cell the cursor reaches loses its icon
+  double originX = 0.0, originY = 0.0;
+};
+
+// The state as the last visit left it.
+const EditorState& SavedEditorState();
+
+// A key as the screen reads it: an ordinary key is its code, an extended key (0 and then
+// its scan code) is 0x100 + the scan code.
+using EditorKey = int;
+constexpr EditorKey ExtendedKey(int scanCode) { return 0x100 | scanCode; }
+
+struct CursorCell {
+  int column = 1;
+  int row = 1;
+  friend bool operator==(const CursorCell&, const CursorCell&) = default;
+};
+
+// Where a key moves the cursor on a map of 2 x Width columns and Length rows: the hexagon
+// neighbours, the two-column jumps, the corners and the centre. Any other key leaves it.
+CursorCell MoveCursor(CursorCell from, EditorKey key, int width, int length);
+
+// Opens the chooser at CurrentIcon and places the confirmed icon on the (empty) cell. The
+// chooser leaves CurrentIcon on the icon highlighted last, none for an empty library.
+void ChooseAndPlaceIcon(double originX, double originY, int column, int row, HexMap& map,
+                        IconDef*& currentIcon);
