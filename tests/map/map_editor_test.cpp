@@ -138,6 +138,13 @@ class EditorScreen : public UiTest {
     EXPECT_TRUE(KeyQueueEmpty()) << "the screen ended before its keys were used";
   }
 
+  // A pixel in the work area, far from the cursor, that only a redraw clears.
+  static void MarkWorkArea() {
+    FullScreenView();
+    PutPixel(600, 400, 9);
+  }
+  static bool MarkStands() { return ScreenPixel(600, 400) == 9; }
+
   CursorCell SavedCursor() const {
     return {SavedEditorState().cursorColumn, SavedEditorState().cursorRow};
   }
@@ -266,7 +273,7 @@ TEST_F(EditorScreen, WithBothModesEveryCellReachedHoldsTheCurrentIcon) {
   PutCell(3, 1, "BBB");
   PutCell(9, 9, "BBB");
   Edit({kF7, kF8, kRight, kPgUp, kUp, kHome, kEsc});
-  for (CursorCell c : {CursorCell{1, 1}, {3, 1}, {4, 2}, {4, 3}, {3, 3}})
+  for (CursorCell c : {CursorCell{1, 1}, {3, 1}, {4, 1}, {4, 2}, {3, 3}})
     EXPECT_EQ(CellIcon(c.column, c.row), "AAA") << c.column << "," << c.row;
   EXPECT_EQ(CellIcon(9, 9), "BBB");  // never reached
   int cells = 0;
@@ -313,11 +320,10 @@ TEST_F(EditorScreen, InsOnAnEmptyLibraryShowsTheChooserMessageAndRewritesTheStat
 TEST_F(EditorScreen, LeavingAndComingBackWithoutChangeKeepsTheCursorAndDoesNotRedraw) {
   Edit({kRight, kUp, kEsc});
   const double x = originX, y = originY;
-  // A mark in the work area that only a redraw would clear.
-  PutPixel(600, 400, 9);
+  MarkWorkArea();
   backend.texts.clear();
   Edit({kEsc});
-  EXPECT_EQ(ScreenPixel(600, 400), 9);
+  EXPECT_TRUE(MarkStands());
   EXPECT_EQ(SavedCursor(), (CursorCell{3, 2}));
   EXPECT_DOUBLE_EQ(originX, x);
   EXPECT_DOUBLE_EQ(originY, y);
@@ -328,9 +334,9 @@ TEST_F(EditorScreen, LeavingAndComingBackWithoutChangeKeepsTheCursorAndDoesNotRe
 TEST_F(EditorScreen, AfterNewMapTheNextVisitStartsFreshAndRedraws) {
   Edit({kRight, kUp, kF7, kEsc});
   NewMap(Map);
-  PutPixel(600, 400, 9);
+  MarkWorkArea();
   Edit({kEsc});
-  EXPECT_NE(ScreenPixel(600, 400), 9);
+  EXPECT_FALSE(MarkStands());
   EXPECT_EQ(SavedCursor(), (CursorCell{1, 1}));
   EXPECT_FALSE(SavedEditorState().paintMode);
   EXPECT_EQ(Map.root, nullptr);  // paint mode went off with the new map
@@ -341,9 +347,9 @@ TEST_F(EditorScreen, APendingRedrawKeepsCursorAndScaleButCentresOnTheCursor) {
   Edit({kRight, kRight, kEsc});
   Map.scale = 2.0;
   Map.redrawPending = true;
-  PutPixel(600, 400, 9);
+  MarkWorkArea();
   Edit({kEsc});
-  EXPECT_NE(ScreenPixel(600, 400), 9);
+  EXPECT_FALSE(MarkStands());
   EXPECT_EQ(SavedCursor(), (CursorCell{5, 1}));
   EXPECT_DOUBLE_EQ(Map.scale, 2.0);
   double x = 0, y = 0;
@@ -412,13 +418,16 @@ TEST_F(EditorScreen, BlinkingCursorSwitchesEveryQuarterSecondAndEndsDrawn) {
     if (backend.now >= 1000) PushKey(kEsc);
   };
   Edit({});
-  // Runs of one colour, 25 polls of 10 ms each: off, on, off, on.
+  // The first poll comes before anything is drawn; then runs of one colour, 25 polls of
+  // 10 ms each: off, on, off, on.
   std::vector<std::pair<int, int>> runs;
-  for (int colour : seen)
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    const int colour = seen[i];
     if (!runs.empty() && runs.back().first == colour)
       ++runs.back().second;
     else
       runs.push_back({colour, 1});
+  }
   ASSERT_EQ(runs.size(), 4u);
   for (std::size_t i = 0; i < runs.size(); ++i) {
     EXPECT_EQ(runs[i].first, i % 2 == 0 ? BackColor : DrawColor) << i;
@@ -460,17 +469,17 @@ TEST_F(EditorScreen, DottedCursorShowsBrokenEdgesWhileWaitingAndRestoresThemAfte
 
 TEST_F(EditorScreen, F4WithTheSameScaleDoesNotRedraw) {
   Edit({kEsc});
-  PutPixel(600, 400, 9);
+  MarkWorkArea();
   Edit({kF4, kEnter, kEsc});
-  EXPECT_EQ(ScreenPixel(600, 400), 9);
+  EXPECT_TRUE(MarkStands());
 }
 
 TEST_F(EditorScreen, F4WithANewScaleCentresOnTheCursorAndRedraws) {
   Edit({kRight, kEsc});
-  PutPixel(600, 400, 9);
-  // The prefill is 3.00: four Backspaces, then 2.
-  Edit({kF4, 8, 8, 8, 8, '2', kEnter, kEsc});
-  EXPECT_NE(ScreenPixel(600, 400), 9);
+  MarkWorkArea();
+  // A printable key typed first replaces the prefill.
+  Edit({kF4, '2', kEnter, kEsc});
+  EXPECT_FALSE(MarkStands());
   EXPECT_DOUBLE_EQ(Map.scale, 2.0);
   double x = 0, y = 0;
   CentreViewOn(3, 1, x, y);
@@ -482,7 +491,7 @@ TEST_F(EditorScreen, F4WithANewScaleCentresOnTheCursorAndRedraws) {
 struct SizeCase {
   const char* name;
   int key;
-  const char* typed;  // after two Backspaces over the prefill 10
+  const char* typed;  // replaces the prefill
   int width, length;
   CursorCell cursor;
 };
@@ -493,7 +502,7 @@ class SizeKeys : public EditorScreen, public ::testing::WithParamInterface<SizeC
 
 TEST_P(SizeKeys, ANewSizeSendsTheCursorHomeAndRedraws) {
   const SizeCase& c = GetParam();
-  std::vector<int> keys = {kRight, kUp, c.key, 8, 8};
+  std::vector<int> keys = {kRight, kUp, c.key};
   for (const char* t = c.typed; *t != '\0'; ++t) keys.push_back(*t);
   keys.push_back(kEnter);
   keys.push_back(kEsc);
