@@ -20,9 +20,28 @@ namespace {
 
 EditorState editorState;
 
+// The labels of the status display around its number fields: the cursor column at (120, 0)
+// and row at (170, 0), the scale at (260, 0), the width at (40, 12) and the length at
+// (140, 12). Each label is placed against its field, so that the proportional text of the
+// labels never runs into a field whatever the widths of the font's letters and blanks.
+struct StatusLabel {
+  int x, y;
+  const char* text;
+  bool endsAtX;  // right-aligned: the text ends at x
+};
+
 // clang-format off
-constexpr const char* kStatusLine1 = "Grid Coordinates (x:      y:      )  Scale (        )  ";
-constexpr const char* kStatusLine2 = "Width (     )   Length (     )       Press [F1] for a help screen.";
+constexpr StatusLabel kStatusLabels[] = {
+  {1,   0,  "Grid Coordinates (x:", false},
+  {168, 0,  "y:",                   true},
+  {196, 0,  ")",                    false},
+  {258, 0,  "Scale (",              true},
+  {302, 0,  ")",                    false},
+  {1,   12, "Width (",              false},
+  {66,  12, ")",                    false},
+  {138, 12, "Length (",             true},
+  {166, 12, ")       Press [F1] for a help screen.", false},
+};
 constexpr const char* kEraseFlag = "Remove mode on";
 constexpr const char* kPaintFlag = "Paint mode on";
 // clang-format on
@@ -31,6 +50,8 @@ constexpr const char* kPaintFlag = "Paint mode on";
 constexpr double kViewMargin = 8.0;
 // Each phase of the blinking cursor, outline off and then on.
 constexpr std::uint64_t kBlinkPhaseMilliseconds = 250;
+// The longest rest between two key tests of the blinking cursor: a key waits at most this.
+constexpr std::uint64_t kRestMilliseconds = 50;
 constexpr int kModeToneHertz = 600;
 
 constexpr EditorKey kEnter = 13;
@@ -124,8 +145,8 @@ void WriteModeFlag(int x, int y, const char* flag, bool on) {
 void WriteStatus(const EditorVisit& v) {
   ClearMessageArea();
   SetColor(DrawColor);
-  OutTextXY(1, 0, kStatusLine1);
-  OutTextXY(1, 12, kStatusLine2);
+  for (const StatusLabel& label : kStatusLabels)
+    OutTextXY(label.endsAtX ? label.x - TextWidth(label.text) : label.x, label.y, label.text);
   OutNumberFixed(40, 12, v.map.width, 3, 0);
   OutNumberFixed(140, 12, v.map.length, 3, 0);
   OutNumberFixed(260, 0, v.map.scale, 5, 2);
@@ -146,9 +167,13 @@ void Recentre(EditorVisit& v) {
   DrawMap(v.originX, v.originY, v.map.root);
 }
 
-// The cursor, drawn until a key is waiting. Every wait goes through KeyPressed, which in
-// the window rests between polls; the outline is drawn again only when the blink changes,
-// so the picture changes (and is presented) a few times a second, not on every poll.
+// The cursor, shown until a key comes, and the key read. Neither wait spins: the dotted
+// cursor blocks in ReadKey, which in the window sleeps on the event queue; the blinking one
+// tests for a key with KeyPressed and rests between two tests in Delay (in the window a
+// sleep on the event queue that still queues keys typed meanwhile, headless a step of the
+// virtual clock). Its outline is drawn again only when the blink changes, so the picture
+// changes, and is presented, four times a second rather than on every test. A key already
+// waiting ends either wait at once.
 
 void DrawCursorOutline(const EditorVisit& v, int colour) {
   WorkAreaView();
@@ -157,37 +182,44 @@ void DrawCursorOutline(const EditorVisit& v, int colour) {
   SetColor(DrawColor);
 }
 
-bool KeyWaitingWithin(std::uint64_t milliseconds) {
-  const std::uint64_t end = ClockMilliseconds() + milliseconds;
-  while (!KeyPressed())
-    if (ClockMilliseconds() >= end) return false;
-  return true;
-}
-
-void ShowBlinkingCursor(const EditorVisit& v) {
-  if (KeyPressed()) return;
-  for (bool on = false;; on = !on) {
-    DrawCursorOutline(v, on ? DrawColor : BackColor);
-    if (KeyWaitingWithin(kBlinkPhaseMilliseconds)) break;
-  }
-  DrawCursorOutline(v, DrawColor);
-}
-
-void ShowDottedCursor(const EditorVisit& v) {
-  DrawCursorOutline(v, BackColor);
-  SetLineStyle(DottedLn, 0, NormWidth);
-  DrawCursorOutline(v, DrawColor);
-  while (!KeyPressed()) {
-  }
-  SetLineStyle(SolidLn, 0, NormWidth);
-  DrawCursorOutline(v, BackColor);
-  DrawCursorOutline(v, DrawColor);
-}
-
 EditorKey ReadEditorKey() {
   const std::uint8_t key = ReadKey();
   if (key != 0) return key;
   return ExtendedKey(ReadKey());
+}
+
+bool KeyWaitingWithin(std::uint64_t milliseconds) {
+  const std::uint64_t end = ClockMilliseconds() + milliseconds;
+  for (;;) {
+    if (KeyPressed()) return true;
+    const std::uint64_t now = ClockMilliseconds();
+    if (now >= end) return false;
+    Delay(static_cast<int>(std::min<std::uint64_t>(kRestMilliseconds, end - now)));
+  }
+}
+
+EditorKey BlinkUntilKey(const EditorVisit& v) {
+  if (!KeyPressed()) {
+    for (bool on = false;; on = !on) {
+      DrawCursorOutline(v, on ? DrawColor : BackColor);
+      if (KeyWaitingWithin(kBlinkPhaseMilliseconds)) break;
+    }
+    DrawCursorOutline(v, DrawColor);
+  }
+  return ReadEditorKey();
+}
+
+// The dotted outline replaces the solid edges while the screen waits; the solid ones are
+// put back before the key acts.
+EditorKey DottedUntilKey(const EditorVisit& v) {
+  DrawCursorOutline(v, BackColor);
+  SetLineStyle(DottedLn, 0, NormWidth);
+  DrawCursorOutline(v, DrawColor);
+  const EditorKey key = ReadEditorKey();
+  SetLineStyle(SolidLn, 0, NormWidth);
+  DrawCursorOutline(v, BackColor);
+  DrawCursorOutline(v, DrawColor);
+  return key;
 }
 
 // The keys.
@@ -366,11 +398,7 @@ void OnePass(EditorVisit& v) {
     CentreViewOn(column, row, v.originX, v.originY);
     DrawMap(v.originX, v.originY, v.map.root);
   }
-  if (cursorStyle == CursorStyle::Dotted)
-    ShowDottedCursor(v);
-  else
-    ShowBlinkingCursor(v);
-  ActOnKey(v, ReadEditorKey());
+  ActOnKey(v, cursorStyle == CursorStyle::Dotted ? DottedUntilKey(v) : BlinkUntilKey(v));
   PaintAndErase(v);
 }
 

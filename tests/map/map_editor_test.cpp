@@ -176,15 +176,42 @@ TEST_F(EditorScreen, FirstVisitStartsAtCell11AtScale3CentredAndShowsTheStatus) {
   EXPECT_FALSE(Map.redrawPending);
   EXPECT_FALSE(Map.changed);
 
-  EXPECT_EQ(CountTextAt(1, 0, "Grid Coordinates (x:      y:      )  Scale (        )  ", 15), 1);
-  EXPECT_EQ(CountTextAt(1, 12, "Width (     )   Length (     )       Press [F1] for a help screen.",
-                        15),
-            1);
   EXPECT_EQ(LastTextAt(120, 0), "  1");
   EXPECT_EQ(LastTextAt(170, 0), "  1");
   EXPECT_EQ(LastTextAt(260, 0), " 3.00");
   EXPECT_EQ(LastTextAt(40, 12), " 10");
   EXPECT_EQ(LastTextAt(140, 12), " 10");
+}
+
+// The labels of the status display, each placed clear of the number fields and flags.
+TEST_F(EditorScreen, StatusLabelsKeepClearOfTheNumberFields) {
+  Edit({kF7, kF8, kEsc});
+  struct Field {
+    int y, x1, x2;
+  };
+  // clang-format off
+  const Field fields[] = {
+    {0, 120, 144}, {0, 170, 194}, {0, 260, 300}, {12, 40, 64}, {12, 140, 164},
+    {0, 400, 400 + TextWidth("Remove mode on")}, {12, 400, 400 + TextWidth("Paint mode on")},
+  };
+  // clang-format on
+  std::string line1, line2;
+  for (const DrawnText& t : backend.texts) {
+    // Numbers and flags are not labels.
+    const bool number = t.text.find_first_not_of("0123456789. ") == std::string::npos;
+    if (number || t.colour != DrawColor || t.x >= 400) continue;
+    (t.y == 0 ? line1 : line2) += t.text + "|";
+    for (const Field& f : fields) {
+      if (f.y == t.y) {
+        EXPECT_TRUE(t.x + TextWidth(t.text) < f.x1 || t.x > f.x2)
+            << t.text << " at " << t.x << " runs into the field at " << f.x1;
+      }
+    }
+  }
+  EXPECT_EQ(line1, "Grid Coordinates (x:|y:|)|Scale (|)|");
+  EXPECT_EQ(line2, "Width (|)|Length (|)       Press [F1] for a help screen.|");
+  EXPECT_EQ(CountTextAt(1, 0, "Grid Coordinates (x:", 15), 1);
+  EXPECT_EQ(CountTextAt(1, 12, "Width (", 15), 1);
 }
 
 TEST_F(EditorScreen, CursorPositionIsRewrittenAfterEveryMove) {
@@ -314,7 +341,7 @@ TEST_F(EditorScreen, InsOnAnEmptyLibraryShowsTheChooserMessageAndRewritesTheStat
   ClearIconLibrary(Icons);
   Edit({kIns, ' ', kEsc});
   EXPECT_EQ(Map.root, nullptr);
-  EXPECT_EQ(CountTextAt(1, 0, "Grid Coordinates (x:      y:      )  Scale (        )  ", 15), 2);
+  EXPECT_EQ(CountTextAt(1, 0, "Grid Coordinates (x:", 15), 2);
 }
 
 TEST_F(EditorScreen, LeavingAndComingBackWithoutChangeKeepsTheCursorAndDoesNotRedraw) {
@@ -411,28 +438,29 @@ TEST_F(EditorScreen, BlinkingCursorSwitchesEveryQuarterSecondAndEndsDrawn) {
   Map.scale = 3.0;
   CentreViewOn(1, 1, x, y);
   const ScreenPoint p = BottomEdgeOfCell11(x, y);
-  std::vector<int> seen;
+  // Each key test, with the virtual time (moved on only by the screen's own rests) and
+  // the colour of the outline; a key comes after a second.
+  std::vector<std::pair<std::uint64_t, int>> seen;
   backend.onEmptyPoll = [&](long) {
-    seen.push_back(ScreenPixel(p.x, p.y));
-    backend.now += 10;
+    seen.push_back({backend.now, ScreenPixel(p.x, p.y)});
     if (backend.now >= 1000) PushKey(kEsc);
   };
   Edit({});
-  // The first poll comes before anything is drawn; then runs of one colour, 25 polls of
-  // 10 ms each: off, on, off, on.
-  std::vector<std::pair<int, int>> runs;
+  // The first test comes before the cursor is drawn; from then on the outline is off for
+  // 250 ms, on for 250 ms, and so on, and a key is looked for at least every 50 ms.
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[1].first, 0u);
   for (std::size_t i = 1; i < seen.size(); ++i) {
-    const int colour = seen[i];
-    if (!runs.empty() && runs.back().first == colour)
-      ++runs.back().second;
-    else
-      runs.push_back({colour, 1});
+    if (i > 1) {
+      EXPECT_LE(seen[i].first - seen[i - 1].first, 50u);
+    }
+    // At the turn of a phase the test before the change and the one after it both fall.
+    const std::uint64_t t = seen[i].first;
+    if (t > 0 && t % 250 == 0) continue;
+    const bool on = (t / 250) % 2 == 1;
+    EXPECT_EQ(seen[i].second, on ? DrawColor : BackColor) << "at " << seen[i].first << " ms";
   }
-  ASSERT_EQ(runs.size(), 4u);
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    EXPECT_EQ(runs[i].first, i % 2 == 0 ? BackColor : DrawColor) << i;
-    EXPECT_NEAR(runs[i].second, 25, 1) << i;
-  }
+  EXPECT_GE(seen.back().first, 1000u);
   EXPECT_EQ(ScreenPixel(p.x, p.y), DrawColor);
 }
 
@@ -527,7 +555,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, SizeKeys, ::testing::Values(
 TEST_F(EditorScreen, F10ShowsTheCursorCellsIconName) {
   PutCell(1, 1, "BBB");
   Edit({kF10, ' ', kEsc});
-  EXPECT_EQ(CountTextAt(1, 0, "Grid Coordinates (x:      y:      )  Scale (        )  ", 15), 1);
+  EXPECT_EQ(CountTextAt(1, 0, "Grid Coordinates (x:", 15), 1);
   bool shown = false;
   for (const DrawnText& t : JoinFixedText(backend.texts)) shown |= t.text == "BBB";
   EXPECT_TRUE(shown);
