@@ -1,5 +1,6 @@
 #include "app/hex_map_editor_menu.h"
 
+#include "map/map_editor.h"
 #include "map/map_file.h"
 #include "output/laserjet.h"
 #include "output/pcx_dialog.h"
@@ -62,7 +63,7 @@ void HexMapEditorMenu(HexMap& map, double& originX, double& originY) {
   for (int item; (item = MenuBar(kHexMapEditorMenuSpec)) != 0;) {
     switch (item) {
       case kEdit:
-        // FIXME: opens EditMap (map/map_editor.h) once the editing screen is in the program.
+        EditMap(originX, originY, map);
         break;
       case kLoad:
         LoadMapDialog(originX, originY, map);
