@@ -347,6 +347,41 @@ TEST_F(ExportCommandTest, PosterSheetsShareTheirOverlap) {
   EXPECT_EQ(differing, 0);
 }
 
+// The command's PCX is the editor's Save -> PCX, byte for byte, at the same options: the
+// dialog starts from the map's scale (1.75 after loading) and the screen's aspect.
+TEST_F(ExportCommandTest, PcxIsTheEditorsExportByteForByte) {
+  struct Case {
+    const char* name;
+    char graphics;        // the PLOTWY.CFG graphics choice: 6 VGA, 3 EGA (aspect 0.775)
+    std::string options;  // keys in the options window (F2)
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"start values", '6', "", {"--scale", "1.75"}},
+      {"EGA aspect", '3', "", {"--scale", "1.75", "--aspect", "0.775"}},
+      // Hexagons off, Inverse on, Scale 2.5.
+      {"changed options", '6',
+       "F2 ENTER SPACE ENTER DOWN*4 ENTER SPACE ENTER DOWN ENTER CBKSP \"2.5\" ENTER ESC",
+       {"--no-grid", "--inverse", "--scale", "2.5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteWholeFile(File("PLOTWY.CFG"),
+                   std::string("HEXMAPED1.0\r\n") + c.graphics + "\r\nTERRAIN.ICO\r\nSAMPLE.MAP\r\n");
+    std::filesystem::remove(File("EDITOR.PCX"));
+    // Main menu, Hexmaps, Save, PCX; the script ends once the export is done.
+    const std::string keys =
+        "SPACE SPACE \"h\" \"s\" \"p\" " + c.options + " CBKSP \"EDITOR.PCX\" ENTER";
+    ASSERT_EQ(RunPlotwyn(work, keys), 3);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"SAMPLE.MAP", "COMMAND.PCX"});
+    ASSERT_EQ(RunExport(work, args).status, 0);
+    const std::string editor = ReadWholeFile(File("EDITOR.PCX"));
+    EXPECT_GT(editor.size(), 128u);
+    EXPECT_TRUE(editor == ReadWholeFile(File("COMMAND.PCX")));
+  }
+}
+
 TEST_F(ExportCommandTest, HelpDescribesTheCommand) {
   const ExportRun run = RunExport(work, {"--help"});
   EXPECT_EQ(run.status, 0);
