@@ -23,6 +23,9 @@ constexpr double kCutMarkWidthMm = 0.1;
 constexpr double kCutMarkGapMm = 1.0;  // between the printable area and a mark
 constexpr double kCutMarkLengthMm = 5.0;
 constexpr double kLabelCapHeightMm = 2.5;
+// Lines go to cairo in paths of at most this many: its memory grows faster than a path's
+// length (a path of every grid segment of the largest map took 22 MB, in paths of 1000 13).
+constexpr int kSegmentsPerPath = 1000;
 
 // clang-format off
 // Millimetres, portrait.
@@ -136,18 +139,31 @@ struct PagePlacement {
   }
 };
 
-struct IconPathSink {
+// Lines in map units to the page, in paths of kSegmentsPerPath; those that cannot show on
+// the page are left out. The caller has set the line width and strokes the last path.
+struct PageLines {
   cairo_t* cr;
   const PagePlacement& page;
   double pad;
-  std::vector<std::pair<double, double>>& missing;
+  int inPath = 0;
 
-  void Missing(int cx, int cy) { missing.emplace_back(cx, cy); }
-  void Stroke(int x1, int y1, int x2, int y2) {
+  void Add(int x1, int y1, int x2, int y2) {
     if (!page.MayShow(x1, y1, x2, y2, pad)) return;
     cairo_move_to(cr, page.X(x1), page.Y(y1));
     cairo_line_to(cr, page.X(x2), page.Y(y2));
+    if (++inPath == kSegmentsPerPath) {
+      cairo_stroke(cr);
+      inPath = 0;
+    }
   }
+};
+
+struct IconPathSink {
+  PageLines& lines;
+  std::vector<std::pair<double, double>>& missing;
+
+  void Missing(int cx, int cy) { missing.emplace_back(cx, cy); }
+  void Stroke(int x1, int y1, int x2, int y2) { lines.Add(x1, y1, x2, y2); }
 };
 
 void SetInk(cairo_t* cr, bool inverse) {
@@ -172,20 +188,19 @@ void DrawPicture(cairo_t* cr, const HexMap& map, const VectorOptions& options,
   const double gridWidth = GridLineWidthMm(hexHeightMm) * mm;
   const double iconWidth = IconLineWidthMm(hexHeightMm) * mm;
   if (options.grid) {
-    ForEachMapSegment(map.width, map.length, [&](const GridSegment& s) {
-      if (!page.MayShow(s.x1, s.y1, s.x2, s.y2, gridWidth)) return;
-      cairo_move_to(cr, page.X(s.x1), page.Y(s.y1));
-      cairo_line_to(cr, page.X(s.x2), page.Y(s.y2));
-    });
     cairo_set_line_width(cr, gridWidth);
+    PageLines lines{cr, page, gridWidth};
+    ForEachMapSegment(map.width, map.length,
+                      [&lines](const GridSegment& s) { lines.Add(s.x1, s.y1, s.x2, s.y2); });
     cairo_stroke(cr);
   }
   if (options.icons) {
-    std::vector<std::pair<double, double>> missing;
-    IconPathSink sink{cr, page, iconWidth, missing};
-    // A corrupt command word cannot come from the icon reader; its icon simply ends there.
-    ForEachCellPreOrder(map.root, [&](const MapCell& cell) { WalkCellIcon(cell, sink); });
     cairo_set_line_width(cr, iconWidth);
+    std::vector<std::pair<double, double>> missing;
+    PageLines lines{cr, page, iconWidth};
+    IconPathSink sink{lines, missing};
+    // A corrupt command word cannot come from the icon reader; its icon simply ends there.
+    ForEachCellPreOrder(map.root, [&sink](const MapCell& cell) { WalkCellIcon(cell, sink); });
     cairo_stroke(cr);
     const double radius = kMissingMarkRadiusMm * mm;
     for (const auto& [x, y] : missing) {
