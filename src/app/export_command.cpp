@@ -194,15 +194,17 @@ struct ProgressBar {
   bool terminal = StandardErrorIsTerminal();
   double start = MonotonicSeconds();
   bool shown = false;
+  int percent = -1;  // as last drawn
 
   void Update(int done, int total) {
-    if (!terminal || total <= 0) return;
+    if (!terminal || total <= 0 || done * 100 / total == percent) return;
     if (!shown && MonotonicSeconds() - start < kProgressDelaySeconds) return;
     shown = true;
+    percent = done * 100 / total;
     const int filled = done * kProgressWidth / total;
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.append(static_cast<std::size_t>(kProgressWidth - filled), '.');
-    std::fprintf(stderr, "\rplotwyn export [%s] %3d%%", bar.c_str(), done * 100 / total);
+    std::fprintf(stderr, "\rplotwyn export [%s] %3d%%", bar.c_str(), percent);
     std::fflush(stderr);
   }
   void Finish() {
