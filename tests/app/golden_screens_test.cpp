@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreens, ::testing::Values(
              {"SAMPLE.MAP", "TERRAIN.ICO"}},
   GoldenCase{"printing",     Config("6", "SAMPLE.MAP", "TERRAIN.ICO"),
              "SPACE \"h\" \"p\" ENTER ENTER @shot screen SPACE \"y\"",
-             {"SAMPLE.MAP", "TERRAIN.ICO"}}),
+             {"SAMPLE.MAP", "TERRAIN.ICO"}},
+  GoldenCase{"edit_help",    Config("6"),                   "SPACE \"h\" \"e\" F1 @shot screen ESC ESC ESC \"q\""}),
   [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
