@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "map/map_editor.h"
 #include "map/map_file.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"
@@ -151,6 +152,30 @@ INSTANTIATE_TEST_SUITE_P(Answers, NewMapChoice, ::testing::Values(
   NewCase{"YesOnUnchangedMap",   false, {'Y'},              true}),
   [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+TEST_F(HexMapEditorMenuTest, EditAfterNewStartsAtCellOneOneAtScaleThree) {
+  // The editing screen draws with the one map of the run.
+  HexMap& edited = Map;
+  NewMap(edited);
+  ASSERT_TRUE(InsertCell({MakeCellKey(2, 2), "HILLS"}, edited.root));
+  const int kUp = Ext(72), kPgUp = Ext(73);
+  Keys({'E', kUp, kUp, kPgUp, kEsc, kEsc});
+  HexMapEditorMenu(edited, originX, originY);
+  ASSERT_TRUE(edited.editorStateSaved);
+  EXPECT_EQ(SavedEditorState().cursorColumn, 2);
+  EXPECT_EQ(SavedEditorState().cursorRow, 3);
+  edited.scale = 1.5;
+  edited.changed = false;
+
+  Keys({'N', 'Y', 'E', kEsc, kEsc});
+  HexMapEditorMenu(edited, originX, originY);
+  EXPECT_TRUE(KeyQueueEmpty());
+  EXPECT_EQ(edited.root, nullptr);
+  EXPECT_EQ(SavedEditorState().cursorColumn, 1);
+  EXPECT_EQ(SavedEditorState().cursorRow, 1);
+  EXPECT_EQ(edited.scale, 3.0);
+  NewMap(edited);
+}
 
 TEST_F(HexMapEditorMenuTest, SaveMapWritesTheFileThatLoadReadsBack) {
   MakeEditedMap();
