@@ -12,6 +12,7 @@
 #include "ui/platform/keyboard.h"
 #include "ui/platform/memory.h"
 #include "ui/platform/numbers.h"
+#include "ui/platform/sound.h"
 #include "ui/popup_window.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
@@ -112,20 +113,24 @@ void DrawCross(Pixel p, int colour) {
 }
 
 // The cross alternates between the drawing and the background colour on a clock, so that it
-// flickers at the same rhythm on any machine; the wait itself is KeyPressed's, which rests
-// in the window backend. Without a clock that moves (headless) it simply stays shown.
+// flickers at the same rhythm on any machine. Between two looks at the keyboard (KeyPressed)
+// it rests a short slice: the keyboard's own pacing alone, made for waits that count their
+// polls, keeps a window's program at more than a percent of a core. A key is seen within a
+// slice; headless, a waiting key ends the wait at once and the slices only move its clock.
 void FlickerCrossUntilKey(Pixel p) {
   bool shown = true;
   DrawCross(p, DrawColor);
   std::uint64_t next = Now() + kCrossPhaseMilliseconds;
   while (!KeyPressed()) {
     const std::uint64_t now = Now();
-    if (now < next) continue;
-    shown = !shown;
-    DrawCross(p, shown ? DrawColor : BackColor);
-    // A late toggle keeps the rhythm; one that fell a whole phase behind starts it afresh.
-    next = now - next < kCrossPhaseMilliseconds ? next + kCrossPhaseMilliseconds
-                                                 : now + kCrossPhaseMilliseconds;
+    if (now >= next) {
+      shown = !shown;
+      DrawCross(p, shown ? DrawColor : BackColor);
+      // A late toggle keeps the rhythm; one that fell a whole phase behind starts it afresh.
+      next = now - next < kCrossPhaseMilliseconds ? next + kCrossPhaseMilliseconds
+                                                   : now + kCrossPhaseMilliseconds;
+    }
+    Delay(kCrossRestMilliseconds);
   }
   SetColor(DrawColor);
 }

@@ -59,11 +59,14 @@ void ShowCommandList(int mode, const IconCommand* cursor, int& row);
 // 21 to 0; every other key leaves the point where it is.
 PenPoint MoveGridPoint(PenPoint from, KeyCode extendedCode);
 
-// How long the cross of the pointing screen shows each of its two colours.
+// How long the cross of the pointing screen shows each of its two colours, and how long it
+// rests between two looks at the keyboard.
 inline constexpr std::uint64_t kCrossPhaseMilliseconds = 250;
+inline constexpr int kCrossRestMilliseconds = 25;
 
 // Moves the flickering cross from (gx, gy) until Enter (true, the point is updated) or Esc
-// (false). The wait for a key goes through KeyPressed, toggling the cross on a clock.
+// (false). The wait for a key looks at KeyPressed every few milliseconds and toggles the
+// cross on the clock.
 // Without memory for the saved square: the memory message, then false.
 bool PickGridPoint(PenPoint& point, const GridArea& area);
 

@@ -269,24 +269,26 @@ TEST_F(CommandEditorTest, ADisplacementBeyondTwentyIsRefused) {
 
 // ---- The flickering cross -----------------------------------------------------------------
 
-TEST_F(CommandEditorTest, CrossFlickersOnTheClockAtASteadyRhythm) {
+// The program's clock moves only while it rests (Delay), as a real one moves while it
+// sleeps: a wait that spun would poll without end and fail the recording backend.
+TEST_F(CommandEditorTest, CrossFlickersOnTheClockAtASteadyRhythmAndRestsBetweenPolls) {
   MakeIcon({});
   const ScreenPoint centre = ScreenOf(area, 10, 10);
   std::vector<int> samples;
   Keys({'m'});
   backend.onEmptyPoll = [&](long) {
-    if (samples.size() == 60) {
-      Keys({kEsc});  // the point screen
-      Keys({kEsc});  // the editor's menu
+    if (samples.size() == 300) {
+      Keys({kEsc, kEsc});  // the point screen, then the editor's menu
       return;
     }
     samples.push_back(ScreenPixel(centre.x, centre.y));
-    backend.now += 50;
   };
   IconCommandEditor(*icon, redraw);
   backend.onEmptyPoll = nullptr;
-  ASSERT_EQ(samples.size(), 60u);
-  // Runs of equal samples: each colour holds for one phase of 250 ms, five polls of 50 ms.
+  ASSERT_EQ(samples.size(), 300u);
+  // Each look at the keyboard is followed by a rest of one slice of the clock.
+  EXPECT_GE(backend.now, 300u * kCrossRestMilliseconds);
+  // Runs of equal samples: each colour holds for one phase, 25 slices of 10 ms.
   std::vector<int> runs{1};
   for (std::size_t i = 1; i < samples.size(); ++i) {
     if (samples[i] == samples[i - 1])
@@ -294,26 +296,19 @@ TEST_F(CommandEditorTest, CrossFlickersOnTheClockAtASteadyRhythm) {
     else
       runs.push_back(1);
   }
-  EXPECT_EQ(samples.front(), DrawColor);
+  EXPECT_EQ(samples.front(), DrawColor);  // shown at once, so that a screenshot has it
   ASSERT_GE(runs.size(), 10u);
-  for (std::size_t i = 1; i + 1 < runs.size(); ++i) EXPECT_EQ(runs[i], 5) << "run " << i;
+  const int slicesPerPhase = static_cast<int>(kCrossPhaseMilliseconds) / kCrossRestMilliseconds;
+  for (std::size_t i = 1; i + 1 < runs.size(); ++i) EXPECT_EQ(runs[i], slicesPerPhase) << i;
   for (int s : samples) EXPECT_TRUE(s == DrawColor || s == BackColor);
 }
 
-TEST_F(CommandEditorTest, CrossStaysShownWhileTheClockStands) {
+// A key that is already waiting ends the wait before any rest.
+TEST_F(CommandEditorTest, AWaitingKeyEndsTheCrossWaitAtOnce) {
   MakeIcon({});
-  const ScreenPoint centre = ScreenOf(area, 10, 10);
-  bool allShown = true;
-  Keys({'m'});
-  backend.onEmptyPoll = [&](long polls) {
-    allShown = allShown && ScreenPixel(centre.x, centre.y) == DrawColor &&
-               ScreenPixel(centre.x - 2, centre.y) == DrawColor &&
-               ScreenPixel(centre.x, centre.y + 2) == DrawColor;
-    if (polls == 2000) Keys({kEsc, kEsc});
-  };
-  IconCommandEditor(*icon, redraw);
-  backend.onEmptyPoll = nullptr;
-  EXPECT_TRUE(allShown);
+  Visit({'d', kRight, kRight, kEnter});
+  EXPECT_EQ(backend.now, 0u);
+  EXPECT_EQ(Texts(), "D2,0");
 }
 
 TEST_F(CommandEditorTest, CrossLeavesThePictureAsItWas) {
