@@ -81,7 +81,21 @@ INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreens, ::testing::Values(
   GoldenCase{"printing",     Config("6", "SAMPLE.MAP", "TERRAIN.ICO"),
              "SPACE \"h\" \"p\" ENTER ENTER @shot screen SPACE \"y\"",
              {"SAMPLE.MAP", "TERRAIN.ICO"}},
-  GoldenCase{"edit_help",    Config("6"),                   "SPACE \"h\" \"e\" F1 @shot screen ESC ESC ESC \"q\""}),
+  GoldenCase{"edit_help",    Config("6"),                   "SPACE \"h\" \"e\" F1 @shot screen ESC ESC ESC \"q\""},
+  GoldenCase{"icon_editor",      Config("6", "", "TERRAIN.ICO"),
+             "SPACE \"i\" \"e\" DOWN ENTER @shot screen ESC", {"TERRAIN.ICO"}},
+  GoldenCase{"icon_editor_grid", Config("6", "", "TERRAIN.ICO"),
+             "SPACE \"i\" \"e\" DOWN ENTER \"g\" \"y\" @shot screen ESC", {"TERRAIN.ICO"}},
+  GoldenCase{"icon_list_editor", Config("6", "", "TERRAIN.ICO"),
+             "SPACE \"i\" \"e\" DOWN ENTER \"c\" CHOME DOWN*2 @shot screen ESC", {"TERRAIN.ICO"}},
+  GoldenCase{"icon_rejected",    Config("6", "", "TERRAIN.ICO"),
+             "SPACE \"i\" \"e\" DOWN ENTER \"c\" \"D3x,1\" ENTER @shot screen SPACE", {"TERRAIN.ICO"}},
+  GoldenCase{"icon_pointing",    Config("6", "", "TERRAIN.ICO"),
+             "SPACE \"i\" \"e\" DOWN ENTER \"g\" \"y\" \"d\" DOWN*6 LEFT*7 @shot screen ESC", {"TERRAIN.ICO"}},
+  GoldenCase{"icon_editor_cga",  Config("1", "", "TERRAIN.ICO"),
+             "SPACE \"i\" \"e\" DOWN ENTER @shot screen ESC", {"TERRAIN.ICO"}},
+  GoldenCase{"chooser_remove",   Config("6", "", "TERRAIN.ICO"),
+             "SPACE \"i\" \"r\" DOWN*3 @shot screen ESC", {"TERRAIN.ICO"}}),
   [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
