@@ -1,0 +1,125 @@
+// The two outputs of the largest map (50 x 100, an icon on every cell): the whole PCX
+// picture at Scale 9.99, Aspect 1, encoded into memory that is thrown away and into a file;
+// and one printed page at 300 DPI to a file destination, through PrintMap and its windows.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "icons/icon_file.h"
+#include "output/laserjet.h"
+#include "output/pcx_writer.h"
+#include "ui/platform/backend.h"
+#include "ui/platform/graphics.h"
+#include "ui/platform/keyboard.h"
+#include "ui/platform/printer.h"
+#include "ui/screen_frame.h"
+#include "ui/screen_globals.h"
+
+namespace {
+
+// Keys come only from what the benchmark queued; nothing is shown.
+class BenchBackend : public Backend {
+ public:
+  void PollInput(bool wait) override {
+    if (wait) {
+      std::fprintf(stderr, "the benchmark's program waits for a key nobody typed\n");
+      std::exit(1);
+    }
+  }
+  void Present() override {}
+  void ToneOn(int) override {}
+  void ToneOff() override {}
+  void Delay(int) override {}
+  std::uint64_t NowMilliseconds() override { return 0; }
+  void TextDrawn(int, int, int, std::string_view) override {}
+};
+
+BenchBackend backend;
+
+// Every cell of the 50 x 100 map holds one of six terrain icons of the bundled library.
+void MakeLargestMap() {
+  static bool made = false;
+  if (made) return;
+  made = true;
+  SetBackend(&backend);
+  std::string problem;
+  std::vector<std::string> warnings;
+  if (!ReadIconFileQuietly(Icons, PLOTWYN_SOURCE_DIR "/examples/TERRAIN.ICO", problem, warnings)) {
+    std::fprintf(stderr, "TERRAIN.ICO: %s\n", problem.c_str());
+    std::exit(1);
+  }
+  const char* names[] = {"GRASS", "FOREST", "WATER", "HILLS", "MOUNTAIN", "TOWN"};
+  NewMap(Map);
+  Map.width = 50;
+  Map.length = 100;
+  for (int n = 0; n < 100; ++n) {
+    const int row = 1 + (n * 37) % 100;  // a bushy tree, as a painted map has
+    for (int column = 1; column <= 100; ++column)
+      InsertCell(MapCell{MakeCellKey(column, row), names[(column * 7 + row * 3) % 6]}, Map.root);
+  }
+}
+
+PcxOptions LargestExport() {
+  PcxOptions options;
+  options.Scale = 9.99;
+  options.Aspect = 1.0;
+  return options;
+}
+
+void BM_PcxPictureToMemory(benchmark::State& state) {
+  MakeLargestMap();
+  std::size_t bytes = 0;
+  const ByteSink sink = [&bytes](const std::uint8_t*, std::size_t size) {
+    bytes += size;
+    return true;
+  };
+  for (auto _ : state) {
+    bytes = 0;
+    const PcxRunResult result = WritePcxPicture(Map, LargestExport(), sink, {});
+    if (result.end != PcxEnd::Completed) state.SkipWithError("the export did not complete");
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_PcxFile(benchmark::State& state) {
+  MakeLargestMap();
+  const std::string path = "/tmp/plotwyn-bench-" + std::to_string(getpid()) + ".pcx";
+  for (auto _ : state) {
+    const PcxFileResult result = WritePcxFile(Map, LargestExport(), path, {});
+    if (result.ioError != 0 || result.run.end != PcxEnd::Completed)
+      state.SkipWithError("the export failed");
+  }
+  std::remove(path.c_str());
+}
+
+// Resolution 300 DPI (the first line) and the grid: two Enters, then the whole page.
+void BM_PrintPage300Dpi(benchmark::State& state) {
+  MakeLargestMap();
+  int driver = VGA, mode = VGAHi;
+  InitGraph(driver, mode, "");
+  SetScreenGlobals();
+  DrawScreenFrame();
+  const std::string path = "/tmp/plotwyn-bench-" + std::to_string(getpid()) + ".prn";
+  for (auto _ : state) {
+    SetPrinterDestination(path);  // a fresh file for every page
+    PushKey(13);
+    PushKey(13);
+    PrintMap(Map, 0, 0);
+  }
+  SetPrinterDestination("LPT1.PRN");
+  std::remove(path.c_str());
+  CloseGraph();
+}
+
+BENCHMARK(BM_PcxPictureToMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PcxFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintPage300Dpi)->Unit(benchmark::kMillisecond);
+
+}  // namespace
