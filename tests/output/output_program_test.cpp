@@ -82,4 +82,18 @@ TEST_F(OutputProgramTest, AnExportStartedByTheScriptsLastKeyIsWrittenWhole) {
   EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
+// Scale 2.37 and Inverse in the editor's options, the same as options of the batch export.
+TEST_F(OutputProgramTest, TheBatchExportWritesTheEditorsBytes) {
+  EXPECT_EQ(RunPlotwyn(dir.path(), "SPACE \"h\" \"s\" \"p\" F2 UP UP ENTER \"2.37\" ENTER UP "
+                                   "ENTER SPACE ENTER ESC \"EDITOR.PCX\" ENTER"),
+            kScriptDone);
+  const std::string command = "cd '" + dir.path() + "' && '" PLOTWYN_BINARY "' export --icons "
+                              "TERRAIN.ICO --scale 2.37 --inverse FIVE.MAP BATCH.PCX";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string editor = ReadWholeFile(dir.file("EDITOR.PCX"));
+  EXPECT_GT(editor.size(), 128u);
+  EXPECT_EQ(editor[66], 47) << "Round(367 / 8) + 1 bytes per line";
+  EXPECT_TRUE(editor == ReadWholeFile(dir.file("BATCH.PCX")));
+}
+
 }  // namespace
