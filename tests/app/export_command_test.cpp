@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
@@ -380,6 +381,38 @@ TEST_F(ExportCommandTest, PcxIsTheEditorsExportByteForByte) {
     EXPECT_GT(editor.size(), 128u);
     EXPECT_TRUE(editor == ReadWholeFile(File("COMMAND.PCX")));
   }
+}
+
+// Ctrl+C in the middle of an export leaves the old file as it was and no temporary file.
+TEST_F(ExportCommandTest, AnInterruptedExportLeavesNoFile) {
+  WriteWholeFile(File("largest.map"), LargestMap());
+  WriteWholeFile(File("old.png"), "the old picture");
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(work.c_str()) != 0) _exit(126);
+    execl(PLOTWYN_BINARY, PLOTWYN_BINARY, "export", "--scale", "9.99", "largest.map", "old.png",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(child, 0);
+  // Wait for the temporary file, which says the picture is being written.
+  int status = 0;
+  bool exited = false;
+  for (int i = 0; i < 2000 && !PathExists(File("old.png.$$$")); ++i) {
+    if (waitpid(child, &status, WNOHANG) == child) {
+      exited = true;
+      break;
+    }
+    usleep(5000);
+  }
+  if (!exited) {
+    kill(child, SIGINT);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+  }
+  if (WIFEXITED(status)) GTEST_SKIP() << "the export ended before the interrupt reached it";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+  EXPECT_EQ(ReadWholeFile(File("old.png")), "the old picture");
+  EXPECT_FALSE(PathExists(File("old.png.$$$")));
 }
 
 TEST_F(ExportCommandTest, HelpDescribesTheCommand) {
