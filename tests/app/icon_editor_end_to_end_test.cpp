@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "support/test_support.h"
@@ -65,6 +66,61 @@ TEST(IconEditorEndToEnd, AnIconPointedCorrectedSavedLoadedAndPlacedOnTheMap) {
   ASSERT_TRUE(LoadPng(dir.file("pointed.png"), pointed));
   ASSERT_TRUE(LoadPng(dir.file("corrected.png"), corrected));
   EXPECT_NE(pointed.rgb, corrected.rgb);
+}
+
+// The differing pixels of two screenshots inside the work area, as a bounding box.
+struct Box {
+  int x1 = 1 << 30, y1 = 1 << 30, x2 = -1, y2 = -1;
+  bool empty() const { return x2 < 0; }
+};
+Box Difference(const RgbImage& a, const RgbImage& b) {
+  Box box;
+  for (int y = 26; y < a.height - 13; ++y)
+    for (int x = 1; x < a.width - 1; ++x)
+      if (a.at(x, y) != b.at(x, y)) {
+        box.x1 = std::min(box.x1, x), box.y1 = std::min(box.y1, y);
+        box.x2 = std::max(box.x2, x), box.y2 = std::max(box.y2, y);
+      }
+  return box;
+}
+
+TEST(IconEditorEndToEnd, ACellKeepsTheNameOfARemovedIconAndShowsTheMarkUntilItExistsAgain) {
+  TempDir dir;
+  WriteWholeFile(dir.file("PLOTWY.CFG"), "HEXMAPED1.0\r\n6\r\nTERRAIN.ICO\r\nONE.MAP\r\n");
+  std::filesystem::copy_file(std::string(PLOTWYN_SOURCE_DIR) + "/examples/TERRAIN.ICO",
+                             dir.file("TERRAIN.ICO"));
+  // Written with LF alone, so that the saved file (CR LF) shows that the save took place.
+  WriteWholeFile(dir.file("ONE.MAP"), "HEXMAPVER1.0\n10\n10\n257\nCASTLE\n");
+  const std::string script =
+      "SPACE \"h\" \"e\" @shot castle ESC ESC "
+      "\"i\" \"r\" DOWN ENTER ESC ESC "                // remove CASTLE, the second icon
+      "\"h\" \"e\" @shot missing ESC ESC "
+      "\"i\" \"c\" \"castle\" ENTER ESC ESC "        // a new, empty CASTLE
+      "\"h\" \"e\" @shot empty ESC "
+      "\"s\" \"m\" ENTER \"y\" ESC";                 // save the map over ONE.MAP
+  RunPlotwyn(dir.path(), script);
+
+  RgbImage castle, missing, empty;
+  ASSERT_TRUE(LoadPng(dir.file("castle.png"), castle));
+  ASSERT_TRUE(LoadPng(dir.file("missing.png"), missing));
+  ASSERT_TRUE(LoadPng(dir.file("empty.png"), empty));
+  // Between the empty icon and the missing one lies only the mark: a circle of 5 map units,
+  // 15 pixels at the map's scale of 3.0.
+  const Box mark = Difference(missing, empty);
+  ASSERT_FALSE(mark.empty());
+  EXPECT_EQ(mark.x2 - mark.x1, 30);
+  EXPECT_EQ(mark.y2 - mark.y1, 30);
+  const int cx = (mark.x1 + mark.x2) / 2, cy = (mark.y1 + mark.y2) / 2;
+  EXPECT_EQ(missing.at(cx - 15, cy), kWhite);
+  EXPECT_EQ(missing.at(cx + 15, cy), kWhite);
+  EXPECT_EQ(missing.at(cx, cy), kBlack);
+  // The castle was drawn around the same centre, and is gone with its icon.
+  const Box strokes = Difference(castle, empty);
+  ASSERT_FALSE(strokes.empty());
+  EXPECT_LE(strokes.x1, cx);
+  EXPECT_GE(strokes.x2, cx);
+  // The cell kept its name all along.
+  EXPECT_EQ(ReadWholeFile(dir.file("ONE.MAP")), "HEXMAPVER1.0\r\n10\r\n10\r\n257\r\nCASTLE\r\n");
 }
 
 }  // namespace
