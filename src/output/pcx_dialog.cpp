@@ -58,7 +58,9 @@ constexpr int kRowCount = 7;
 }  // namespace
 
 bool ReadReal(const std::string& text, double& value) {
-  std::size_t i = 0;
+  // Leading blanks are skipped, as the editor's number prompts skip them.
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string::npos) return false;
   const auto digits = [&text, &i] {
     const std::size_t start = i;
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
@@ -77,7 +79,7 @@ bool ReadReal(const std::string& text, double& value) {
     if (digits() == 0) return false;
   }
   if (i != text.size()) return false;
-  value = std::strtod(text.c_str(), nullptr);
+  value = std::strtod(text.c_str(), nullptr);  // strtod skips the blanks too
   return true;
 }
 

@@ -56,7 +56,7 @@ TEST(ReadReal, NumbersAndNotNumbers) {
     {"9.99", true, 9.99}, {"10", true, 10}, {".5", true, 0.5}, {"-2", true, -2},
     {"2.5e0", true, 2.5}, {"+4", true, 4},
     {"", false, 0}, {"abc", false, 0}, {"3x", false, 0}, {"nan", false, 0}, {"inf", false, 0},
-    {"0x10", false, 0}, {".", false, 0}, {"1e", false, 0}, {" 3", false, 0},
+    {"0x10", false, 0}, {".", false, 0}, {"1e", false, 0}, {" 3", true, 3}, {"   ", false, 0}, {"3 ", false, 0},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -240,6 +240,13 @@ TEST_F(PcxDialogTest, ADiskThatFillsPartWayShowsTheErrorAndKeepsTheOldFile) {
   EXPECT_EQ(CountDrawn("Error #101 - Disk write error."), 1);
   EXPECT_EQ(ReadWholeFile(path), "yesterday's picture");
   EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
+}
+
+TEST_F(PcxDialogTest, AFolderThatDoesNotExistShowsTheErrorAndThePromptReturns) {
+  Run(Typed("NODIR/X.PCX", {kEnter, ' ', kEsc}));
+  EXPECT_EQ(CountDrawn("Error #3 - Path not found."), 1);
+  EXPECT_EQ(CountDrawn(std::string(kPrompt)), 2);
+  EXPECT_TRUE(DirectoryEmpty(dir.path()));
 }
 
 TEST_F(PcxDialogTest, NoMemoryForTheWindowLeavesNoFileAndSaysSo) {
