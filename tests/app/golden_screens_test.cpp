@@ -95,7 +95,18 @@ INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreens, ::testing::Values(
   GoldenCase{"icon_editor_cga",  Config("1", "", "TERRAIN.ICO"),
              "SPACE \"i\" \"e\" DOWN ENTER @shot screen ESC", {"TERRAIN.ICO"}},
   GoldenCase{"chooser_remove",   Config("6", "", "TERRAIN.ICO"),
-             "SPACE \"i\" \"r\" DOWN*3 @shot screen ESC", {"TERRAIN.ICO"}}),
+             "SPACE \"i\" \"r\" DOWN*3 @shot screen ESC", {"TERRAIN.ICO"}},
+  // The editing screen on its first visit: scale 3.00, centred on (1, 1).
+  GoldenCase{"editor_vga",   Config("6", "SAMPLE.MAP", "TERRAIN.ICO"),
+             "SPACE \"h\" \"e\" @shot screen ESC ESC \"q\"", {"SAMPLE.MAP", "TERRAIN.ICO"}},
+  GoldenCase{"editor_fit",   Config("6", "SAMPLE.MAP", "TERRAIN.ICO"),
+             "SPACE \"h\" \"e\" F2 @shot screen ESC ESC \"q\"", {"SAMPLE.MAP", "TERRAIN.ICO"}},
+  GoldenCase{"editor_ega",   Config("3", "SAMPLE.MAP", "TERRAIN.ICO"),
+             "SPACE \"h\" \"e\" @shot screen ESC ESC \"q\"", {"SAMPLE.MAP", "TERRAIN.ICO"}},
+  GoldenCase{"editor_cga",   Config("1", "SAMPLE.MAP", "TERRAIN.ICO"),
+             "SPACE \"h\" \"e\" @shot screen ESC ESC \"q\"", {"SAMPLE.MAP", "TERRAIN.ICO"}},
+  GoldenCase{"editor_dotted", Config("6", "SAMPLE.MAP", "TERRAIN.ICO"),
+             "SPACE \"h\" \"e\" F9 \"d\" @shot screen ESC ESC \"q\"", {"SAMPLE.MAP", "TERRAIN.ICO"}}),
   [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
