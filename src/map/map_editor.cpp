@@ -290,8 +290,7 @@ void PlaceCurrentIcon(EditorVisit& v) {
   if (CursorCellOccupied(v))
     Beep();
   else if (v.currentIcon != nullptr)
-    PlaceIcon(v.originX, v.originY, v.state.cursorColumn, v.state.cursorRow, v.map,
-              *v.currentIcon);
+    PlaceIcon(v.originX, v.originY, v.state.cursorColumn, v.state.cursorRow, v.map, *v.currentIcon);
 }
 
 using CursorMove = CursorCell (*)(CursorCell, int width, int length);
@@ -358,8 +357,7 @@ void PaintAndErase(EditorVisit& v) {
   if (v.state.eraseMode && CursorCellOccupied(v))
     EraseCellIcon(v.originX, v.originY, v.state.cursorColumn, v.state.cursorRow, v.map);
   if (v.state.paintMode && !CursorCellOccupied(v) && v.currentIcon != nullptr)
-    PlaceIcon(v.originX, v.originY, v.state.cursorColumn, v.state.cursorRow, v.map,
-              *v.currentIcon);
+    PlaceIcon(v.originX, v.originY, v.state.cursorColumn, v.state.cursorRow, v.map, *v.currentIcon);
 }
 
 bool CursorNearEdge(const EditorVisit& v, int sx, int sy) {

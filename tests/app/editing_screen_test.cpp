@@ -67,8 +67,8 @@ TEST_P(EditingScreen, ShowsTheCursorAndSavesTheCells) {
   std::filesystem::copy_file(examples + "SAMPLE.MAP", dir.file("SAMPLE.MAP"));
   WriteWholeFile(dir.file("PLOTWY.CFG"), std::string("HEXMAPED1.0\r\n6\r\nTERRAIN.ICO\r\n") +
                                              (c.sampleMap ? "SAMPLE.MAP" : "") + "\r\n");
-  const std::string script = std::string("SPACE \"h\" \"e\" ") + c.keys +
-                             " ESC \"s\" \"m\" \"OUT.MAP\" ENTER ESC \"q\"";
+  const std::string script =
+      std::string("SPACE \"h\" \"e\" ") + c.keys + " ESC \"s\" \"m\" \"OUT.MAP\" ENTER ESC \"q\"";
   ASSERT_EQ(RunPlotwyn(dir.path(), script), 0);
   EXPECT_EQ(CursorShown(dir.file("text.log")), c.cursor);
   ASSERT_TRUE(PathExists(dir.file("OUT.MAP")));
@@ -121,7 +121,8 @@ TEST(EditingScreenVisits, LeavingAndComingBackKeepsTheCursorAndTheView) {
   std::filesystem::copy_file(examples + "SAMPLE.MAP", dir.file("SAMPLE.MAP"));
   WriteWholeFile(dir.file("PLOTWY.CFG"), "HEXMAPED1.0\r\n6\r\nTERRAIN.ICO\r\nSAMPLE.MAP\r\n");
   // Two moves in, a shot, out to the menu and straight back in, a shot.
-  RunPlotwyn(dir.path(), "SPACE \"h\" \"e\" RIGHT UP @shot before ESC \"e\" @shot after ESC ESC \"q\"");
+  RunPlotwyn(dir.path(),
+             "SPACE \"h\" \"e\" RIGHT UP @shot before ESC \"e\" @shot after ESC ESC \"q\"");
   RgbImage before, after;
   ASSERT_TRUE(LoadPng(dir.file("before.png"), before));
   ASSERT_TRUE(LoadPng(dir.file("after.png"), after));
