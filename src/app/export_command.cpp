@@ -1,6 +1,7 @@
 #include "app/export_command.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -86,12 +87,12 @@ bool FindPaper(std::string_view name, Paper& paper) {
   return false;
 }
 
-// A whole word that is a finite decimal number.
+// A whole word that is a finite number, with nothing before or after it.
 bool ParseNumber(const std::string& text, double& value) {
-  if (text.empty()) return false;
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(value) && text[0] != ' ';
+  return end == text.c_str() + text.size() && std::isfinite(value);
 }
 
 bool IsVectorFormat(ExportFormat format) {
@@ -131,15 +132,21 @@ bool SetValueOption(std::string_view name, const std::string& value, ExportReque
   if (name == "--scale") {
     given.scale = true;
     request.scale = number;
-  } else if (name == "--aspect") {
+    return true;
+  }
+  if (name == "--aspect") {
     request.aspect = number;
+    return true;
+  }
+  given.vectorOnly = true;
+  given.vectorOnlyName = std::string(name);
+  if (name == "--hex-size") {
+    request.hexSizeGiven = true;
+    request.hexSizeMm = number;
+  } else if (name == "--margin") {
+    request.marginMm = number;
   } else {
-    given.vectorOnly = true;
-    given.vectorOnlyName = std::string(name);
-    if (name == "--hex-size") request.hexSizeGiven = true;
-    (name == "--hex-size" ? request.hexSizeMm
-     : name == "--margin" ? request.marginMm
-                          : request.overlapMm) = number;
+    request.overlapMm = number;
   }
   return true;
 }
@@ -385,9 +392,9 @@ ExportParse ParseExportArguments(const std::vector<std::string>& words, ExportRe
         return ExportParse::BadUsage;
       }
       if (name == "--help") return ExportParse::Help;
-      (name == "--no-grid" ? request.grid : name == "--no-icons" ? request.icons
-                                                                 : request.inverse) =
-          name == "--inverse";
+      if (name == "--no-grid") request.grid = false;
+      if (name == "--no-icons") request.icons = false;
+      if (name == "--inverse") request.inverse = true;
       continue;
     }
     if (!TakesValue(name)) {

@@ -422,3 +422,51 @@ TEST_F(ExportCommandTest, HelpDescribesTheCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// Good command lines and what they ask for.
+TEST(ExportArguments, GoodCommandLines) {
+  struct Case {
+    std::vector<std::string> words;
+    ExportFormat format;
+    double scale, aspect;
+    bool grid, icons, inverse;
+    std::string map, output, icons_file;
+  };
+  const Case cases[] = {
+      {{"a.map", "b.png"}, ExportFormat::Png, 3.0, 1.0, true, true, false, "a.map", "b.png", ""},
+      {{"a.map", "B.PCX", "--scale=2.5", "--aspect", "0.775"},
+       ExportFormat::Pcx, 2.5, 0.775, true, true, false, "a.map", "B.PCX", ""},
+      {{"--no-grid", "--no-icons", "--inverse", "--icons", "t.ico", "a.map", "dir.x/b.Svg"},
+       ExportFormat::Svg, 3.0, 1.0, false, false, true, "a.map", "dir.x/b.Svg", "t.ico"},
+      // --format rules over the extension; after -- a word is a file even if it looks like
+      // an option.
+      {{"--format", "pdf", "--", "--odd.map", "b.png"},
+       ExportFormat::Pdf, 3.0, 1.0, true, true, false, "--odd.map", "b.png", ""},
+  };
+  for (const Case& c : cases) {
+    ExportRequest request;
+    std::string error;
+    SCOPED_TRACE(c.output);
+    ASSERT_EQ(ParseExportArguments(c.words, request, error), ExportParse::Run) << error;
+    EXPECT_EQ(request.format, c.format);
+    EXPECT_EQ(request.scale, c.scale);
+    EXPECT_EQ(request.aspect, c.aspect);
+    EXPECT_EQ(request.grid, c.grid);
+    EXPECT_EQ(request.icons, c.icons);
+    EXPECT_EQ(request.inverse, c.inverse);
+    EXPECT_EQ(request.mapFile, c.map);
+    EXPECT_EQ(request.outputFile, c.output);
+    EXPECT_EQ(request.iconFile, c.icons_file);
+    EXPECT_EQ(CheckExportRanges(request), "");
+  }
+  ExportRequest request;
+  std::string error;
+  EXPECT_EQ(ParseExportArguments({"--scale", " 2", "a.map", "b.png"}, request, error),
+            ExportParse::BadUsage);
+  EXPECT_EQ(ParseExportArguments({"a.map", "b.png", "--help"}, request, error),
+            ExportParse::Help);
+}
+
+}  // namespace
