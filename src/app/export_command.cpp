@@ -294,33 +294,12 @@ bool LoadInputs(const ExportRequest& request, const std::string& iconFile,
   return loaded;
 }
 
-// Writes the vector picture through a temporary file. The DOS code of a failed file
-// operation, or -1 for a failure of cairo (Problem says which).
-int WriteVectorFile(const ExportRequest& request, ProgressBar& bar, std::string& problem) {
-  SafeSave save;
-  if (!BeginSafeSave(save, request.outputFile)) return IOResult();
-  EraseOnInterrupt(save.temporary);
-  const ByteSink sink = [&save](const std::uint8_t* data, std::size_t size) {
-    WriteBytes(save.file, data, size);
-    return PeekIOResult() == 0;
-  };
-  const bool written = WriteVectorPicture(
-      Map, VectorOptionsOf(request), request.format == ExportFormat::Pdf, sink,
-      [&bar](int done, int total) { bar.Update(done, total); }, problem);
-  if (!written) {
-    const int code = PeekIOResult();
-    AbandonSafeSave(save);
-    IOResult();
-    return code != 0 ? code : -1;
-  }
-  return CommitSafeSave(save) ? 0 : IOResult();
-}
-
 // The output; false after the message.
 bool WriteOutput(const ExportRequest& request) {
   ProgressBar bar;
   std::string problem;
   int code = 0;
+  EraseOnInterrupt(SafeSaveTemporaryName(request.outputFile));
   switch (request.format) {
     case ExportFormat::Pcx: {
       PcxStripHooks hooks;
@@ -330,7 +309,6 @@ bool WriteOutput(const ExportRequest& request) {
         bar.Update(strip + 1, strips);
         return true;
       };
-      EraseOnInterrupt(SafeSaveTemporaryName(request.outputFile));
       const PcxFileResult result =
           WritePcxFile(Map, RasterOptions(request), request.outputFile, hooks);
       code = result.ioError;
@@ -341,7 +319,6 @@ bool WriteOutput(const ExportRequest& request) {
       break;
     }
     case ExportFormat::Png: {
-      EraseOnInterrupt(SafeSaveTemporaryName(request.outputFile));
       const PngFileResult result =
           WritePngFile(Map, RasterOptions(request), request.outputFile,
                        [&bar](int done, int total) { bar.Update(done, total); });
@@ -355,9 +332,17 @@ bool WriteOutput(const ExportRequest& request) {
       break;
     }
     case ExportFormat::Svg:
-    case ExportFormat::Pdf:
-      code = WriteVectorFile(request, bar, problem);
+    case ExportFormat::Pdf: {
+      const VectorFileResult result = WriteVectorFile(
+          Map, VectorOptionsOf(request), request.format == ExportFormat::Pdf, request.outputFile,
+          [&bar](int done, int total) { bar.Update(done, total); });
+      code = result.ioError;
+      if (code == 0 && !result.written) {
+        code = -1;
+        problem = result.problem;
+      }
       break;
+    }
   }
   EraseOnInterrupt("");
   bar.Finish();

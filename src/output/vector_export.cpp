@@ -10,7 +10,9 @@
 
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
+#include "ui/platform/dos_files.h"
 #include "ui/platform/small_font.h"
+#include "ui/safe_save.h"
 
 namespace {
 
@@ -384,4 +386,26 @@ bool WriteVectorPicture(const HexMap& map, const VectorOptions& options, bool pd
     return false;
   }
   return true;
+}
+
+VectorFileResult WriteVectorFile(const HexMap& map, const VectorOptions& options, bool pdf,
+                                 std::string_view name, const PageProgress& progress) {
+  VectorFileResult result;
+  SafeSave save;
+  if (!BeginSafeSave(save, name)) {
+    result.ioError = IOResult();
+    return result;
+  }
+  const ByteSink sink = [&save](const std::uint8_t* data, std::size_t size) {
+    WriteBytes(save.file, data, size);
+    return PeekIOResult() == 0;
+  };
+  if (!WriteVectorPicture(map, options, pdf, sink, progress, result.problem)) {
+    AbandonSafeSave(save);
+    result.ioError = IOResult();
+    return result;
+  }
+  result.written = CommitSafeSave(save);
+  result.ioError = IOResult();
+  return result;
 }

@@ -1,0 +1,86 @@
+// The export files of the batch command (PNG, SVG, PDF): written through a temporary file
+// that replaces the target only when complete.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "output/png_export.h"
+#include "output/vector_export.h"
+#include "support/hand_icons.h"
+#include "support/test_support.h"
+#include "ui/platform/dos_files.h"
+#include "ui/safe_save.h"
+
+namespace {
+
+enum class Kind { Png, Svg, Pdf };
+
+struct Written {
+  bool ok = false;
+  int ioError = 0;
+};
+
+Written WriteExport(Kind kind, const std::string& name) {
+  if (kind == Kind::Png) {
+    const PngFileResult r = WritePngFile(Map, PcxOptions{}, name, {});
+    return {r.end == PngEnd::Completed, r.ioError};
+  }
+  const VectorFileResult r = WriteVectorFile(Map, VectorOptions{}, kind == Kind::Pdf, name, {});
+  return {r.written, r.ioError};
+}
+
+class ExportFilesTest : public ::testing::TestWithParam<Kind> {
+ protected:
+  void SetUp() override {
+    NewMap(Map);
+    ClearIconLibrary(Icons);
+    Map.width = 5;
+    Map.length = 5;
+    AddHandIcon("A", {"D5,0", "D0,5"});
+    PlaceHandCell(2, 3, "A");
+  }
+  void TearDown() override {
+    InjectWriteFailureAfter(-1);
+    IOResult();
+    NewMap(Map);
+    ClearIconLibrary(Icons);
+  }
+  TempDir dir;
+};
+
+TEST_P(ExportFilesTest, ACompleteFileReplacesTheOldOne) {
+  const std::string name = dir.file("out");
+  WriteWholeFile(name, "the old picture");
+  const Written w = WriteExport(GetParam(), name);
+  EXPECT_TRUE(w.ok);
+  EXPECT_EQ(w.ioError, 0);
+  const std::string bytes = ReadWholeFile(name);
+  const std::string start[] = {"\x89PNG", "<?xml", "%PDF"};
+  EXPECT_EQ(bytes.substr(0, start[static_cast<int>(GetParam())].size()),
+            start[static_cast<int>(GetParam())]);
+  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(name)));
+}
+
+TEST_P(ExportFilesTest, AFullDiskLeavesTheOldFileByteForByte) {
+  const std::string name = dir.file("out");
+  WriteWholeFile(name, "the old picture");
+  InjectWriteFailureAfter(100);
+  const Written w = WriteExport(GetParam(), name);
+  InjectWriteFailureAfter(-1);
+  EXPECT_FALSE(w.ok);
+  EXPECT_EQ(w.ioError, 101);
+  EXPECT_EQ(ReadWholeFile(name), "the old picture");
+  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(name)));
+}
+
+TEST_P(ExportFilesTest, AMissingFolderIsPathNotFound) {
+  const Written w = WriteExport(GetParam(), dir.file("nowhere/out"));
+  EXPECT_FALSE(w.ok);
+  EXPECT_EQ(w.ioError, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ExportFilesTest,
+                         ::testing::Values(Kind::Png, Kind::Svg, Kind::Pdf));
+
+}  // namespace
