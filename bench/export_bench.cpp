@@ -27,7 +27,7 @@ void MakeLargestMap() {
     std::fprintf(stderr, "TERRAIN.ICO: %s\n", problem.c_str());
     std::exit(1);
   }
-  const char* names[] = {"WOODS", "HILLS", "WATER", "FOREST", "MOUNTAIN",
+  const char* names[] = {"WOODS", "HILLS",   "WATER",   "FOREST", "MOUNTAIN",
                          "TOWN",  "RDNE_SW", "RIVNE_S", "GRASS"};
   NewMap(Map);
   Map.width = 50;

@@ -152,9 +152,8 @@ bool SetValueOption(std::string_view name, const std::string& value, ExportReque
 }
 
 bool TakesValue(std::string_view name) {
-  constexpr std::string_view kValueOptions[] = {"--icons",    "--format", "--scale",
-                                                "--aspect",   "--hex-size", "--paper",
-                                                "--margin",   "--overlap"};
+  constexpr std::string_view kValueOptions[] = {"--icons",    "--format", "--scale",  "--aspect",
+                                                "--hex-size", "--paper",  "--margin", "--overlap"};
   return std::find(std::begin(kValueOptions), std::end(kValueOptions), name) !=
          std::end(kValueOptions);
 }
@@ -248,16 +247,16 @@ VectorOptions VectorOptionsOf(const ExportRequest& request) {
 // of sheets. Empty when fine.
 std::string CheckPictureSize(const ExportRequest& request, const HexMap& map) {
   if (IsVectorFormat(request.format)) {
-    const VectorLayout layout = LayOutVectorPicture(
-        map.width, map.length, VectorOptionsOf(request), request.format == ExportFormat::Pdf);
+    const VectorLayout layout = LayOutVectorPicture(map.width, map.length, VectorOptionsOf(request),
+                                                    request.format == ExportFormat::Pdf);
     const long sheets = static_cast<long>(layout.columns) * layout.rows;
     if (sheets > kMaxSheets)
       return "the poster would need " + std::to_string(sheets) + " sheets (at most " +
              std::to_string(kMaxSheets) + "); choose a smaller --hex-size";
     return {};
   }
-  const PictureGeometry g = PcxPictureGeometry(map.width, map.length, request.scale,
-                                               request.aspect);
+  const PictureGeometry g =
+      PcxPictureGeometry(map.width, map.length, request.scale, request.aspect);
   // The PCX header holds the last row in 16 bits.
   if (!PictureFitsBand(g) || (request.format == ExportFormat::Pcx && g.Y > 0xFFFF))
     return "the picture of " + std::to_string(g.X + 1) + " x " + std::to_string(g.Y + 1) +
@@ -303,8 +302,8 @@ bool WriteOutput(const ExportRequest& request) {
   switch (request.format) {
     case ExportFormat::Pcx: {
       PcxStripHooks hooks;
-      const int strips = StripCount(
-          PcxPictureGeometry(Map.width, Map.length, request.scale, request.aspect));
+      const int strips =
+          StripCount(PcxPictureGeometry(Map.width, Map.length, request.scale, request.aspect));
       hooks.afterStrip = [&bar, strips](int strip) {
         bar.Update(strip + 1, strips);
         return true;
@@ -325,9 +324,9 @@ bool WriteOutput(const ExportRequest& request) {
       code = result.ioError;
       if (code == 0 && result.end != PngEnd::Completed) {
         code = -1;
-        problem = result.end == PngEnd::NoBlock       ? "not enough memory"
-                  : result.end == PngEnd::TooLarge    ? "picture too large"
-                                                      : "the PNG encoder failed";
+        problem = result.end == PngEnd::NoBlock    ? "not enough memory"
+                  : result.end == PngEnd::TooLarge ? "picture too large"
+                                                   : "the PNG encoder failed";
       }
       break;
     }
@@ -430,8 +429,8 @@ std::string CheckExportRanges(const ExportRequest& r) {
   if (!(r.aspect > 0 && r.aspect < 10))
     return "--aspect: " + number(r.aspect) + " is out of range (0 < A < 10)";
   if (r.hexSizeGiven && !(r.hexSizeMm > 0 && r.hexSizeMm <= kMaxHexSizeMm))
-    return "--hex-size: " + number(r.hexSizeMm) + " is out of range (0 < MM <= " +
-           number(kMaxHexSizeMm) + ")";
+    return "--hex-size: " + number(r.hexSizeMm) +
+           " is out of range (0 < MM <= " + number(kMaxHexSizeMm) + ")";
   const PaperSize paper = PaperDimensions(r.paper);
   const double shortSide = std::min(paper.width, paper.height);
   const double maxMargin = (shortSide - kMinPrintableMm) / 2;
@@ -440,8 +439,8 @@ std::string CheckExportRanges(const ExportRequest& r) {
            " mm on this paper)";
   const double maxOverlap = (shortSide - 2 * r.marginMm) / 2;
   if (!(r.overlapMm >= 0 && r.overlapMm <= maxOverlap))
-    return "--overlap: " + number(r.overlapMm) + " is out of range (0 to " +
-           number(maxOverlap) + " mm, half the printable width)";
+    return "--overlap: " + number(r.overlapMm) + " is out of range (0 to " + number(maxOverlap) +
+           " mm, half the printable width)";
   return {};
 }
 

@@ -42,8 +42,8 @@ struct Picture {
 PngEnd EncodeStrips(png_structp png, png_infop info, const Picture& picture, png_bytep row) {
   if (setjmp(png_jmpbuf(png))) return PngEnd::EncoderFailed;
   const PictureGeometry& g = *picture.geometry;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(g.X + 1), static_cast<png_uint_32>(g.Y + 1),
-               1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(g.X + 1), static_cast<png_uint_32>(g.Y + 1), 1,
+               PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   // A one-bit map picture is long runs of equal bytes: filters only cost time here.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
@@ -88,8 +88,8 @@ PngEnd WritePngPicture(HexMap& map, const PcxOptions& options, const ByteSink& s
     PngStream stream{&sink};
     png_set_write_fn(png, &stream, WriteToSink, FlushNothing);
     std::vector<png_byte> row(static_cast<std::size_t>(g.X + 1 + 7) / 8);
-    const Picture picture{&g, {options.Hexagons, options.Icons}, map.root, options.Inverse,
-                          &progress};
+    const Picture picture{
+        &g, {options.Hexagons, options.Icons}, map.root, options.Inverse, &progress};
     end = EncodeStrips(png, info, picture, row.data());
     if (stream.failed) end = PngEnd::WriteFailed;
   }

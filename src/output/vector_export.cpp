@@ -70,8 +70,8 @@ VectorLayout FitToSheet(double unitsWide, double unitsHigh, const VectorOptions&
   for (bool landscape : {false, true}) {
     VectorLayout layout;
     SetSheet(layout, paper, landscape, options.marginMm);
-    layout.unitX = std::min(layout.printWidth / unitsWide,
-                            layout.printHeight / (unitsHigh * options.aspect));
+    layout.unitX =
+        std::min(layout.printWidth / unitsWide, layout.printHeight / (unitsHigh * options.aspect));
     if (layout.unitX > best.unitX) best = layout;
   }
   best.unitY = best.unitX * options.aspect;
@@ -81,8 +81,7 @@ VectorLayout FitToSheet(double unitsWide, double unitsHigh, const VectorOptions&
   return best;
 }
 
-VectorLayout TrueScale(double unitsWide, double unitsHigh, const VectorOptions& options,
-                       bool pdf) {
+VectorLayout TrueScale(double unitsWide, double unitsHigh, const VectorOptions& options, bool pdf) {
   VectorLayout layout;
   layout.unitY = options.hexSizeMm / kCellHeightUnits;
   layout.unitX = layout.unitY / options.aspect;
@@ -128,7 +127,7 @@ VectorLayout TrueScale(double unitsWide, double unitsHigh, const VectorOptions& 
 struct PagePlacement {
   double left = 0, top = 0;  // the picture's top-left corner on this page, in points
   double unitX = 0, unitY = 0;
-  double th = 0;  // the picture's height in map units
+  double th = 0;                                          // the picture's height in map units
   double clipX1 = 0, clipY1 = 0, clipX2 = 0, clipY2 = 0;  // what the page shows, in points
 
   double X(double x) const { return left + x * unitX; }
@@ -286,8 +285,8 @@ void DrawSheetMarks(cairo_t* cr, const VectorLayout& layout, const VectorOptions
   cairo_stroke(cr);
   const double capHeight = std::min(kLabelCapHeightMm * mm, (margin - gap) * 0.6);
   const std::string label = "ROW " + std::to_string(row + 1) + " OF " +
-                            std::to_string(layout.rows) + "  COLUMN " +
-                            std::to_string(column + 1) + " OF " + std::to_string(layout.columns);
+                            std::to_string(layout.rows) + "  COLUMN " + std::to_string(column + 1) +
+                            " OF " + std::to_string(layout.columns);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   DrawLabel(cr, label, x1 + length + gap, y2 + gap, capHeight);
   cairo_restore(cr);
@@ -326,8 +325,7 @@ double GridLineWidthMm(double hexHeightMm) { return std::clamp(hexHeightMm / 50,
 double IconLineWidthMm(double hexHeightMm) { return GridLineWidthMm(hexHeightMm) * 1.4; }
 
 bool WriteVectorPicture(const HexMap& map, const VectorOptions& options, bool pdf,
-                        const ByteSink& sink, const PageProgress& progress,
-                        std::string& problem) {
+                        const ByteSink& sink, const PageProgress& progress, std::string& problem) {
   const VectorLayout layout = LayOutVectorPicture(map.width, map.length, options, pdf);
   const double mm = pdf ? kPointsPerMm : 1.0;
   StreamState state{&sink};

@@ -47,7 +47,7 @@ struct VectorLayout {
   double originX = 0, originY = 0;
   double stepX = 0, stepY = 0;  // printable size less the overlap
   int columns = 1, rows = 1;
-  bool poster = false;          // more than one sheet
+  bool poster = false;  // more than one sheet
 };
 
 // The layout of the map's picture for a PDF (Pdf true) or an SVG. The SVG is never split
@@ -64,13 +64,12 @@ using PageProgress = std::function<void(int done, int total)>;
 // The SVG or PDF of the map (with the library's icons) to Sink. False when the sink
 // refused a write or cairo failed; Problem then says why.
 bool WriteVectorPicture(const HexMap& map, const VectorOptions& options, bool pdf,
-                        const ByteSink& sink, const PageProgress& progress,
-                        std::string& problem);
+                        const ByteSink& sink, const PageProgress& progress, std::string& problem);
 
 struct VectorFileResult {
   bool written = false;
-  int ioError = 0;       // the DOS code of the first file failure, 0 when there was none
-  std::string problem;   // cairo's reason when it failed by itself
+  int ioError = 0;      // the DOS code of the first file failure, 0 when there was none
+  std::string problem;  // cairo's reason when it failed by itself
 };
 
 // WriteVectorPicture into the file Name through a temporary file beside it, which replaces

@@ -1,5 +1,6 @@
 #include "app/export_command.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,7 +10,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fcntl.h>
 #include <map>
 #include <regex>
 #include <string>
@@ -112,11 +112,14 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
   const Case cases[] = {
       // Bad usage.
       {{"--frobnicate", "SAMPLE.MAP", "out.png"}, 2, p + "unknown option --frobnicate"},
-      {{"--format", "tiff", "SAMPLE.MAP", "out.png"}, 2,
+      {{"--format", "tiff", "SAMPLE.MAP", "out.png"},
+       2,
        p + "--format: unknown format tiff (pcx, png, svg or pdf)"},
-      {{"SAMPLE.MAP", "out.tif"}, 2,
+      {{"SAMPLE.MAP", "out.tif"},
+       2,
        p + "out.tif: cannot tell the format from the extension; use --format pcx|png|svg|pdf"},
-      {{"--paper", "a5", "SAMPLE.MAP", "out.pdf"}, 2,
+      {{"--paper", "a5", "SAMPLE.MAP", "out.pdf"},
+       2,
        p + "--paper: unknown paper a5 (a4, letter, a3 or legal)"},
       {{}, 2, p + "missing the MAP and OUTPUT arguments"},
       {{"SAMPLE.MAP"}, 2, p + "missing the OUTPUT argument"},
@@ -125,42 +128,59 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
       {{"--scale=", "SAMPLE.MAP", "out.png"}, 2, p + "--scale needs a value"},
       {{"--scale", "big", "SAMPLE.MAP", "out.png"}, 2, p + "--scale: big is not a number"},
       {{"--inverse=yes", "SAMPLE.MAP", "out.png"}, 2, p + "--inverse takes no value"},
-      {{"--hex-size", "25", "SAMPLE.MAP", "out.png"}, 2, p + "--hex-size applies to svg and pdf only"},
+      {{"--hex-size", "25", "SAMPLE.MAP", "out.png"},
+       2,
+       p + "--hex-size applies to svg and pdf only"},
       {{"--scale", "2", "SAMPLE.MAP", "out.svg"}, 2, p + "--scale applies to pcx and png only"},
-      {{"--format", "png", "SAMPLE.MAP", "SAMPLE.MAP"}, 2,
+      {{"--format", "png", "SAMPLE.MAP", "SAMPLE.MAP"},
+       2,
        p + "SAMPLE.MAP: is an input file; choose another OUTPUT"},
-      {{"--format", "png", "SAMPLE.MAP", "TERRAIN.ICO"}, 2,
+      {{"--format", "png", "SAMPLE.MAP", "TERRAIN.ICO"},
+       2,
        p + "TERRAIN.ICO: is an input file; choose another OUTPUT"},
       // Bad input.
-      {{"--scale", "10", "SAMPLE.MAP", "old.png"}, 1, p + "--scale: 10 is out of range (0 < S < 10)"},
+      {{"--scale", "10", "SAMPLE.MAP", "old.png"},
+       1,
+       p + "--scale: 10 is out of range (0 < S < 10)"},
       {{"--scale", "0", "SAMPLE.MAP", "out.pcx"}, 1, p + "--scale: 0 is out of range (0 < S < 10)"},
-      {{"--aspect", "-1", "SAMPLE.MAP", "out.png"}, 1,
+      {{"--aspect", "-1", "SAMPLE.MAP", "out.png"},
+       1,
        p + "--aspect: -1 is out of range (0 < A < 10)"},
-      {{"--hex-size", "0", "SAMPLE.MAP", "out.pdf"}, 1,
+      {{"--hex-size", "0", "SAMPLE.MAP", "out.pdf"},
+       1,
        p + "--hex-size: 0 is out of range (0 < MM <= 1000)"},
-      {{"--margin", "100", "SAMPLE.MAP", "out.pdf"}, 1,
+      {{"--margin", "100", "SAMPLE.MAP", "out.pdf"},
+       1,
        p + "--margin: 100 is out of range (0 to 95 mm on this paper)"},
-      {{"--overlap", "96", "SAMPLE.MAP", "out.pdf"}, 1,
+      {{"--overlap", "96", "SAMPLE.MAP", "out.pdf"},
+       1,
        p + "--overlap: 96 is out of range (0 to 95 mm, half the printable width)"},
       {{"NOSUCH.MAP", "old.png"}, 1, p + "NOSUCH.MAP: File not found (error 2)"},
-      {{"TERRAIN.ICO", "out.png"}, 1,
+      {{"TERRAIN.ICO", "out.png"},
+       1,
        p + "TERRAIN.ICO: not a hex map (its first line is not HEXMAPVER1.0)"},
-      {{"wide.map", "out.png"}, 1,
+      {{"wide.map", "out.png"},
+       1,
        p + "wide.map: map size out of range (width 5 to 50, length 5 to 100)"},
-      {{"--icons", "NOSUCH.ICO", "SAMPLE.MAP", "out.svg"}, 1,
+      {{"--icons", "NOSUCH.ICO", "SAMPLE.MAP", "out.svg"},
+       1,
        p + "NOSUCH.ICO: File not found (error 2)"},
-      {{"--icons", "SAMPLE.MAP", "SAMPLE.MAP", "out.png"}, 1,
+      {{"--icons", "SAMPLE.MAP", "SAMPLE.MAP", "out.png"},
+       1,
        p + "SAMPLE.MAP: not an icon file (its first line is not ICONVER1.0)"},
-      {{"maps/A.MAP", "out.png"}, 1,
+      {{"maps/A.MAP", "out.png"},
+       1,
        p + "maps/GONE.ICO (named in maps/PLOTWY.CFG): File not found (error 2)"},
       // 1505 x 2010 map units at 50 mm a unit on A4: 1 + ceil((75250 - 190) / 180) = 418
       // columns by 1 + ceil((100500 - 277) / 267) = 377 rows (turned: 282 x 559).
-      {{"--hex-size", "1000", "big.map", "out.pdf"}, 1,
+      {{"--hex-size", "1000", "big.map", "out.pdf"},
+       1,
        p + "big.map: the poster would need 157586 sheets (at most 10000); choose a smaller "
            "--hex-size"},
       // Round(1505 x 9.99) = 15035, Round(2010 x 9.99 x 9.99) = 200598: past the 16-bit
       // last row of the PCX header.
-      {{"--scale", "9.99", "--aspect", "9.99", "big.map", "out.pcx"}, 1,
+      {{"--scale", "9.99", "--aspect", "9.99", "big.map", "out.pcx"},
+       1,
        p + "big.map: the picture of 15036 x 200599 pixels is too large; choose a smaller "
            "--scale or --aspect"},
       {{"SAMPLE.MAP", "nowhere/out.png"}, 1, p + "nowhere/out.png: Path not found (error 3)"},
@@ -240,7 +260,7 @@ RgbImage Crop(const RgbImage& image, int left, int top, int width, int height) {
   for (int y = top; y < top + height; ++y)
     for (int x = left; x < left + width; ++x)
       out.rgb.push_back(x >= 0 && y >= 0 && x < image.width && y < image.height ? image.at(x, y)
-                                                                                 : 0xFFFFFF);
+                                                                                : 0xFFFFFF);
   return out;
 }
 
@@ -361,14 +381,15 @@ TEST_F(ExportCommandTest, PcxIsTheEditorsExportByteForByte) {
       {"start values", '6', "", {"--scale", "1.75"}},
       {"EGA aspect", '3', "", {"--scale", "1.75", "--aspect", "0.775"}},
       // Hexagons off, Inverse on, Scale 2.5.
-      {"changed options", '6',
+      {"changed options",
+       '6',
        "F2 ENTER SPACE ENTER DOWN*4 ENTER SPACE ENTER DOWN ENTER CBKSP \"2.5\" ENTER ESC",
        {"--no-grid", "--inverse", "--scale", "2.5"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteWholeFile(File("PLOTWY.CFG"),
-                   std::string("HEXMAPED1.0\r\n") + c.graphics + "\r\nTERRAIN.ICO\r\nSAMPLE.MAP\r\n");
+    WriteWholeFile(File("PLOTWY.CFG"), std::string("HEXMAPED1.0\r\n") + c.graphics +
+                                           "\r\nTERRAIN.ICO\r\nSAMPLE.MAP\r\n");
     std::filesystem::remove(File("EDITOR.PCX"));
     // Main menu, Hexmaps, Save, PCX; the script ends once the export is done.
     const std::string keys =
@@ -437,13 +458,37 @@ TEST(ExportArguments, GoodCommandLines) {
   const Case cases[] = {
       {{"a.map", "b.png"}, ExportFormat::Png, 3.0, 1.0, true, true, false, "a.map", "b.png", ""},
       {{"a.map", "B.PCX", "--scale=2.5", "--aspect", "0.775"},
-       ExportFormat::Pcx, 2.5, 0.775, true, true, false, "a.map", "B.PCX", ""},
+       ExportFormat::Pcx,
+       2.5,
+       0.775,
+       true,
+       true,
+       false,
+       "a.map",
+       "B.PCX",
+       ""},
       {{"--no-grid", "--no-icons", "--inverse", "--icons", "t.ico", "a.map", "dir.x/b.Svg"},
-       ExportFormat::Svg, 3.0, 1.0, false, false, true, "a.map", "dir.x/b.Svg", "t.ico"},
+       ExportFormat::Svg,
+       3.0,
+       1.0,
+       false,
+       false,
+       true,
+       "a.map",
+       "dir.x/b.Svg",
+       "t.ico"},
       // --format rules over the extension; after -- a word is a file even if it looks like
       // an option.
       {{"--format", "pdf", "--", "--odd.map", "b.png"},
-       ExportFormat::Pdf, 3.0, 1.0, true, true, false, "--odd.map", "b.png", ""},
+       ExportFormat::Pdf,
+       3.0,
+       1.0,
+       true,
+       true,
+       false,
+       "--odd.map",
+       "b.png",
+       ""},
   };
   for (const Case& c : cases) {
     ExportRequest request;
@@ -465,8 +510,7 @@ TEST(ExportArguments, GoodCommandLines) {
   std::string error;
   EXPECT_EQ(ParseExportArguments({"--scale", " 2", "a.map", "b.png"}, request, error),
             ExportParse::BadUsage);
-  EXPECT_EQ(ParseExportArguments({"a.map", "b.png", "--help"}, request, error),
-            ExportParse::Help);
+  EXPECT_EQ(ParseExportArguments({"a.map", "b.png", "--help"}, request, error), ExportParse::Help);
 }
 
 }  // namespace

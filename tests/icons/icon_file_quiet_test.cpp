@@ -19,8 +19,7 @@ struct QuietIconCase {
 const QuietIconCase kQuietIconCases[] = {
     {"two_icons.ico", true, "", {}, {"HILL", "TOWN"}},
     {"no_such_file.ico", false, "File not found (error 2)", {}, {}},
-    {"lower_case_header.ico", false, "not an icon file (its first line is not ICONVER1.0)", {},
-     {}},
+    {"lower_case_header.ico", false, "not an icon file (its first line is not ICONVER1.0)", {}, {}},
     {"bad_commands.ico",
      true,
      "",
@@ -38,9 +37,9 @@ TEST_P(IconFileQuietTest, ReadsWithoutTheScreen) {
   IconLibrary library = nullptr;
   std::string problem;
   std::vector<std::string> warnings;
-  EXPECT_EQ(ReadIconFileQuietly(library, std::string("icons_data/reader/") + c.file, problem,
-                                warnings),
-            c.loads);
+  EXPECT_EQ(
+      ReadIconFileQuietly(library, std::string("icons_data/reader/") + c.file, problem, warnings),
+      c.loads);
   EXPECT_EQ(problem, c.problem);
   EXPECT_EQ(warnings, c.warnings);
   std::vector<std::string> names;

@@ -35,8 +35,7 @@ TEST_P(MapFileQuietTest, ReadsWithoutTheScreen) {
   map.width = 7;
   map.length = 7;
   std::string problem;
-  const bool loaded =
-      ReadMapQuietly(std::string("map_data/reader/") + c.file, map, problem);
+  const bool loaded = ReadMapQuietly(std::string("map_data/reader/") + c.file, map, problem);
   EXPECT_EQ(loaded, c.loads);
   EXPECT_EQ(problem, c.problem);
   EXPECT_TRUE(backend.texts.empty());
