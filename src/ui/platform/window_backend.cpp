@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "ui/platform/graphics.h"
@@ -26,14 +25,18 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // A program that polls for a key in a loop (the line input's cursor blinks every 1500 empty
-// polls) runs at one poll per 0.27 ms, so the cursor blinks about every 0.4 s, and sleeps
-// whenever it runs 5 ms ahead of that pace (fewer, longer sleeps cost less). Events are
-// pumped every 10 ms meanwhile.
+// polls) runs at one poll per 0.27 ms, so the cursor blinks about every 0.4 s. It sleeps
+// whenever it runs 50 ms ahead of that pace: each wake-up costs far more than the polls it
+// lets through, so few long sleeps keep a waiting program near 0% of a core. The sleep
+// waits on the window's events, so a key ends it at once. A program busy between its polls
+// never gets ahead; its events are pumped every 10 ms.
 constexpr auto kPollPace = 270us;
-constexpr auto kSleepAhead = 5ms;
+constexpr auto kSleepAhead = 50ms;
 constexpr auto kPumpInterval = 10ms;
 // After a busy spell the pace starts afresh instead of letting polls run unpaced.
 constexpr auto kPaceCatchUpLimit = 50ms;
+
+constexpr auto kAudioIdleRelease = 2s;
 
 constexpr int kRefusedCloseHertz = 220;
 constexpr int kRefusedCloseMilliseconds = 200;
@@ -147,7 +150,6 @@ class WindowBackend : public Backend {
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
       frameInterval_ = std::chrono::milliseconds(1000 / mode.refresh_rate);
-    OpenAudio();
     // The program has no mouse; ignoring its motion keeps an idle window idle.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StartTextInput();
@@ -157,9 +159,8 @@ class WindowBackend : public Backend {
 
   void Close() {
     ToneOff();
-    if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+    CloseAudio();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    audio_ = 0;
     window_ = nullptr;
     SDL_Quit();
   }
@@ -168,6 +169,7 @@ class WindowBackend : public Backend {
     if (wait) {
       PumpEvents();
       while (KeyQueueEmpty()) {
+        ReleaseIdleAudio();
         Present();
         SDL_Event event;
         // Wake up for a frame that the display rate held back, else only for events.
@@ -175,10 +177,11 @@ class WindowBackend : public Backend {
       }
       return;
     }
-    PacePoll();
     const auto now = Clock::now();
+    if (PacePoll(now)) return;
     if (now >= nextPump_) {
       nextPump_ = now + kPumpInterval;
+      ReleaseIdleAudio();
       PumpEvents();
       Present();
     }
@@ -201,14 +204,19 @@ class WindowBackend : public Backend {
   }
 
   void ToneOn(int hertz) override {
-    toneHertz = hertz > 0 ? hertz : 0;
-    if (audio_ != 0) SDL_PauseAudioDevice(audio_, hertz > 0 ? 0 : 1);
+    if (hertz <= 0) return ToneOff();
+    toneHertz = hertz;
+    if (audio_ == 0 && !audioMissing_) OpenAudio();
+    if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
   }
 
-  // The device is paused between tones so that silence costs nothing.
+  // A paused device still plays silence and wakes its thread for every buffer, so a
+  // device silent for a while is closed (ReleaseIdleAudio) and opened again for the next
+  // tone.
   void ToneOff() override {
     toneHertz = 0;
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 1);
+    silentSince_ = Clock::now();
   }
 
   void Delay(int milliseconds) override {
@@ -247,6 +255,8 @@ class WindowBackend : public Backend {
   }
 
   void OpenAudioDevice() {
+    // Without a device the program stays silent; it does not look again.
+    audioMissing_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{};
     want.freq = kAudioRate;
@@ -255,13 +265,55 @@ class WindowBackend : public Backend {
     want.samples = 512;
     want.callback = FillAudio;
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    audioMissing_ = audio_ == 0;
+    if (audioMissing_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
-  void PacePoll() {
-    const auto now = Clock::now();
+  // The subsystem goes with the device: some drivers keep a thread looking for devices.
+  void CloseAudio() {
+    if (audio_ == 0) return;
+    SDL_CloseAudioDevice(audio_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio_ = 0;
+  }
+
+  void ReleaseIdleAudio() {
+    if (audio_ != 0 && toneHertz.load() == 0 && Clock::now() - silentSince_ > kAudioIdleRelease)
+      CloseAudio();
+  }
+
+  // Keeps the polls to their pace; true when it slept (and took the events meanwhile).
+  bool PacePoll(Clock::time_point now) {
     if (now - pollDeadline_ > kPaceCatchUpLimit) pollDeadline_ = now;
     pollDeadline_ += kPollPace;
-    if (pollDeadline_ - now > kSleepAhead) std::this_thread::sleep_until(pollDeadline_);
+    if (pollDeadline_ - now <= kSleepAhead) return false;
+    ReleaseIdleAudio();
+    WaitForEventsUntil(pollDeadline_);
+    nextPump_ = Clock::now() + kPumpInterval;
+    return true;
+  }
+
+  // Sleeps until Deadline, showing frames and taking events; a key ends the sleep early.
+  // Each wait for events costs several calls into the display system, so a sleep that
+  // nothing interrupts is one wait.
+  void WaitForEventsUntil(Clock::time_point deadline) {
+    for (;;) {
+      Present();
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) return;
+      // A frame that the display rate held back is shown as soon as it may be.
+      const bool frameHeld = changed_;
+      const auto timeout =
+          static_cast<int>(frameHeld ? std::min<long long>(left.count(), 5) : left.count());
+      SDL_Event event;
+      if (!SDL_WaitEventTimeout(&event, timeout)) {
+        if (frameHeld) continue;
+        return;
+      }
+      HandleEvent(event);
+      PumpEvents();
+      if (!KeyQueueEmpty()) return;
+    }
   }
 
   void PumpEvents() {
@@ -404,6 +456,8 @@ class WindowBackend : public Backend {
 
   SDL_Window* window_ = nullptr;
   SDL_AudioDeviceID audio_ = 0;
+  bool audioMissing_ = false;
+  Clock::time_point silentSince_{};
 
   IndexedPicture picture_, shown_;
   Axis axisX_, axisY_;
