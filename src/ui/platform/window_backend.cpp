@@ -132,11 +132,11 @@ class WindowBackend : public Backend {
       error = "no display found (DISPLAY or WAYLAND_DISPLAY is not set)";
       return false;
     }
-    int scale = 1;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-      while (640 * (scale + 1) <= usable.w * 9 / 10 && 480 * (scale + 1) <= usable.h * 9 / 10)
-        ++scale;
+    SDL_DisplayMode desktop{};
+    SDL_Rect usable{};
+    const bool known = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, desktop.w, desktop.h};
+    const int scale = known ? OpeningWindowScale(desktop.w, desktop.h, usable.w, usable.h) : 1;
     window_ = SDL_CreateWindow("Plotwyn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                640 * scale, 480 * scale, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) return Failed(error);
@@ -486,6 +486,12 @@ Backend* StartWindowBackend(std::string& error) {
   }
   opened = true;
   return &window;
+}
+
+int OpeningWindowScale(int desktopWidth, int desktopHeight, int usableWidth, int usableHeight) {
+  const int width = std::min(desktopWidth * 9 / 10, usableWidth);
+  const int height = std::min(desktopHeight * 9 / 10, usableHeight);
+  return std::max(1, std::min(width / 640, height / 480));
 }
 
 void StopWindowBackend() {

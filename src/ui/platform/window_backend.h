@@ -11,3 +11,8 @@
 // current backend.
 Backend* StartWindowBackend(std::string& error);
 void StopWindowBackend();
+
+// How many times the 640 x 480 picture the window opens at: the largest whole multiple
+// that fits in 90% of the desktop and inside its usable area (the desktop less panels), at
+// least 1. Whole multiples keep every pixel sharp; 1920 x 1080 gives 2 (1280 x 960).
+int OpeningWindowScale(int desktopWidth, int desktopHeight, int usableWidth, int usableHeight);
