@@ -28,7 +28,8 @@ void CloseWindow(PopupWindow& w) {
   SetViewPort(v.x1, v.y1, v.x2, v.y2, v.clip);
   PutImage(w.X1, w.Y1, w.Image, CopyPut);
   HeapFree(w.Image);
-  // The pointer is deliberately kept: a record is closed once only.
+  // A second close of the same record finds no image and does nothing.
+  w.Image = nullptr;
 }
 
 void DrawWindowFrame(const PopupWindow& w) {

@@ -158,6 +158,20 @@ TEST_F(ToolkitTest, WindowThatNeeds64KbFailsAndDrawsNothing) {
   EXPECT_EQ(ScreenCopy(), before);
 }
 
+TEST_F(ToolkitTest, ClosingAClosedWindowDoesNothing) {
+  FullScreenView();
+  const std::size_t freeBefore = MemAvail();
+  PopupWindow w;
+  ASSERT_TRUE(OpenWindow(100, 100, 300, 200, "Once", w));
+  CloseWindow(w);
+  EXPECT_EQ(MemAvail(), freeBefore);
+  Line(0, 0, ScreenMaxX, ScreenMaxY);  // drawn where the window was, after it closed
+  const auto after = ScreenCopy();
+  CloseWindow(w);
+  EXPECT_EQ(ScreenCopy(), after);
+  EXPECT_EQ(MemAvail(), freeBefore);
+}
+
 TEST_F(ToolkitTest, WindowWithoutMemoryFailsAndCallsTheHook) {
   static int hookCalls = 0;
   hookCalls = 0;
