@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "app/main_menu.h"
@@ -54,6 +55,8 @@ void DrawBannerBox() {
   WriteAt(22, 14, "\xC8" + edge + "\xBC");
 }
 
+constexpr std::string_view kLoadingLine = "Loading configuration file...";
+
 void ShowBanner() {
   const bool monochrome = IsMonochrome() || ParamStr(1) == "B";
   ClrScr();
@@ -64,7 +67,17 @@ void ShowBanner() {
   WriteAt(27, 10, "Plotwyn Version 1.0");
   WriteAt(24, 11, kBannerNotice);
   TextColor(7);
-  WriteAt(24, 13, "Loading configuration file...");
+  WriteAt(24, 13, kLoadingLine);
+}
+
+// Writes Message over the loading line, and blanks over what is left of that line, so that
+// no tail of it stays beside a shorter message. The bell takes no cell.
+void ReplaceLoadingLine(std::string_view message) {
+  GotoXY(24, 13);
+  TextWrite(message);
+  const auto cells = static_cast<std::size_t>(
+      std::count_if(message.begin(), message.end(), [](char c) { return c != '\a'; }));
+  if (cells < kLoadingLine.size()) TextWrite(std::string(kLoadingLine.size() - cells, ' '));
 }
 
 // Reads the four lines of the configuration; returns the graphics choice character.
@@ -72,8 +85,7 @@ char ReadConfigurationFile() {
   DosFile file;
   OpenRead(file, kConfigurationFile);
   if (const int code = IOResult(); code != 0) {
-    GotoXY(24, 13);
-    TextWrite(code == 2 ? "\aPLOTWY.CFG file not found!   " : "ERROR: \aDisk error!");
+    ReplaceLoadingLine(code == 2 ? "\aPLOTWY.CFG file not found!   " : "ERROR: \aDisk error!");
     WaitForKey();
     return '8';
   }
