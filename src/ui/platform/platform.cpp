@@ -1,5 +1,7 @@
 #include "ui/platform/platform.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -104,7 +106,15 @@ bool ParseOptions(int argc, char** argv, PlatformOptions& options, bool& help, b
   return true;
 }
 
+// False with errno set when the script cannot be read. A directory opens as a stream that
+// reads as nothing, so it is refused by name first; a pipe (a script written by another
+// program as it runs) is read as any file is.
 bool ReadScript(const std::string& path, std::string& text) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::ostringstream content;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -333,6 +336,45 @@ TEST_F(PlatformStartTest, AScriptWithABadTokenStopsBeforeTheProgramRuns) {
   EXPECT_NE(err.find("keys.script:2: unknown key \"F99\""), std::string::npos) << err;
   EXPECT_EQ(Run({"--script", dir.file("missing.script")}), PlatformStart::ExitError);
   EXPECT_NE(err.find("missing.script"), std::string::npos) << err;
+}
+
+TEST_F(PlatformStartTest, AScriptThatCannotBeReadIsRefusedWithItsReason) {
+  const std::string folder = dir.file("folder.script"), locked = dir.file("locked.script");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  WriteWholeFile(locked, "ENTER");
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  struct Case {
+    std::string path, reason;
+  };
+  const Case cases[] = {{dir.file("missing.script"), "No such file or directory"},
+                        {folder, "Is a directory"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run({"--script", c.path, "--shots", dir.path()}), PlatformStart::ExitError) << c.path;
+    EXPECT_NE(err.find(c.path + ": " + c.reason), std::string::npos) << err;
+  }
+  // Root reads any file; the unreadable one is tried as nobody.
+  const bool refused = AsNobody([&] {
+    return Run({"--script", locked, "--shots", dir.path()}) == PlatformStart::ExitError &&
+           err.find(locked + ": Permission denied") != std::string::npos;
+  });
+  EXPECT_TRUE(refused);
+}
+
+TEST_F(PlatformStartTest, AScriptCanComeThroughAPipe) {
+  const std::string fifo = dir.file("keys.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    alarm(5);
+    std::FILE* out = std::fopen(fifo.c_str(), "w");
+    const bool ok = out != nullptr && std::fputs("ENTER @shot x\n", out) >= 0;
+    _exit(out != nullptr && std::fclose(out) == 0 && ok ? 0 : 1);
+  }
+  ASSERT_GT(writer, 0);
+  EXPECT_EQ(Run({"--script", fifo, "--shots", dir.path()}), PlatformStart::Run) << err;
+  int status = 0;
+  EXPECT_EQ(waitpid(writer, &status, 0), writer);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(PlatformStartTest, OptionsAreTakenAndTheRestIsLeftToTheProgram) {
