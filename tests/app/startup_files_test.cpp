@@ -107,6 +107,28 @@ TEST(StartupFiles, MissingMapShowsTheErrorAndTheMenuStarts) {
   EXPECT_EQ(menu.at(169, 240), 0x000000u);
 }
 
+// An icon or map file named in the configuration that is no file is refused at once with
+// access denied, and the main menu starts.
+TEST(StartupFiles, StartUpFileThatIsNoFileIsRefused) {
+  for (const bool map : {false, true}) {
+    for (const SpecialKind kind : kSpecialKinds) {
+      SCOPED_TRACE(std::string(map ? "map " : "icons ") + SpecialKindName(kind));
+      TempDir dir;
+      WriteWholeFile(dir.file("PLOTWY.CFG"),
+                     map ? Configuration("", "SPECIAL") : Configuration("SPECIAL", ""));
+      const SpecialFile special(kind, dir.file("SPECIAL"));
+      ASSERT_TRUE(special.made());
+      ASSERT_EQ(RunPlotwynWithin(1, dir.path(), "SPACE SPACE \"q\""), 0);
+      const auto log = ReadTextLog(dir.file("text.log"));
+      const int loading = FirstIndex(log, map ? "Loading map..." : "Loading icons...");
+      const int error = FirstIndex(log, "Error #5 - File access denied.");
+      ASSERT_GE(loading, 0);
+      EXPECT_GT(error, loading);
+      EXPECT_GT(FirstIndex(log, "H", error), error);  // the menu bar after the error
+    }
+  }
+}
+
 TEST(StartupFiles, EmptyIconLineLoadsOnlyTheMap) {
   TempDir dir;
   WriteWholeFile(dir.file("PLOTWY.CFG"), Configuration("", "MAP.MAP"));

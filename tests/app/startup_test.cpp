@@ -159,14 +159,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConfigurationFile, ::testing::Values(
   [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST(Startup, UnreadableConfigurationIsADiskError) {
-  TempDir dir;
-  // A directory of that name cannot be opened as a file.
-  ASSERT_EQ(std::system(("mkdir " + dir.file("PLOTWY.CFG")).c_str()), 0);
-  ASSERT_EQ(RunPlotwyn(dir.path(), "@shot banner SPACE SPACE \"q\""), 0);
-  TextShot banner;
-  ASSERT_TRUE(LoadTextShot(dir.file("banner.txt"), banner));
-  EXPECT_EQ(At(banner, 24, 13, 18), U"ERROR: Disk error!");
+// A configuration that is no file (a directory, or a special file that would block or never
+// end) is a disk error; the message replaces the whole loading line and start-up goes on.
+TEST(Startup, ConfigurationThatIsNoFileIsADiskError) {
+  for (const SpecialKind kind : kSpecialKinds) {
+    SCOPED_TRACE(SpecialKindName(kind));
+    TempDir dir;
+    const SpecialFile special(kind, dir.file("PLOTWY.CFG"));
+    ASSERT_TRUE(special.made());
+    ASSERT_EQ(RunPlotwynWithin(1, dir.path(), "@shot banner SPACE @shot title SPACE \"q\""), 0);
+    TextShot banner;
+    ASSERT_TRUE(LoadTextShot(dir.file("banner.txt"), banner));
+    EXPECT_EQ(At(banner, 22, 13, 36), U"║ ERROR: Disk error!" + Repeat(U' ', 15) + U"║");
+    RgbImage title;
+    ASSERT_TRUE(LoadPng(dir.file("title.png"), title));
+    ExpectWindowOutline(title, 168, 170, 468, 270);
+  }
 }
 
 }  // namespace

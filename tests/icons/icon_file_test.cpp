@@ -134,6 +134,11 @@ const ReaderCase kReaderCases[] = {
    "HILL:M-8,-4 D4,8 D4,-8|TOWN:M-5,-5 D10,0 D0,10 D-10,0 D0,-10", {}},
   {"two_icons_lf.ico", "", 0, true,
    "HILL:M-8,-4 D4,8 D4,-8|TOWN:M-5,-5 D10,0 D0,10 D-10,0 D0,-10", {}},
+  // A DOS end-of-file mark (Ctrl-Z) on a line of its own ends the file.
+  {"ctrl_z_end.ico", "", 0, true,
+   "HILL:M-8,-4 D4,8 D4,-8|TOWN:M-5,-5 D10,0 D0,10 D-10,0 D0,-10", {}},
+  {"ctrl_z_line_ends.ico", "", 0, true,
+   "HILL:M-8,-4 D4,8 D4,-8|TOWN:M-5,-5 D10,0 D0,10 D-10,0 D0,-10", {}},
   // Names stay as written: lower case sorts after every upper-case name.
   {"lower_case_name.ico", "TOWN:", 0, true, "TOWN:|hill:D1,1", {}},
   {"long_name.ico", "", 0, true, "MOUNTAIN:D1,1", {}},
@@ -380,6 +385,45 @@ TEST_F(IconFileTest, LoadDialog) {
     EXPECT_TRUE(KeyQueueEmpty());
     EXPECT_EQ(Describe(library), c.library);
     EXPECT_EQ(Count(Messages(), kLoadPrompt), c.prompts);
+  }
+}
+
+// A name that is no file (one that would block or never end, or a directory) is refused
+// by both dialogs with access denied, at once; the prompt comes back and nothing is
+// written in its place.
+TEST_F(IconFileTest, DialogsRefuseWhatIsNoFile) {
+  for (const SpecialKind kind : kSpecialKinds) {
+    SCOPED_TRACE(SpecialKindName(kind));
+    const std::string path = dir.file(std::string("SPECIAL") + std::to_string(int(kind)));
+    const SpecialFile special(kind, path);
+    ASSERT_TRUE(special.made());
+    const AlarmWithin second(1);
+    ClearIconLibrary(library);
+    library = MakeLibrary("A:D1,1");
+    CurrentIconFile = path;
+    IconsChanged = true;
+    Keys({kEnter, ' ', kEsc});
+    backend.texts.clear();
+    SaveIconsDialog(library);
+    EXPECT_TRUE(KeyQueueEmpty());
+    std::vector<std::string> messages = Messages();
+    EXPECT_EQ(Count(messages, "Error #5 - File access denied."), 1);
+    EXPECT_EQ(Count(messages, kOverwrite), 0);
+    EXPECT_EQ(Count(messages, kSavePrompt), 2);
+    EXPECT_TRUE(IconsChanged);
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_FALSE(S_ISREG(st.st_mode));
+    EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
+
+    IconsChanged = false;
+    Keys({kEnter, ' ', kEsc});
+    LoadIconsDialog(library);
+    EXPECT_TRUE(KeyQueueEmpty());
+    messages = Messages();
+    EXPECT_EQ(Count(messages, "Error #5 - File access denied."), 1);
+    EXPECT_EQ(Count(messages, kLoadPrompt), 2);
+    EXPECT_EQ(Describe(library), "A:D1,1");
   }
 }
 

@@ -127,6 +127,9 @@ const ReaderCase kReaderCases[] = {
   // A blank line at the end reads as one more cell: the number at the end of the file is
   // 0, its name empty.
   {"blank_line_at_end.map",     true,  10,  8, "770:TREE(0:,-)", {}},
+  // A DOS end-of-file mark (Ctrl-Z) on a line of its own ends the file.
+  {"ctrl_z_end.map",            true,  10,  8, "770:TREE(261:HILL,-)", {}},
+  {"ctrl_z_line_end.map",       true,  10,  8, "770:TREE(261:HILL,-)", {}},
   // Keys off the map are kept as written; a key above 65535 keeps its low 16 bits.
   {"keys_off_the_map.map",      true,   5,  5, "5:COLZERO(-,1280:ROWZERO(5:WRAPPED,25700:BEYOND))", {}},
   {"lower_case_magic.map",      false, 20, 40, "-", {kNotAMap}},
@@ -370,6 +373,43 @@ TEST_F(MapFileTest, UnwritableDirectoryKeepsTheOldFile) {
   EXPECT_TRUE(childSawError);
   EXPECT_EQ(ReadWholeFile(path), old);
   EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
+}
+
+// A name that is no file (one that would block or never end, or a directory) is refused
+// by both dialogs with access denied, at once; the prompt comes back and nothing is
+// written in its place.
+TEST_F(MapFileTest, DialogsRefuseWhatIsNoFile) {
+  for (const SpecialKind kind : kSpecialKinds) {
+    SCOPED_TRACE(SpecialKindName(kind));
+    const std::string path = dir.file(std::string("SPECIAL") + std::to_string(int(kind)));
+    const SpecialFile special(kind, path);
+    ASSERT_TRUE(special.made());
+    const AlarmWithin second(1);
+    MakeEditedMap();
+    CurrentMapFile = path;
+    Keys({kEnter, ' ', kEsc});
+    backend.texts.clear();
+    SaveMapDialog(map);
+    EXPECT_TRUE(KeyQueueEmpty());
+    std::vector<std::string> messages = Messages();
+    EXPECT_EQ(Count(messages, "Error #5 - File access denied."), 1);
+    EXPECT_EQ(Count(messages, kOverwrite), 0);
+    EXPECT_EQ(Count(messages, kSavePrompt), 2);
+    EXPECT_TRUE(map.changed);
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_FALSE(S_ISREG(st.st_mode));
+    EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
+
+    map.changed = false;
+    Keys({kEnter, ' ', kEsc});
+    LoadMapDialog(originX, originY, map);
+    EXPECT_TRUE(KeyQueueEmpty());
+    messages = Messages();
+    EXPECT_EQ(Count(messages, "Error #5 - File access denied."), 1);
+    EXPECT_EQ(Count(messages, kLoadPrompt), 2);
+    EXPECT_EQ(Shape(map.root), "-");
+  }
 }
 
 TEST_F(MapFileTest, ChangesQuestion) {

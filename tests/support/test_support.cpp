@@ -3,6 +3,9 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,11 +42,17 @@ bool PathExists(const std::string& path) { return std::filesystem::exists(path);
 
 int RunPlotwyn(const std::string& dir, const std::string& script,
                const std::vector<std::string>& extraArgs) {
+  return RunPlotwynWithin(0, dir, script, extraArgs);  // an alarm of 0 is none
+}
+
+int RunPlotwynWithin(unsigned seconds, const std::string& dir, const std::string& script,
+                     const std::vector<std::string>& extraArgs) {
   const std::string scriptPath = dir + "/keys.script";
   WriteWholeFile(scriptPath, script);
   pid_t child = fork();
   if (child == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
+    alarm(seconds);  // kept across exec: a blocked program is ended by the signal
     std::vector<std::string> args = {PLOTWYN_BINARY, "--script", scriptPath, "--shots", dir};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
@@ -56,6 +65,52 @@ int RunPlotwyn(const std::string& dir, const std::string& script,
   if (child < 0 || waitpid(child, &status, 0) < 0) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+const char* SpecialKindName(SpecialKind kind) {
+  switch (kind) {
+    case SpecialKind::Fifo:
+      return "FIFO";
+    case SpecialKind::Device:
+      return "link to /dev/zero";
+    case SpecialKind::Socket:
+      return "socket";
+    case SpecialKind::Directory:
+      return "directory";
+  }
+  return "?";
+}
+
+SpecialFile::SpecialFile(SpecialKind kind, const std::string& path) {
+  switch (kind) {
+    case SpecialKind::Fifo:
+      made_ = mkfifo(path.c_str(), 0666) == 0;
+      break;
+    case SpecialKind::Device:
+      made_ = symlink("/dev/zero", path.c_str()) == 0;
+      break;
+    case SpecialKind::Directory:
+      made_ = mkdir(path.c_str(), 0777) == 0;
+      break;
+    case SpecialKind::Socket: {
+      socket_ = socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      if (path.size() >= sizeof(address.sun_path)) break;
+      path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+      made_ = socket_ >= 0 &&
+              bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+              listen(socket_, 1) == 0;
+      break;
+    }
+  }
+}
+
+SpecialFile::~SpecialFile() {
+  if (socket_ >= 0) close(socket_);
+}
+
+AlarmWithin::AlarmWithin(unsigned seconds) { alarm(seconds); }
+AlarmWithin::~AlarmWithin() { alarm(0); }
 
 bool AsNobody(const std::function<bool()>& body) {
   const pid_t child = fork();

@@ -30,6 +30,40 @@ bool PathExists(const std::string& path);
 int RunPlotwyn(const std::string& dir, const std::string& script,
                const std::vector<std::string>& extraArgs = {});
 
+// RunPlotwyn, but the program is ended after Seconds (and -1 returned) should it block.
+int RunPlotwynWithin(unsigned seconds, const std::string& dir, const std::string& script,
+                     const std::vector<std::string>& extraArgs = {});
+
+// Something at a path that is not a regular file, as a hostile or careless name may give:
+// a FIFO nobody writes to, a link to the endless device /dev/zero, a listening socket
+// (open while the object lives), a directory.
+enum class SpecialKind { Fifo, Device, Socket, Directory };
+const char* SpecialKindName(SpecialKind kind);
+inline constexpr SpecialKind kSpecialKinds[] = {SpecialKind::Fifo, SpecialKind::Device,
+                                                SpecialKind::Socket, SpecialKind::Directory};
+class SpecialFile {
+ public:
+  SpecialFile(SpecialKind kind, const std::string& path);
+  ~SpecialFile();
+  SpecialFile(const SpecialFile&) = delete;
+  SpecialFile& operator=(const SpecialFile&) = delete;
+  bool made() const { return made_; }
+
+ private:
+  int socket_ = -1;
+  bool made_ = false;
+};
+
+// Ends the test process with SIGALRM unless it is gone within Seconds: for code that
+// must not block.
+class AlarmWithin {
+ public:
+  explicit AlarmWithin(unsigned seconds);
+  ~AlarmWithin();
+  AlarmWithin(const AlarmWithin&) = delete;
+  AlarmWithin& operator=(const AlarmWithin&) = delete;
+};
+
 // Runs Body in a child process that has dropped root for the user nobody (uid and gid
 // 65534); true when the child got there and Body returned true.
 bool AsNobody(const std::function<bool()>& body);

@@ -84,25 +84,39 @@ void ReleaseQuietly(DosFile& file) {
   if (file.handle != nullptr) std::fclose(file.handle);
   file.handle = nullptr;
   file.forInput = false;
+  file.atLineStart = file.wasAtLineStart = true;
 }
 
-// Opens with open(2) so that directories can be refused before stdio sees them, and so
-// that the handle is not inherited by printer commands started later.
+constexpr int kAccessDenied = 5;
+
+// A name that exists but is no regular file (a directory, a FIFO, a device, a socket).
+bool IsSpecialFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+// Opens with open(2), never blocking, so that anything but a regular file can be refused
+// before stdio sees it: a FIFO would wait for its other end and a device such as /dev/zero
+// would never end. Such a name gives 5, as a directory does. The handle is not inherited
+// by printer commands started later.
 void Open(DosFile& file, std::string_view path, int flags, bool forInput) {
   if (pendingResult != 0) return;
   ReleaseQuietly(file);
   const std::string name(path);
-  const int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+  const int fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) {
-    Fail(DosErrorForPath(errno, name));
+    // A socket, or a FIFO nobody reads, cannot even be opened; it is still no file.
+    const int error = errno;
+    Fail(IsSpecialFile(name) ? kAccessDenied : DosErrorForPath(error, name));
     return;
   }
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    Fail(5);
+    Fail(kAccessDenied);
     return;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::FILE* handle = ::fdopen(fd, forInput ? "rb" : "wb");
   if (handle == nullptr) {
     Fail(DosErrorFromErrno(errno));
@@ -118,11 +132,44 @@ void Open(DosFile& file, std::string_view path, int flags, bool forInput) {
 int NextByte(DosFile& file) {
   const int c = std::getc(file.handle);
   if (c == EOF && std::ferror(file.handle)) Fail(kReadError);
+  if (c != EOF) {
+    file.wasAtLineStart = file.atLineStart;
+    file.atLineStart = c == '\n';
+  }
   return c;
 }
 
+// Gives back the byte NextByte just read.
 void PutBack(DosFile& file, int c) {
-  if (c != EOF) std::ungetc(c, file.handle);
+  if (c == EOF) return;
+  std::ungetc(c, file.handle);
+  file.atLineStart = file.wasAtLineStart;
+}
+
+constexpr int kEndMark = 0x1A;  // Ctrl-Z
+
+// True when the file is at a DOS end-of-file mark, which is then read up to the end of the
+// file; otherwise nothing is consumed. Only a mark is looked beyond, so that an ordinary
+// line costs one byte's look.
+bool AtEndMark(DosFile& file) {
+  if (!file.atLineStart) return false;
+  const int c = std::getc(file.handle);
+  if (c != kEndMark) {
+    if (c != EOF) std::ungetc(c, file.handle);
+    return false;
+  }
+  std::fpos_t afterMark;
+  const bool known = std::fgetpos(file.handle, &afterMark) == 0;
+  int next = std::getc(file.handle);
+  while (next == '\r' || next == '\n') next = std::getc(file.handle);
+  if (next == EOF && !std::ferror(file.handle)) return true;
+  // Data follows: back to the mark, which is read as an ordinary byte.
+  if (!known || std::fsetpos(file.handle, &afterMark) != 0) {
+    Fail(kReadError);
+    return false;
+  }
+  std::ungetc(kEndMark, file.handle);
+  return false;
 }
 
 bool IsDelimiter(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -182,7 +229,7 @@ void Close(DosFile& file) {
 
 void ReadLine(DosFile& file, std::string& line, std::size_t maxLength) {
   line.clear();
-  if (!Ready(file, Use::Input)) return;
+  if (!Ready(file, Use::Input) || AtEndMark(file)) return;
   for (int c = NextByte(file); c != EOF; c = NextByte(file)) {
     if (c == '\n') return;
     if (c == '\r') {
@@ -197,8 +244,11 @@ void ReadLine(DosFile& file, std::string& line, std::size_t maxLength) {
 void ReadInteger(DosFile& file, std::int32_t& value) {
   value = 0;
   if (!Ready(file, Use::Input)) return;
-  int c = NextByte(file);
-  while (c != EOF && IsDelimiter(c)) c = NextByte(file);
+  int c = EOF;
+  do {
+    if (AtEndMark(file)) return;
+    c = NextByte(file);
+  } while (c != EOF && IsDelimiter(c));
   if (c == EOF) return;
   const bool negative = c == '-';
   if (c == '-' || c == '+') c = NextByte(file);
@@ -229,7 +279,7 @@ void SkipLine(DosFile& file) {
 }
 
 bool Eof(DosFile& file) {
-  if (!Ready(file, Use::Input)) return true;
+  if (!Ready(file, Use::Input) || AtEndMark(file)) return true;
   const int c = NextByte(file);
   PutBack(file, c);
   return c == EOF;

@@ -19,6 +19,9 @@ struct DosFile {
   std::FILE* handle = nullptr;
   bool forInput = false;
   std::string path;
+  // Whether the next byte starts a line, and what that was before the byte last read.
+  bool atLineStart = true;
+  bool wasAtLineStart = true;
 };
 
 int IOResult();              // the pending code, then 0 until the next failure
@@ -28,6 +31,8 @@ void SetIOResult(int code);  // for layers that report their own failures (print
 // Maps an errno value to the DOS code that describes it.
 int DosErrorFromErrno(int error);
 
+// The opens never block and accept regular files only: a directory, FIFO, device or socket
+// gives 5 (access denied) at once.
 void OpenRead(DosFile& file, std::string_view path);  // Reset
 void Rewrite(DosFile& file, std::string_view path);   // create or truncate, for writing
 // Opens an existing file for writing after its last byte (a missing file is 2).
@@ -36,6 +41,9 @@ void Append(DosFile& file, std::string_view path);
 // writing gives 101. A file that is not open gives 103.
 void Close(DosFile& file);
 
+// The readers below take the DOS end-of-file mark as the end of the file: a Ctrl-Z (0x1A)
+// at the start of a line, followed by nothing but CR and LF. A Ctrl-Z anywhere else is data.
+//
 // Reads a text line: at most maxLength characters are kept, the rest of the line is skipped;
 // CR LF or LF end a line, a lone CR is data. At the end of the file it yields the empty
 // string. Memory stays bounded by maxLength whatever the file holds.

@@ -1,7 +1,9 @@
 #include "ui/platform/dos_files.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -63,6 +65,52 @@ TEST_F(DosFilesTest, OpenFailuresGiveTheDosCodes) {
   }
 }
 
+// Runs Open on Path in a child process that the alarm ends after a second; the DOS code the
+// open left, or -1 when it blocked (or the child died otherwise).
+int CodeOfOpenWithinASecond(void (*open)(DosFile&, std::string_view), const std::string& path) {
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(1);
+    DosFile file;
+    open(file, path);
+    const int code = IOResult();
+    _exit(file.handle == nullptr ? code : 99);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(DosFilesTest, FilesThatAreNoRegularFilesAreRefusedAtOnce) {
+  const std::string fifo = dir.file("FIFO.MAP"), heldFifo = dir.file("HELD.MAP");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  ASSERT_EQ(mkfifo(heldFifo.c_str(), 0666), 0);
+  // Both ends of this one are open, so that neither side of an open would wait.
+  const int held = open(heldFifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(held, 0);
+  const SpecialFile link(SpecialKind::Device, dir.file("ZERO.MAP"));
+  const SpecialFile socket(SpecialKind::Socket, dir.file("SOCKET.MAP"));
+  ASSERT_TRUE(link.made() && socket.made());
+  using Open = void (*)(DosFile&, std::string_view);
+  const std::pair<const char*, Open> opens[] = {
+      {"OpenRead", OpenRead}, {"Rewrite", Rewrite}, {"Append", Append}};
+  const std::string names[] = {fifo,
+                               heldFifo,
+                               "/dev/zero",
+                               "/dev/urandom",
+                               "/dev/null",
+                               dir.file("ZERO.MAP"),
+                               dir.file("SOCKET.MAP")};
+  for (const auto& [what, open] : opens)
+    for (const std::string& name : names)
+      EXPECT_EQ(CodeOfOpenWithinASecond(open, name), 5) << what << " " << name;
+  close(held);
+  // The FIFO is still a FIFO: nothing was created or truncated in its place.
+  struct stat st {};
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 // Tests run as root, who may open anything; the child drops to the unprivileged 'nobody'.
 TEST_F(DosFilesTest, NoPermissionGivesFive) {
   ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
@@ -108,10 +156,32 @@ TEST_F(DosFilesTest, NoPermissionGivesFive) {
   EXPECT_EQ(codes[3], 5) << "erase in an unwritable directory";
 }
 
+// A file that may grow no further fails its writes as on a full disk: the file-size limit
+// stands in for the disk (a device such as /dev/full is no file and is refused at the open).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    savedSignal_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, savedSignal_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t savedSignal_;
+};
+
 TEST_F(DosFilesTest, FullDiskShowsAsWriteErrorByCloseOrFlushAtTheLatest) {
   for (const bool flush : {false, true}) {
+    FileSizeLimit full(4);
     DosFile file;
-    Rewrite(file, "/dev/full");
+    Rewrite(file, dir.file("full.map"));
     ASSERT_EQ(IOResult(), 0);
     int code = 0;
     for (int i = 0; i < 3 && code == 0; ++i) {
@@ -233,8 +303,15 @@ TEST_F(DosFilesTest, ReadLineSplitsAtLineEndsAndCutsLongLines) {
     {"no final line end",        "AB\r\nCD",                  255, {"AB", "CD"}},
     {"lone CR is data",          "A\rB\r\nC\r\r\n",           255, {"A\rB", "C\r"}},
     {"CR at the end of file",    "AB\r",                      255, {"AB\r"}},
-    {"NUL and high bytes",       std::string("A\0B\xFF\n\x1A", 6), 255,
-                                 {std::string("A\0B\xFF", 4), "\x1A"}},
+    {"NUL and high bytes",       std::string("A\0B\xFF\n\xFE", 6), 255,
+                                 {std::string("A\0B\xFF", 4), "\xFE"}},
+    // A Ctrl-Z that starts a line with nothing but line ends after it ends the file.
+    {"DOS end mark",             "AB\r\n\x1A",                255, {"AB"}},
+    {"end mark and line ends",   "AB\r\n\x1A\r\n\n\r\n",       255, {"AB"}},
+    {"end mark alone",           "\x1A\r\n",                  255, {}},
+    {"Ctrl-Z inside a line",     "A\x1A\r\nB\x1A",              255, {"A\x1A", "B\x1A"}},
+    {"Ctrl-Z before data",       "\x1AX\r\nCD",                255, {"\x1AX", "CD"}},
+    {"Ctrl-Z line, more lines",  "AB\r\n\x1A\r\nCD\r\n",       255, {"AB", "\x1A", "CD"}},
     {"cut to 8, rest skipped",   "ABCDEFGHIJKL\r\nMN\r\n",    8,   {"ABCDEFGH", "MN"}},
     {"exactly 8",                "ABCDEFGH\r\nX",             8,   {"ABCDEFGH", "X"}},
     {"cut line without end",     "ABCDEFGHIJKL",              8,   {"ABCDEFGH"}},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -47,6 +49,29 @@ TEST_F(PrinterTest, BytesReachAFileAndAPipeUnchanged) {
   }
   EXPECT_EQ(ReadWholeFile(dir.file("out.prn")), bytes);
   EXPECT_EQ(ReadWholeFile(dir.file("piped.prn")), bytes);
+}
+
+// Files must be regular files everywhere else; the printer is where a FIFO or a device is
+// expected, and the stream goes through it whole.
+TEST_F(PrinterTest, BytesReachTheReaderOfAFifo) {
+  const std::string fifo = dir.file("LPT1"), received = dir.file("received.prn");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  const pid_t reader = fork();
+  if (reader == 0) {
+    alarm(5);
+    const int status = std::system(("cat '" + fifo + "' > '" + received + "'").c_str());
+    _exit(status == 0 ? 0 : 1);
+  }
+  ASSERT_GT(reader, 0);
+  const std::string bytes = PrinterBytes();
+  SetPrinterDestination(fifo);
+  PrinterWrite(bytes);
+  PrinterClose();
+  EXPECT_EQ(IOResult(), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(reader, &status, 0), reader);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadWholeFile(received), bytes);
 }
 
 TEST_F(PrinterTest, FileOpensAtTheFirstWriteTruncatesOnceAndThenAppends) {
