@@ -1,5 +1,6 @@
 #include "map/cell_icons.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ui/message_lines.h"
@@ -15,17 +16,22 @@ namespace {
 // map units.
 struct ScreenSink {
   const PixelMapping& map;
+  std::vector<LineSegment>& lines;  // the cell's strokes, drawn together by Flush
   PixelLine last;
 
   void Stroke(int x1, int y1, int x2, int y2) {
     int p[4];
     map.Segment(x1, y1, x2, y2, p);
     if (last.Repeats(p)) return;
-    Line(p[0], p[1], p[2], p[3]);
+    lines.push_back({p[0], p[1], p[2], p[3]});
   }
   void Missing(int cx, int cy) {
     Ellipse(map.X(cx), map.Y(cy), 0, 360, Round(Map.scale * 5.0),
             Round(Map.scale * 5.0 * AspectRatio));
+  }
+  void Flush() {
+    Lines(lines.data(), lines.size());
+    lines.clear();
   }
 };
 
@@ -52,10 +58,60 @@ void ReportDrawingError() {
 }
 
 void DecodeIconStrokes(const IconDef& icon, DecodedIcon& decoded) {
-  decoded.strokes.clear();
+  decoded = DecodedIcon{};
   decoded.corrupt = !DrawCommandList(
       icon.Commands, PenPoint{0, 0}, +1, [](PenPoint p) { return p; },
       [&](PenPoint from, PenPoint to) { decoded.strokes.push_back({from.x, from.y, to.x, to.y}); });
+  for (const IconStroke& s : decoded.strokes) {
+    decoded.lowX = std::min({decoded.lowX, int{s.x1}, int{s.x2}});
+    decoded.highX = std::max({decoded.highX, int{s.x1}, int{s.x2}});
+    decoded.lowY = std::min({decoded.lowY, int{s.y1}, int{s.y2}});
+    decoded.highY = std::max({decoded.highY, int{s.y1}, int{s.y2}});
+  }
+}
+
+CellIconResult AppendCellIconLines(const MapCell& cell, IconStrokeCache& cache,
+                                   const PixelMapping& mapping, std::vector<LineSegment>& lines) {
+  const DecodedIcon* icon = cache.Find(cell.iconName);
+  if (icon == nullptr) return CellIconResult::Missing;
+  const int column = KeyColumn(cell.key);
+  const int cx = CellCentreX(column), cy = CellCentreY(column, KeyRow(cell.key));
+  const std::size_t first = lines.size();
+  lines.resize(first + icon->strokes.size());
+  LineSegment* out = lines.data() + first;
+  LineSegment last{};
+  bool any = false;
+  const auto append = [&](int x1, int y1, int x2, int y2) {
+    if (any && x1 == last.x1 && y1 == last.y1 && x2 == last.x2 && y2 == last.y2) return;
+    last = {x1, y1, x2, y2};
+    any = true;
+    *out++ = last;
+  };
+  // Within the tables and the 16-bit range of the pen, every end point is one look-up.
+  const long long bx = static_cast<long long>(cx) - mapping.xLow;
+  const long long by = static_cast<long long>(cy) - mapping.yLow;
+  const bool inTables = bx + icon->lowX >= 0 &&
+                        bx + icon->highX < static_cast<long long>(mapping.xPixels.size()) &&
+                        by + icon->lowY >= 0 &&
+                        by + icon->highY < static_cast<long long>(mapping.yPixels.size());
+  const bool noWrap = cx + icon->lowX >= -32768 && cx + icon->highX <= 32767 &&
+                      cy + icon->lowY >= -32768 && cy + icon->highY <= 32767;
+  if (inTables && noWrap) {
+    const int* xs = mapping.xPixels.data() + bx;
+    const int* ys = mapping.yPixels.data() + by;
+    for (const IconStroke& s : icon->strokes) append(xs[s.x1], ys[s.y1], xs[s.x2], ys[s.y2]);
+  } else {
+    // The pen is 16-bit; wrapping is modular, so centre plus offset is the pen that the
+    // command walk from the centre reaches.
+    const auto at = [](int centre, std::int16_t offset) {
+      return static_cast<int>(static_cast<std::int16_t>(centre + offset));
+    };
+    for (const IconStroke& s : icon->strokes)
+      append(mapping.TableX(at(cx, s.x1)), mapping.TableY(at(cy, s.y1)),
+             mapping.TableX(at(cx, s.x2)), mapping.TableY(at(cy, s.y2)));
+  }
+  lines.resize(static_cast<std::size_t>(out - lines.data()));
+  return icon->corrupt ? CellIconResult::Corrupt : CellIconResult::Drawn;
 }
 
 const DecodedIcon* IconStrokeCache::Find(const IconName& name) {
@@ -73,27 +129,40 @@ const DecodedIcon* IconStrokeCache::Find(const IconName& name) {
 namespace {
 
 template <typename Walk>
-void DrawCellIconWith(const PixelMapping& map, const MapCell& cell, Walk&& walk) {
+void DrawCellIconWith(const PixelMapping& map, std::vector<LineSegment>& lines,
+                      const MapCell& cell, Walk&& walk) {
   const int column = KeyColumn(cell.key);
   if (!CellIconInView(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)), map.originX,
                       map.originY, WorkWidth, WorkHeight))
     return;
   WorkAreaView();
-  if (walk(ScreenSink{map, {}}) == CellIconResult::Corrupt) ReportDrawingError();
+  ScreenSink sink{map, lines, {}};
+  const CellIconResult result = walk(sink);
+  sink.Flush();
+  if (result == CellIconResult::Corrupt) ReportDrawingError();
 }
 
 }  // namespace
 
 void DrawCellIcon(double originX, double originY, const MapCell& cell) {
   const PixelMapping map(originX, originY);
-  DrawCellIconWith(map, cell, [&](ScreenSink&& sink) { return WalkCellIcon(cell, sink); });
+  std::vector<LineSegment> lines;
+  DrawCellIconWith(map, lines, cell, [&](ScreenSink& sink) { return WalkCellIcon(cell, sink); });
 }
 
 void DrawAllIcons(double originX, double originY, const MapNode* root) {
   PixelMapping map(originX, originY);
   map.Tabulate(WorkWidth, WorkHeight, IconMargin());
   IconStrokeCache cache;
+  std::vector<LineSegment> lines;
   ForEachCellPreOrder(root, [&](const MapCell& cell) {
-    DrawCellIconWith(map, cell, [&](ScreenSink&& sink) { return WalkCellIcon(cell, cache, sink); });
+    DrawCellIconWith(map, lines, cell, [&](ScreenSink& sink) {
+      const CellIconResult result = AppendCellIconLines(cell, cache, map, sink.lines);
+      if (result == CellIconResult::Missing) {
+        const int column = KeyColumn(cell.key);
+        sink.Missing(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)));
+      }
+      return result;
+    });
   });
 }

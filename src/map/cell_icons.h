@@ -11,6 +11,7 @@
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
 #include "map/hex_grid.h"
+#include "ui/platform/graphics.h"
 
 // The cull window: true when the cell centre (cx, cy) lies within the visible part of the
 // map plane of a drawing area with largest coordinates (AreaWidth, AreaHeight), widened by
@@ -43,6 +44,7 @@ struct IconStroke {
 struct DecodedIcon {
   std::vector<IconStroke> strokes;
   bool corrupt = false;
+  int lowX = 0, highX = 0, lowY = 0, highY = 0;  // the range of the offsets
 };
 void DecodeIconStrokes(const IconDef& icon, DecodedIcon& decoded);
 
@@ -58,10 +60,12 @@ struct IconStrokeCache {
   const DecodedIcon* Find(const IconName& name);
 };
 
-// WalkCellIcon with the icon's strokes taken from Cache: the same calls of Sink, in the
-// same order, with the same result.
-template <typename Sink>
-CellIconResult WalkCellIcon(const MapCell& cell, IconStrokeCache& cache, Sink&& sink);
+// The step of the whole-map walks for one cell: what WalkCellIcon gives, with the icon from
+// Cache and its strokes appended to Lines as pixel lines through Mapping, each line that
+// repeats the one before it left out (it would set the same pixels again). A missing icon
+// appends nothing.
+CellIconResult AppendCellIconLines(const MapCell& cell, IconStrokeCache& cache,
+                                   const PixelMapping& mapping, std::vector<LineSegment>& lines);
 
 // The message for a corrupt command word met while drawing: "Error while drawing..." on
 // the message line and a key wait. The program goes on.
@@ -89,24 +93,4 @@ CellIconResult WalkCellIcon(const MapCell& cell, Sink&& sink) {
       icon->Commands, start, +1, [](PenPoint p) { return p; },
       [&](PenPoint from, PenPoint to) { sink.Stroke(from.x, from.y, to.x, to.y); });
   return whole ? CellIconResult::Drawn : CellIconResult::Corrupt;
-}
-
-template <typename Sink>
-CellIconResult WalkCellIcon(const MapCell& cell, IconStrokeCache& cache, Sink&& sink) {
-  const int column = KeyColumn(cell.key);
-  const int cx = CellCentreX(column), cy = CellCentreY(column, KeyRow(cell.key));
-  const DecodedIcon* found = cache.Find(cell.iconName);
-  if (found == nullptr) {
-    sink.Missing(cx, cy);
-    return CellIconResult::Missing;
-  }
-  const DecodedIcon& decoded = *found;
-  // The pen is 16-bit; wrapping is modular, so centre plus offset is the pen that the
-  // command walk from the centre reaches.
-  const auto at = [](int centre, std::int16_t offset) {
-    return static_cast<int>(static_cast<std::int16_t>(centre + offset));
-  };
-  for (const IconStroke& s : decoded.strokes)
-    sink.Stroke(at(cx, s.x1), at(cy, s.y1), at(cx, s.x2), at(cy, s.y2));
-  return decoded.corrupt ? CellIconResult::Corrupt : CellIconResult::Drawn;
 }

@@ -50,9 +50,11 @@ void DrawGrid(double originX, double originY) {
   SetColor(DrawColor);
   PixelMapping map(originX, originY);
   map.Tabulate(WorkWidth, WorkHeight, kGridMargin);
+  std::vector<LineSegment> lines;
   ForEachGridSegment(originX, originY, WorkWidth, WorkHeight, [&](const GridSegment& s) {
     int p[4];
     map.Segment(s.x1, s.y1, s.x2, s.y2, p);
-    Line(p[0], p[1], p[2], p[3]);
+    lines.push_back({p[0], p[1], p[2], p[3]});
   });
+  Lines(lines.data(), lines.size());
 }

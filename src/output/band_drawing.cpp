@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
@@ -77,8 +78,17 @@ void DrawAllIconsToBand(double originX, double originY, const MapNode* root) {
   PixelMapping map(originX, originY);
   map.Tabulate(band.right, band.bottom, IconMargin());
   IconStrokeCache cache;
+  std::vector<LineSegment> lines;
   ForEachCellPreOrder(root, [&](const MapCell& cell) {
-    DrawCellIconToBandWith(map, cell,
-                           [&](BandSink&& sink) { return WalkCellIcon(cell, cache, sink); });
+    DrawCellIconToBandWith(map, cell, [&](BandSink&& sink) {
+      lines.clear();
+      const CellIconResult result = AppendCellIconLines(cell, cache, map, lines);
+      if (result == CellIconResult::Missing) {
+        const int column = KeyColumn(cell.key);
+        sink.Missing(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)));
+      }
+      for (const LineSegment& l : lines) BandLine(l.x1, l.y1, l.x2, l.y2);
+      return result;
+    });
   });
 }

@@ -106,19 +106,28 @@ int ReadScreen(long long x, long long y) {
 // RasterLine for a solid line whose end points both lie inside the clip: the same pixels,
 // traced with an incremental error term instead of a division per pixel. This is the line
 // of every grid edge and icon stroke of a map redraw.
-void SolidLineInside(long long x1, long long y1, long long x2, long long y2, int colour) {
+// Returns true when a pixel changed; the caller bumps the generation.
+[[gnu::always_inline]] inline bool SolidLineInside(long long x1, long long y1, long long x2, long long y2, std::uint8_t c) {
+  const long long width = g.mode.width;
+  std::uint8_t* pixels = g.pixels.data();
+  const long long dx = std::llabs(x2 - x1), dy = std::llabs(y2 - y1);
+  if (dx <= 1 && dy <= 1) {  // the end points are all its pixels
+    std::uint8_t& a = pixels[y1 * width + x1];
+    std::uint8_t& b = pixels[y2 * width + x2];
+    const bool changed = a != c || b != c;
+    a = c;
+    b = c;
+    return changed;
+  }
   if (x2 < x1 || (x2 == x1 && y2 < y1)) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  const long long dx = x2 - x1, dy = std::llabs(y2 - y1);
-  const long long width = g.mode.width;
   const long long rowStep = y2 >= y1 ? width : -width;
   const bool xMajor = dx >= dy;
   const long long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
   const long long majorStep = xMajor ? 1 : rowStep, minorStep = xMajor ? rowStep : 1;
-  const auto c = static_cast<std::uint8_t>(colour & MaxColour());
-  std::uint8_t* p = g.pixels.data() + y1 * width + x1;
+  std::uint8_t* p = pixels + y1 * width + x1;
   // side(k) = (2 k minor + major) div (2 major); Rest is its remainder.
   long long rest = major;
   bool changed = false;
@@ -133,7 +142,7 @@ void SolidLineInside(long long x1, long long y1, long long x2, long long y2, int
       p += minorStep;
     }
   }
-  if (changed) ++g.generation;
+  return changed;
 }
 
 // The line rasteriser used by every primitive. Absolute coordinates, both end points
@@ -144,7 +153,8 @@ void SolidLineInside(long long x1, long long y1, long long x2, long long y2, int
 void RasterLine(long long x1, long long y1, long long x2, long long y2, std::uint16_t pattern,
                 int colour, const Rect& clip) {
   if (pattern == kSolidPattern && clip.Contains(x1, y1) && clip.Contains(x2, y2)) {
-    SolidLineInside(x1, y1, x2, y2, colour);
+    if (SolidLineInside(x1, y1, x2, y2, static_cast<std::uint8_t>(colour & MaxColour())))
+      ++g.generation;
     return;
   }
   if (clip.Empty()) return;
@@ -477,6 +487,32 @@ int GetX() { return g.cpX; }
 int GetY() { return g.cpY; }
 
 void Line(int x1, int y1, int x2, int y2) { ViewLine(x1, y1, x2, y2); }
+
+void Lines(const LineSegment* lines, std::size_t count) {
+  const Rect clip = DrawClip();
+  const std::uint16_t pattern = g.linePattern;
+  const int colour = g.colour;
+  const auto c = static_cast<std::uint8_t>(colour & MaxColour());
+  const long long left = g.view.x1, top = g.view.y1;
+  // Inside the clip, as one unsigned comparison per coordinate.
+  const auto width = static_cast<unsigned long long>(clip.x2 - clip.x1);
+  const auto height = static_cast<unsigned long long>(clip.y2 - clip.y1);
+  const auto inside = [&](long long x, long long y) {
+    return (static_cast<unsigned long long>(x - clip.x1) <= width) &
+           (static_cast<unsigned long long>(y - clip.y1) <= height);
+  };
+  const bool solid = pattern == kSolidPattern && !clip.Empty();
+  bool changed = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const LineSegment& l = lines[i];
+    const long long x1 = left + l.x1, y1 = top + l.y1, x2 = left + l.x2, y2 = top + l.y2;
+    if (solid && (inside(x1, y1) & inside(x2, y2)))
+      changed |= SolidLineInside(x1, y1, x2, y2, c);
+    else
+      RasterLine(x1, y1, x2, y2, pattern, colour, clip);
+  }
+  if (changed) ++g.generation;
+}
 
 void LineTo(int x, int y) {
   ViewLine(g.cpX, g.cpY, x, y);

@@ -4,6 +4,7 @@
 // program draws with. Coordinates are relative to the current viewport and clipped to it
 // when clipping is on (and always to the screen).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -80,6 +81,12 @@ void MoveRel(int dx, int dy);
 int GetX();
 int GetY();
 void Line(int x1, int y1, int x2, int y2);
+// Line for each of Count lines in order, in the current colour and style: the same pixels,
+// with the viewport and clip worked out once (the strokes of a map redraw).
+struct LineSegment {
+  int x1, y1, x2, y2;
+};
+void Lines(const LineSegment* lines, std::size_t count);
 void LineTo(int x, int y);
 void LineRel(int dx, int dy);
 void Rectangle(int x1, int y1, int x2, int y2);

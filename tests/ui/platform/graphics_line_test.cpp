@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "ui/platform/graphics.h"
 
@@ -62,6 +63,41 @@ TEST_F(GraphicsLineTest, SolidLinesInsideTheClipFollowTheRule) {
     for (const auto& [x, y] : RuleLine(x1, y1, x2, y2)) expected.insert({x + 100, y + 100});
     ASSERT_EQ(Lit(1 + n % 15), expected) << x1 << "," << y1 << " - " << x2 << "," << y2;
   }
+}
+
+// Lines draws a batch as Line draws each of its lines: inside and across the clip, short
+// and long, solid and dotted.
+TEST_F(GraphicsLineTest, LinesDrawsWhatLineDrawsForEach) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> point(-30, 250), step(-3, 3);
+  for (const int style : {SolidLn, DottedLn}) {
+    SetLineStyle(style, 0, NormWidth);
+    for (int n = 0; n < 60; ++n) {
+      std::vector<LineSegment> batch;
+      int x = point(random), y = point(random);
+      for (int i = 0; i < 40; ++i) {
+        const bool jump = i % 7 == 0;
+        const int x2 = jump ? point(random) : x + step(random);
+        const int y2 = jump ? point(random) : y + step(random);
+        batch.push_back({x, y, x2, y2});
+        x = x2, y = y2;
+      }
+      SetViewPort(0, 0, FrameWidth() - 1, FrameHeight() - 1, true);
+      ClearViewPort();
+      SetViewPort(20, 30, 200, 180, true);
+      SetColor(9);
+      for (const LineSegment& l : batch) Line(l.x1, l.y1, l.x2, l.y2);
+      const PixelSet each = Lit(9);
+      SetViewPort(0, 0, FrameWidth() - 1, FrameHeight() - 1, true);
+      ClearViewPort();
+      SetViewPort(20, 30, 200, 180, true);
+      const auto generation = FrameGeneration();
+      Lines(batch.data(), batch.size());
+      ASSERT_EQ(Lit(9), each) << "style " << style << " batch " << n;
+      EXPECT_NE(FrameGeneration(), generation);
+    }
+  }
+  SetLineStyle(SolidLn, 0, NormWidth);
 }
 
 TEST_F(GraphicsLineTest, SameLineTwiceKeepsTheFrameGeneration) {
