@@ -285,7 +285,13 @@ bool LoadInputs(const ExportRequest& request, const std::string& iconFile,
     Report(request.mapFile, problem);
     return false;
   }
-  if (iconFile.empty()) return true;
+  if (iconFile.empty()) {
+    if (request.icons && Map.root != nullptr)
+      Report(request.mapFile,
+             "warning: no icon file (no --icons, no PLOTWY.CFG naming one beside the map); "
+             "placed icons show as missing");
+    return true;
+  }
   std::vector<std::string> warnings;
   const bool loaded = ReadIconFileQuietly(Icons, iconFile, problem, warnings);
   for (const std::string& warning : warnings) Report(iconFile, "warning: " + warning);

@@ -436,6 +436,17 @@ TEST_F(ExportCommandTest, AnInterruptedExportLeavesNoFile) {
   EXPECT_FALSE(PathExists(File("old.png.$$$")));
 }
 
+TEST_F(ExportCommandTest, WithoutAnIconFileTheCellsShowAsMissing) {
+  std::filesystem::create_directory(File("alone"));
+  std::filesystem::copy_file(File("SAMPLE.MAP"), File("alone/SAMPLE.MAP"));
+  const ExportRun run = RunExport(work, {"alone/SAMPLE.MAP", "out.png"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors,
+            "plotwyn export: alone/SAMPLE.MAP: warning: no icon file (no --icons, no PLOTWY.CFG "
+            "naming one beside the map); placed icons show as missing\n");
+  EXPECT_EQ(RunExport(work, {"--no-icons", "alone/SAMPLE.MAP", "out.png"}).errors, "");
+}
+
 TEST_F(ExportCommandTest, HelpDescribesTheCommand) {
   const ExportRun run = RunExport(work, {"--help"});
   EXPECT_EQ(run.status, 0);
