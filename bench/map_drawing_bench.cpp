@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "icons/icon_file.h"
+#include "map/cell_icons.h"
+#include "map/hex_grid.h"
 #include "map/map_drawing.h"
 #include "output/band_drawing.h"
 #include "output/raster_band.h"
@@ -78,6 +80,24 @@ void BM_DrawMapFullVga(benchmark::State& state) {
   CloseGraph();
 }
 
+// The same redraw with every icon drawn on its own (DrawCellIcon, as placing one does):
+// the straightforward walk, measured beside the whole-map one.
+void BM_DrawMapCellByCellVga(benchmark::State& state) {
+  MakeFullMap();
+  int driver = VGA, mode = VGAHi;
+  InitGraph(driver, mode, "");
+  SetScreenGlobals();
+  double originX = 0, originY = 0;
+  FitMapToScreen(originX, originY, Map.root);
+  for (auto _ : state) {
+    DrawGrid(originX, originY);
+    ForEachCellPreOrder(Map.root,
+                        [&](const MapCell& cell) { DrawCellIcon(originX, originY, cell); });
+    benchmark::DoNotOptimize(FramePixels());
+  }
+  CloseGraph();
+}
+
 // The band of a PCX export of the map at scale 9.99 with AspectRatio 1: X = Round((30W + 5)
 // x 9.99) columns, Round(X / 8) + 1 bytes a row, rows 0..99; the strip in the map's middle.
 struct ExportStrip {
@@ -118,5 +138,6 @@ void BM_DrawGridIntoRaster(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DrawMapFullVga)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMapCellByCellVga)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawAllIconsToBand)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawGridIntoRaster)->Unit(benchmark::kMicrosecond);

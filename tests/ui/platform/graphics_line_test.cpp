@@ -76,6 +76,7 @@ TEST_F(GraphicsLineTest, LinesDrawsWhatLineDrawsForEach) {
       std::vector<LineSegment> batch;
       int x = point(random), y = point(random);
       for (int i = 0; i < 40; ++i) {
+        if (i % 5 == 2) batch.push_back({x, y, x, y});  // a one-pixel line where the pen is
         const bool jump = i % 7 == 0;
         const int x2 = jump ? point(random) : x + step(random);
         const int y2 = jump ? point(random) : y + step(random);
