@@ -128,7 +128,7 @@ void FlickerCrossUntilKey(Pixel p) {
       DrawCross(p, shown ? DrawColor : BackColor);
       // A late toggle keeps the rhythm; one that fell a whole phase behind starts it afresh.
       next = now - next < kCrossPhaseMilliseconds ? next + kCrossPhaseMilliseconds
-                                                   : now + kCrossPhaseMilliseconds;
+                                                  : now + kCrossPhaseMilliseconds;
     }
     Delay(kCrossRestMilliseconds);
   }
@@ -173,8 +173,8 @@ bool PointTo(CommandEditor& editor, const PointScreen& screen) {
     return false;
   }
   IconCommand record;
-  const std::string text = std::string(1, screen.letter) + std::to_string(dx) + "," +
-                           std::to_string(dy);
+  const std::string text =
+      std::string(1, screen.letter) + std::to_string(dx) + "," + std::to_string(dy);
   std::string message;
   ParseCommand(text, record.Code, message);  // within range it always parses
   record.Text = text;
@@ -522,8 +522,7 @@ void CommandListEditor(CommandEditor& e) {
     SetColor(DrawColor);
     const int key = LineInput(8, RowTop(e.row), 8, text, ListExitKeys());
     if (text != before && !ApplyEditedText(e, text, key == kDeleteKey)) continue;
-    if (key >= 0 && key < static_cast<int>(std::size(kListKeys)))
-      done = kListKeys[key].action(e);
+    if (key >= 0 && key < static_cast<int>(std::size(kListKeys))) done = kListKeys[key].action(e);
   }
   DrawIconOnGrid(e.area, e.list);
   if (e.cursor != nullptr) e.pen = PenOf(e.cursor);
@@ -568,8 +567,9 @@ void IconCommandEditor(IconDef& icon, bool& redrawPending) {
       case kDraw:
       case kMove:
       case kLine: {
-        const PointScreen& screen =
-            item == kDraw ? kDrawScreen : item == kMove ? kMoveScreen : kLineScreen;
+        const PointScreen& screen = item == kDraw   ? kDrawScreen
+                                    : item == kMove ? kMoveScreen
+                                                    : kLineScreen;
         if (PointTo(e, screen)) AfterPointing(e);
         break;
       }

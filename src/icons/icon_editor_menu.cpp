@@ -109,8 +109,7 @@ void DuplicateIcon(IconLibrary& library, IconDef*& cursor, bool& redrawPending) 
   IconDef* const source = cursor;
   if (!AddIcon(library, cursor, name)) return;
   IconCommand* last = nullptr;
-  for (const IconCommand* command = source->Commands; command != nullptr;
-       command = command->Next) {
+  for (const IconCommand* command = source->Commands; command != nullptr; command = command->Next) {
     if (!InsertCommandAfter(cursor->Commands, last, *command)) {
       // A copy that lacks commands would be a different picture under a new name: without
       // memory for all of them there is no copy at all.

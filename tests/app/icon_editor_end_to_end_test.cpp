@@ -18,15 +18,15 @@ TEST(IconEditorEndToEnd, AnIconPointedCorrectedSavedLoadedAndPlacedOnTheMap) {
   WriteWholeFile(dir.file("PLOTWY.CFG"), "HEXMAPED1.0\r\n6\r\n\r\n\r\n");
   const std::string script =
       "SPACE \"i\" \"c\" \"tower\" ENTER "
-      "\"d\" RIGHT*3 UP*2 ENTER "    // D3,2
-      "\"d\" DOWN*4 ENTER "          // D0,-4
-      "\"l\" LEFT*6 ENTER "          // L-6,0: the pen stays
+      "\"d\" RIGHT*3 UP*2 ENTER "  // D3,2
+      "\"d\" DOWN*4 ENTER "        // D0,-4
+      "\"l\" LEFT*6 ENTER "        // L-6,0: the pen stays
       "@shot pointed "
-      "\"c\" UP \"D0,-6\" ESC "      // the second command corrected in the list
+      "\"c\" UP \"D0,-6\" ESC "  // the second command corrected in the list
       "@shot corrected ESC "
-      "\"s\" \"MINE.ICO\" ENTER "    // Save
-      "\"n\" \"y\" "                 // New: the library is saved, so nothing more is asked
-      "\"l\" ENTER "                 // Load offers the name saved last
+      "\"s\" \"MINE.ICO\" ENTER "  // Save
+      "\"n\" \"y\" "               // New: the library is saved, so nothing more is asked
+      "\"l\" ENTER "               // Load offers the name saved last
       "ESC \"h\" \"e\" @shot before INS ENTER @shot placed ESC ESC";
   EXPECT_EQ(RunPlotwyn(dir.path(), script), 3);
 
@@ -59,7 +59,7 @@ TEST(IconEditorEndToEnd, AnIconPointedCorrectedSavedLoadedAndPlacedOnTheMap) {
     EXPECT_EQ(placed.at(cx + 9, cy - 6 + d), kWhite) << "vertical stroke " << d;
     EXPECT_EQ(placed.at(cx - 9 + d, cy + 12), kWhite) << "the line that left the pen " << d;
   }
-  EXPECT_EQ(placed.at(cx, cy), kWhite);          // the first stroke starts at the centre
+  EXPECT_EQ(placed.at(cx, cy), kWhite);  // the first stroke starts at the centre
 
   // The command editor showed the icon; its window is gone again after Esc.
   RgbImage pointed, corrected;
@@ -93,11 +93,11 @@ TEST(IconEditorEndToEnd, ACellKeepsTheNameOfARemovedIconAndShowsTheMarkUntilItEx
   WriteWholeFile(dir.file("ONE.MAP"), "HEXMAPVER1.0\n10\n10\n257\nCASTLE\n");
   const std::string script =
       "SPACE \"h\" \"e\" @shot castle ESC ESC "
-      "\"i\" \"r\" DOWN ENTER ESC ESC "                // remove CASTLE, the second icon
+      "\"i\" \"r\" DOWN ENTER ESC ESC "  // remove CASTLE, the second icon
       "\"h\" \"e\" @shot missing ESC ESC "
-      "\"i\" \"c\" \"castle\" ENTER ESC ESC "        // a new, empty CASTLE
+      "\"i\" \"c\" \"castle\" ENTER ESC ESC "  // a new, empty CASTLE
       "\"h\" \"e\" @shot empty ESC "
-      "\"s\" \"m\" ENTER \"y\" ESC";                 // save the map over ONE.MAP
+      "\"s\" \"m\" ENTER \"y\" ESC";  // save the map over ONE.MAP
   RunPlotwyn(dir.path(), script);
 
   RgbImage castle, missing, empty;

@@ -19,8 +19,7 @@ namespace {
 constexpr int kEnter = 13, kEsc = 27, kSpace = ' ';
 const int kUp = Ext(72), kDown = Ext(80), kLeft = Ext(75), kRight = Ext(77), kHome = Ext(71),
           kEnd = Ext(79), kPgUp = Ext(73), kPgDn = Ext(81), kIns = Ext(82);
-const int kF2 = Ext(60), kF3 = Ext(61), kF4 = Ext(62), kCtrlHome = Ext(119),
-          kCtrlEnd = Ext(117);
+const int kF2 = Ext(60), kF3 = Ext(61), kF4 = Ext(62), kCtrlHome = Ext(119), kCtrlEnd = Ext(117);
 
 // ---- The wrapping moves of the pointing screen --------------------------------------------
 
@@ -190,8 +189,7 @@ struct PointingCase {
 
 void PrintTo(const PointingCase& c, std::ostream* os) { *os << c.name; }
 
-class Pointing : public CommandEditorTest,
-                 public ::testing::WithParamInterface<PointingCase> {};
+class Pointing : public CommandEditorTest, public ::testing::WithParamInterface<PointingCase> {};
 
 TEST_P(Pointing, AppendsTheCommandAndMovesThePen) {
   const PointingCase& c = GetParam();
@@ -230,16 +228,17 @@ TEST_F(CommandEditorTest, EscInAPointScreenMarksNothing) {
 
 TEST_F(CommandEditorTest, DrawShowsItsPromptAndStrokeAndMarksTheChange) {
   MakeIcon({});
-  Visit({'d', kRight, kRight, kRight, kUp, kUp}, {[&] {
-          EXPECT_TRUE(Logged("Point to the place to draw the line to.", 0, 0));
-          EXPECT_TRUE(Logged("Press [Esc] to quit.", 0, 12));
-          Keys({kEnter});
-        },
-                                                   [&] {
-                                                     EXPECT_EQ(Pixel(10, 10), DrawColor);
-                                                     EXPECT_EQ(Pixel(13, 8), DrawColor);
-                                                     EXPECT_EQ(LastListText(1), "D3,2");
-                                                   }});
+  Visit({'d', kRight, kRight, kRight, kUp, kUp},
+        {[&] {
+           EXPECT_TRUE(Logged("Point to the place to draw the line to.", 0, 0));
+           EXPECT_TRUE(Logged("Press [Esc] to quit.", 0, 12));
+           Keys({kEnter});
+         },
+         [&] {
+           EXPECT_EQ(Pixel(10, 10), DrawColor);
+           EXPECT_EQ(Pixel(13, 8), DrawColor);
+           EXPECT_EQ(LastListText(1), "D3,2");
+         }});
   EXPECT_TRUE(IconsChanged);
   EXPECT_TRUE(redraw);
 }
@@ -315,15 +314,15 @@ TEST_F(CommandEditorTest, CrossLeavesThePictureAsItWas) {
   MakeIcon({"D5,0"});
   std::vector<std::uint8_t> before;
   Visit({}, {[&] {
-          before = ScreenCopy();
-          Keys({'d', kLeft, kLeft, kDown, kEsc});
-        },
+               before = ScreenCopy();
+               Keys({'d', kLeft, kLeft, kDown, kEsc});
+             },
              [&] {
                // The prompt is on the message lines; the work area is as it was.
                const auto after = ScreenCopy();
                const std::size_t workStart = static_cast<std::size_t>(26) * FrameWidth();
-               EXPECT_TRUE(std::equal(after.begin() + workStart, after.end(),
-                                      before.begin() + workStart));
+               EXPECT_TRUE(
+                   std::equal(after.begin() + workStart, after.end(), before.begin() + workStart));
              }});
 }
 
@@ -457,11 +456,11 @@ TEST_F(CommandEditorTest, ARejectedCommandShowsTheMessageAndKeepsItsText) {
   Keys({'c'});
   TypeKeys("D3x,1");
   Visit({kEnter}, {[&] {
-          EXPECT_TRUE(Logged("Not a valid X integer!", 0, 0));
-          EXPECT_TRUE(Logged("Press any key to continue...", 0, 12));
-          EXPECT_EQ(backend.tones, 1);
-          Keys({kSpace});
-        },
+                     EXPECT_TRUE(Logged("Not a valid X integer!", 0, 0));
+                     EXPECT_TRUE(Logged("Press any key to continue...", 0, 12));
+                     EXPECT_EQ(backend.tones, 1);
+                     Keys({kSpace});
+                   },
                    [&] {
                      // The same command is edited again, with its stored text.
                      EXPECT_EQ(LastFieldText(1), "D2,2");
@@ -503,13 +502,13 @@ TEST_F(CommandEditorTest, DeletingTheOnlyCommandEmptiesTheListAndResetsThePen) {
 TEST_F(CommandEditorTest, DeletingTheLastOfFiveMovesUpARow) {
   MakeIcon({"D1,0", "D2,0", "D3,0", "D4,0", "D5,0"});
   Visit({'c', kCtrlHome, kDown, kDown, kDown, kDown}, {[&] {
-          EXPECT_EQ(LastFieldText(5), "D5,0");
-          Keys({kF2});
-        },
-                                                      [&] {
-                                                        EXPECT_EQ(LastFieldText(4), "D4,0");
-                                                        Keys({kEsc});
-                                                      }});
+                                                         EXPECT_EQ(LastFieldText(5), "D5,0");
+                                                         Keys({kF2});
+                                                       },
+                                                       [&] {
+                                                         EXPECT_EQ(LastFieldText(4), "D4,0");
+                                                         Keys({kEsc});
+                                                       }});
   EXPECT_EQ(Texts(), "D1,0 D2,0 D3,0 D4,0");
 }
 
@@ -529,9 +528,9 @@ TEST_F(CommandEditorTest, F4OnRowTenKeepsTheNewCommandOnRowTen) {
   std::vector<int> keys = {'c', kCtrlHome};
   for (int i = 0; i < 9; ++i) keys.push_back(kDown);
   Visit(keys, {[&] {
-          EXPECT_EQ(LastFieldText(10), "M10,0");
-          Keys({kF4});
-        },
+                 EXPECT_EQ(LastFieldText(10), "M10,0");
+                 Keys({kF4});
+               },
                [&] {
                  for (int row = 1; row <= 9; ++row)
                    EXPECT_EQ(LastListText(row), "M" + std::to_string(row + 1) + ",0");
@@ -569,10 +568,10 @@ TEST_F(CommandEditorTest, PagesAndEndsMoveTheCursor) {
   TypeKeys("D2,2");
   Keys({kPgDn});  // down ten: the 11th, on row 10
   Visit({}, {[&] {
-          EXPECT_EQ(LastFieldText(10), "M11,0");
-          TypeKeys("D3,3");
-          Keys({kCtrlEnd});  // the last, alone on row 1
-        },
+               EXPECT_EQ(LastFieldText(10), "M11,0");
+               TypeKeys("D3,3");
+               Keys({kCtrlEnd});  // the last, alone on row 1
+             },
              [&] {
                EXPECT_EQ(LastFieldText(1), "M5,1");
                TypeKeys("D4,4");
@@ -635,22 +634,21 @@ TEST_F(CommandEditorMemoryTest, APointedCommandWithoutMemoryLeavesListAndPicture
   // to hold one.
   ASSERT_GT(sizeof(IconCommand), ImageSize(0, 0, 4, 4));
   MakeIcon({});
-  Visit({'d', kRight, kRight}, {[&] {
-          LeaveSpare(0);
-          Keys({kEnter});
-        },
-                                [&] {
-                                  EXPECT_TRUE(Logged(
-                                      "ERROR: Not enough memory to perform the reqested action!",
-                                      0, 0));
-                                  SetHeapBudget(kDefaultHeapBudget);
-                                  Keys({kSpace});
-                                },
-                                [&] {
-                                  EXPECT_EQ(Pixel(12, 10), BackColor);  // no stray stroke
-                                  EXPECT_EQ(icon->Commands, nullptr);
-                                  Keys({'d', kRight, kEnter});  // the editor goes on
-                                }});
+  Visit({'d', kRight, kRight},
+        {[&] {
+           LeaveSpare(0);
+           Keys({kEnter});
+         },
+         [&] {
+           EXPECT_TRUE(Logged("ERROR: Not enough memory to perform the reqested action!", 0, 0));
+           SetHeapBudget(kDefaultHeapBudget);
+           Keys({kSpace});
+         },
+         [&] {
+           EXPECT_EQ(Pixel(12, 10), BackColor);  // no stray stroke
+           EXPECT_EQ(icon->Commands, nullptr);
+           Keys({'d', kRight, kEnter});  // the editor goes on
+         }});
   EXPECT_EQ(hookCalls, 1);
   EXPECT_EQ(Texts(), "D1,0");
   EXPECT_EQ(LastListText(1), "D1,0");

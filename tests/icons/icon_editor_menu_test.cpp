@@ -194,7 +194,8 @@ TEST_F(IconEditorMenuTest, DuplicateCopiesEveryCommandUnderTheNewNameInItsPlace)
 
 TEST_F(IconEditorMenuTest, DuplicateOfAnExistingNameAsksAgain) {
   MakeLibrary({"A:D1,0", "B:"});
-  Run(Typed({kEnter}, "b", {kEnter, kSpace, kEsc}), [&] { DuplicateIcon(library, cursor, redraw); });
+  Run(Typed({kEnter}, "b", {kEnter, kSpace, kEsc}),
+      [&] { DuplicateIcon(library, cursor, redraw); });
   EXPECT_TRUE(Logged("An Icon already has that name!", 0, 0));
   EXPECT_EQ(Describe(), (std::vector<std::string>{"A:D1,0", "B:"}));
   EXPECT_FALSE(IconsChanged);
