@@ -171,7 +171,7 @@ bool ChooseFormat(ExportRequest& request, const GivenOptions& given, std::string
   return false;
 }
 
-// A cfg line: the icon file named in a PLOTWY.CFG beside the map, relative to it; empty
+// The icon file named in a PLOTWY.CFG beside the map, taken relative to the map; empty
 // when there is no such file or it names none.
 std::string ConfiguredIconFile(const std::string& mapFile, std::string& configuration) {
   const std::string directory = DirectoryOf(mapFile);

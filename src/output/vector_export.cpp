@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
@@ -207,7 +210,7 @@ void DrawPicture(cairo_t* cr, const HexMap& map, const VectorOptions& options,
     for (const auto& [x, y] : missing) {
       if (!page.MayShow(x, y, x, y, radius)) continue;
       cairo_new_sub_path(cr);
-      cairo_arc(cr, page.X(x), page.Y(y), radius, 0, 2 * M_PI);
+      cairo_arc(cr, page.X(x), page.Y(y), radius, 0, 2 * std::numbers::pi);
     }
     cairo_fill(cr);
   }
