@@ -211,6 +211,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Pointing, ::testing::Values(
   PointingCase{"HomeFromCentre", {},          {'m', kHome, kEnter},                            "M-1,1", {9, 9}},
   PointingCase{"PgDnFromCorner", {"M10,-10"}, {'m', kPgDn, kEnter},                            "M10,-10 M-20,20", {0, 0}},
   PointingCase{"EndAndPgUp",     {},          {'m', kEnd, kPgUp, kPgUp, kEnter},               "M1,1", {11, 9}},
+  // Both coordinates wrap on the way: the longest command text, eight characters.
+  PointingCase{"LongestText",    {"M10,10"},  {'d', kRight, kUp, kEnter},                      "M10,10 D-20,-20", {0, 20}},
   // Esc changes neither the list nor the pen: the next command starts at the same place.
   PointingCase{"EscKeepsThePen", {"D1,1"},    {'d', kRight, kRight, kEsc, 'm', kRight, kEnter}, "D1,1 M1,0", {12, 9}},
   // Other keys do nothing in the point screen.
