@@ -79,13 +79,17 @@ CellIconResult AppendCellIconLines(const MapCell& cell, IconStrokeCache& cache,
   const std::size_t first = lines.size();
   lines.resize(first + icon->strokes.size());
   LineSegment* out = lines.data() + first;
+  // Written always and kept unless it repeats the line before: no branch that a map of
+  // many small icons would mispredict.
   LineSegment last{};
   bool any = false;
   const auto append = [&](int x1, int y1, int x2, int y2) {
-    if (any && x1 == last.x1 && y1 == last.y1 && x2 == last.x2 && y2 == last.y2) return;
-    last = {x1, y1, x2, y2};
+    const LineSegment line{x1, y1, x2, y2};
+    *out = line;
+    const bool repeat = any & (x1 == last.x1) & (y1 == last.y1) & (x2 == last.x2) & (y2 == last.y2);
+    out += repeat ? 0 : 1;
+    last = line;
     any = true;
-    *out++ = last;
   };
   // Within the tables and the 16-bit range of the pen, every end point is one look-up.
   const long long bx = static_cast<long long>(cx) - mapping.xLow;

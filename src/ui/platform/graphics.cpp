@@ -494,22 +494,35 @@ void Lines(const LineSegment* lines, std::size_t count) {
   const int colour = g.colour;
   const auto c = static_cast<std::uint8_t>(colour & MaxColour());
   const long long left = g.view.x1, top = g.view.y1;
-  // Inside the clip, as one unsigned comparison per coordinate.
-  const auto width = static_cast<unsigned long long>(clip.x2 - clip.x1);
-  const auto height = static_cast<unsigned long long>(clip.y2 - clip.y1);
-  const auto inside = [&](long long x, long long y) {
-    return (static_cast<unsigned long long>(x - clip.x1) <= width) &
-           (static_cast<unsigned long long>(y - clip.y1) <= height);
-  };
   const bool solid = pattern == kSolidPattern && !clip.Empty();
+  // The clip in viewport coordinates; a point is inside when its two unsigned differences
+  // from the clip's corner are within the clip's size (modular arithmetic, no overflow).
+  const auto clipX = static_cast<unsigned>(clip.x1 - left), clipY = static_cast<unsigned>(clip.y1 - top);
+  const auto clipW = static_cast<unsigned>(clip.x2 - clip.x1);
+  const auto clipH = static_cast<unsigned>(clip.y2 - clip.y1);
+  const auto inside = [&](int x, int y) {
+    return (static_cast<unsigned>(x) - clipX <= clipW) & (static_cast<unsigned>(y) - clipY <= clipH);
+  };
+  const long long width = g.mode.width;
+  std::uint8_t* const origin = g.pixels.data() + top * width + left;
   bool changed = false;
   for (std::size_t i = 0; i < count; ++i) {
     const LineSegment& l = lines[i];
-    const long long x1 = left + l.x1, y1 = top + l.y1, x2 = left + l.x2, y2 = top + l.y2;
-    if (solid && (inside(x1, y1) & inside(x2, y2)))
-      changed |= SolidLineInside(x1, y1, x2, y2, c);
-    else
-      RasterLine(x1, y1, x2, y2, pattern, colour, clip);
+    if (solid && (inside(l.x1, l.y1) & inside(l.x2, l.y2))) {
+      const int dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+      if ((static_cast<unsigned>(dx + 1) <= 2) & (static_cast<unsigned>(dy + 1) <= 2)) {
+        // Both end points are all its pixels.
+        std::uint8_t& a = origin[l.y1 * width + l.x1];
+        std::uint8_t& b = origin[l.y2 * width + l.x2];
+        changed |= (a != c) | (b != c);
+        a = c;
+        b = c;
+      } else {
+        changed |= SolidLineInside(left + l.x1, top + l.y1, left + l.x2, top + l.y2, c);
+      }
+    } else {
+      RasterLine(left + l.x1, top + l.y1, left + l.x2, top + l.y2, pattern, colour, clip);
+    }
   }
   if (changed) ++g.generation;
 }
