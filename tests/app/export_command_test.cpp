@@ -156,6 +156,7 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
        1,
        p + "--overlap: 96 is out of range (0 to 95 mm, half the printable width)"},
       {{"NOSUCH.MAP", "old.png"}, 1, p + "NOSUCH.MAP: File not found (error 2)"},
+      {{"maps", "out.png"}, 1, p + "maps: File access denied (error 5)"},
       {{"TERRAIN.ICO", "out.png"},
        1,
        p + "TERRAIN.ICO: not a hex map (its first line is not HEXMAPVER1.0)"},
