@@ -29,8 +29,8 @@ bool ConfirmJobCancel(std::string_view title, std::string_view question) {
   Beep();
   bool result = false;
   PopupWindow w;
-  if (OpenWindow(WorkCenterX - 150, WorkCenterY - 30, WorkCenterX + 150, WorkCenterY + 30,
-                 title, w)) {
+  if (OpenWindow(WorkCenterX - 150, WorkCenterY - 30, WorkCenterX + 150, WorkCenterY + 30, title,
+                 w)) {
     SetTextJustify(CenterText, CenterText);
     SetColor(DrawColor);
     OutTextXY(150, 14, question);

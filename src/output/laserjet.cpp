@@ -147,9 +147,7 @@ std::string PclResetAndResolution(int dpi) {
 
 std::string PclVerticalMotion(int dpi) { return Esc("&l") + FormatReal(48.0 / dpi, 0, 4) + "C"; }
 
-std::string PclHorizontalMotion(int dpi) {
-  return Esc("&k") + FormatReal(120.0 / dpi, 0, 4) + "H";
-}
+std::string PclHorizontalMotion(int dpi) { return Esc("&k") + FormatReal(120.0 / dpi, 0, 4) + "H"; }
 
 void PrintMap(HexMap& map, double /*originX*/, double /*originY*/) {
   const int sel = ChooseResolution();

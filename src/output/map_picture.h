@@ -12,8 +12,8 @@
 
 #include "map/cell_tree.h"
 
-inline constexpr int kStripRows = 100;     // rows drawn per strip
-inline constexpr int kStripAdvance = 99;   // rows sent per strip, and the step to the next
+inline constexpr int kStripRows = 100;    // rows drawn per strip
+inline constexpr int kStripAdvance = 99;  // rows sent per strip, and the step to the next
 
 struct PictureGeometry {
   double Tw = 0;        // picture width in map units: 30 x width + 5

@@ -29,8 +29,7 @@ void EditScale(PcxOptions& options) {
   std::string text = FormatReal(options.Scale);
   const int key = LineInput(96, 62, kScaleWidth, text, "ESC");
   double value = 0;
-  if (key == kEnterKey && ReadReal(text, value) && value > 0 && value < 10)
-    options.Scale = value;
+  if (key == kEnterKey && ReadReal(text, value) && value > 0 && value < 10) options.Scale = value;
   SetFillStyle(SolidFill, BackColor);
   Bar(96, 62, 336, 73);
   SetColor(DrawColor);

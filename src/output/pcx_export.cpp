@@ -34,8 +34,8 @@ void ShowPcxEnd(const PcxFileResult& result) {
     return;
   }
   if (result.run.end == PcxEnd::NoBlock)
-    ShowWarning("ERROR: Not enough memory to save PCX.", "No PCX file was written.  " +
-                                                             std::string(kPressAnyKey));
+    ShowWarning("ERROR: Not enough memory to save PCX.",
+                "No PCX file was written.  " + std::string(kPressAnyKey));
   if (result.run.end == PcxEnd::TooLarge)
     ShowWarning("ERROR: The picture is too large for a PCX file.",
                 "No PCX file was written.  " + std::string(kPressAnyKey));

@@ -85,8 +85,8 @@ bool EncodePcxRow(PcxOutputBuffer& buffer, const ByteSink& sink, const std::uint
 PcxRunResult WritePcxPicture(HexMap& map, const PcxOptions& options, const ByteSink& sink,
                              const PcxStripHooks& hooks) {
   PcxRunResult result;
-  const PictureGeometry g = PcxPictureGeometry(map.width, map.length, options.Scale,
-                                               options.Aspect);
+  const PictureGeometry g =
+      PcxPictureGeometry(map.width, map.length, options.Scale, options.Aspect);
   if (!PictureFitsBand(g)) {
     result.end = PcxEnd::TooLarge;
     return result;

@@ -16,6 +16,11 @@ namespace {
 
 class JobQuestionsTest : public UiTest {
  protected:
+  void TearDown() override {
+    SetHeapBudget(kDefaultHeapBudget);
+    UiTest::TearDown();
+  }
+
   // The absolute position a text was drawn at; (-1, -1) when it was not drawn.
   std::pair<int, int> DrawnAt(const std::string& text) const {
     for (const DrawnText& t : backend.texts)

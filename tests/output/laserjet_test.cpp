@@ -88,6 +88,7 @@ class LaserJetTest : public UiTest {
     PrinterClose();
     SetPrinterDestination("LPT1.PRN");
     IOResult();
+    SetHeapBudget(kDefaultHeapBudget);
     NewMap(Map);
     UiTest::TearDown();
   }
@@ -120,7 +121,7 @@ class LaserJetTest : public UiTest {
 TEST_F(LaserJetTest, FiveByFiveAt300DpiIsTheWholeStreamByteForByte) {
   Print({kEnter, kEnter});  // 300 DPI, grid Yes
   const std::string stream = ReadWholeFile(printerFile);
-  ASSERT_EQ(stream.substr(0, 29), "\x1B" "E" "\x1B*t300R" "\x1B&l0.1600C" "\x1B&k0.4000H");
+  ASSERT_EQ(stream.substr(0, 29), "\033E\033*t300R\033&l0.1600C\033&k0.4000H");
   const PclStream s = ParsePcl(stream);
   ASSERT_TRUE(s.wellFormed);
   std::vector<int> expectedStrips;
@@ -156,11 +157,11 @@ TEST_F(LaserJetTest, ResolutionsAndChoicesGiveTheirStreams) {
   // clang-format off
   const Case cases[] = {
     {"75 DPI, a space before 75", {Ext(kDown), Ext(kDown), Ext(kDown), kEnter, kEnter}, 4, true, 5,
-     "\x1B" "E" "\x1B*t 75R" "\x1B&l0.6400C" "\x1B&k1.6000H"},
+     "\033E\033*t 75R\033&l0.6400C\033&k1.6000H"},
     {"150 DPI, grid No",          {Ext(kDown), kEnter, Ext(kRight), kEnter},             2, false, 5,
-     "\x1B" "E" "\x1B*t150R" "\x1B&l0.3200C" "\x1B&k0.8000H"},
+     "\033E\033*t150R\033&l0.3200C\033&k0.8000H"},
     {"100 DPI, a tall narrow map", {Ext(kDown), Ext(kDown), kEnter, 'Y'},                3, true, 100,
-     "\x1B" "E" "\x1B*t100R" "\x1B&l0.4800C" "\x1B&k1.2000H"},
+     "\033E\033*t100R\033&l0.4800C\033&k1.2000H"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -183,6 +184,18 @@ TEST_F(LaserJetTest, ResolutionsAndChoicesGiveTheirStreams) {
         for (int b = usedBytes; b < g.bytesPerRow; ++b) ASSERT_EQ(row[b], 0);
     }
   }
+}
+
+TEST_F(LaserJetTest, AMapWithoutIconsPrintsTheGridAloneOrABlankPage) {
+  ClearMap(Map.root);
+  Print({Ext(kDown), Ext(kDown), Ext(kDown), kEnter, kEnter});  // 75 DPI, grid Yes
+  const PclStream withGrid = ParsePcl(ReadWholeFile(printerFile));
+  EXPECT_EQ(withGrid.rows, Reference(4, true).rows);
+  SetPrinterDestination(printerFile);
+  Print({Ext(kDown), Ext(kDown), Ext(kDown), kEnter, Ext(kRight), kEnter});  // grid No
+  const PclStream blank = ParsePcl(ReadWholeFile(printerFile));
+  ASSERT_EQ(blank.rows.size(), withGrid.rows.size());
+  for (const Bytes& row : blank.rows) ASSERT_EQ(row, Bytes(row.size(), 0));
 }
 
 TEST_F(LaserJetTest, EscInTheListOrTheGridMenuSendsNothing) {
@@ -226,7 +239,8 @@ TEST_F(LaserJetTest, ACommandThatStopsReadingPartWayAsksAndCancelStops) {
   const std::vector<int> answers = {'r', 'c'};
   std::size_t answered = 0;
   backend.onEmptyPoll = [&](long) {
-    if (answered < answers.size() && CountDrawn("(R)etry or (C)ancel?") > static_cast<int>(answered))
+    if (answered < answers.size() &&
+        CountDrawn("(R)etry or (C)ancel?") > static_cast<int>(answered))
       Keys({answers[answered++]});
   };
   Print({kEnter, kEnter});
@@ -259,8 +273,7 @@ TEST_F(LaserJetTest, NoMemoryForTheStripLeavesOnlyTheStartWrites) {
   for (const DrawnText& t : JoinFixedText(backend.texts))
     shown += t.text == "Not enough memory to perform this function!";
   EXPECT_EQ(shown, 1);
-  EXPECT_EQ(ReadWholeFile(printerFile),
-            "\x1B" "E" "\x1B*t300R" "\x1B&l0.1600C" "\x1B&k0.4000H");
+  EXPECT_EQ(ReadWholeFile(printerFile), "\033E\033*t300R\033&l0.1600C\033&k0.4000H");
   EXPECT_EQ(Map.scale, 1.75);
 }
 

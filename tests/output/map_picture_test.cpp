@@ -56,8 +56,7 @@ TEST(PictureStrips, CoverEveryRowOnceAtAnyScale) {
   for (int trial = 0; trial < 3000; ++trial) {
     const int width = 5 + static_cast<int>(random() % 46);
     const int length = 5 + static_cast<int>(random() % 96);
-    const PictureGeometry g =
-        PcxPictureGeometry(width, length, scales(random), aspects[trial % 6]);
+    const PictureGeometry g = PcxPictureGeometry(width, length, scales(random), aspects[trial % 6]);
     int rows = 0;
     for (int k = 0; k < StripCount(g); ++k) {
       const int written = StripRowsWritten(g, k);

@@ -50,13 +50,13 @@ TEST_F(OutputProgramTest, APrintStartedByTheScriptsLastKeyIsSentWhole) {
   const std::string stream = ReadWholeFile(dir.file("LPT1.PRN"));
   EXPECT_EQ(CountRasterRows(stream), 1651);
   ASSERT_GE(stream.size(), 6u);
-  EXPECT_EQ(stream.substr(stream.size() - 6), "\x1B*rB\x1B" "E");
+  EXPECT_EQ(stream.substr(stream.size() - 6), "\033*rB\033E");
 }
 
 TEST_F(OutputProgramTest, APrinterCommandReadsTheSameStream) {
-  EXPECT_EQ(RunPlotwyn(dir.path(), "SPACE \"h\" \"p\" ENTER ENTER",
-                       {"--printer", "|cat > piped.prn"}),
-            kScriptDone);
+  EXPECT_EQ(
+      RunPlotwyn(dir.path(), "SPACE \"h\" \"p\" ENTER ENTER", {"--printer", "|cat > piped.prn"}),
+      kScriptDone);
   EXPECT_FALSE(PathExists(dir.file("LPT1.PRN")));
   EXPECT_EQ(RunPlotwyn(dir.path(), "SPACE \"h\" \"p\" ENTER ENTER"), kScriptDone);
   const std::string piped = ReadWholeFile(dir.file("piped.prn"));
@@ -69,8 +69,9 @@ TEST_F(OutputProgramTest, AnExportStartedByTheScriptsLastKeyIsWrittenWhole) {
   std::string map = ReadWholeFile(dir.file("FIVE.MAP"));
   map.replace(map.find("\r\n5\r\n"), 5, "\r\n50\r\n");
   WriteWholeFile(dir.file("FIVE.MAP"), map);
-  EXPECT_EQ(RunPlotwyn(dir.path(), "SPACE \"h\" \"s\" \"p\" F2 UP UP ENTER \"9.99\" ENTER ESC "
-                                   "\"WIDE.PCX\" ENTER"),
+  EXPECT_EQ(RunPlotwyn(dir.path(),
+                       "SPACE \"h\" \"s\" \"p\" F2 UP UP ENTER \"9.99\" ENTER ESC "
+                       "\"WIDE.PCX\" ENTER"),
             kScriptDone);
   const std::string file = ReadWholeFile(dir.file("WIDE.PCX"));
   ASSERT_GT(file.size(), 128u);
@@ -84,10 +85,13 @@ TEST_F(OutputProgramTest, AnExportStartedByTheScriptsLastKeyIsWrittenWhole) {
 
 // Scale 2.37 and Inverse in the editor's options, the same as options of the batch export.
 TEST_F(OutputProgramTest, TheBatchExportWritesTheEditorsBytes) {
-  EXPECT_EQ(RunPlotwyn(dir.path(), "SPACE \"h\" \"s\" \"p\" F2 UP UP ENTER \"2.37\" ENTER UP "
-                                   "ENTER SPACE ENTER ESC \"EDITOR.PCX\" ENTER"),
+  EXPECT_EQ(RunPlotwyn(dir.path(),
+                       "SPACE \"h\" \"s\" \"p\" F2 UP UP ENTER \"2.37\" ENTER UP "
+                       "ENTER SPACE ENTER ESC \"EDITOR.PCX\" ENTER"),
             kScriptDone);
-  const std::string command = "cd '" + dir.path() + "' && '" PLOTWYN_BINARY "' export --icons "
+  const std::string command = "cd '" + dir.path() +
+                              "' && '" PLOTWYN_BINARY
+                              "' export --icons "
                               "TERRAIN.ICO --scale 2.37 --inverse FIVE.MAP BATCH.PCX";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string editor = ReadWholeFile(dir.file("EDITOR.PCX"));

@@ -92,6 +92,7 @@ class PcxDialogTest : public UiTest {
     InjectWriteFailureAfter(-1);
     EXPECT_EQ(chdir(oldDirectory), 0);
     PcxSettings = PcxOptions{};
+    SetHeapBudget(kDefaultHeapBudget);
     NewMap(Map);
     IOResult();
     UiTest::TearDown();
@@ -162,8 +163,9 @@ TEST_F(PcxDialogTest, TheUntouchedNameSavesAFileCalledDotPcx) {
 }
 
 TEST_F(PcxDialogTest, ScaleChangedWithF2IsTheExportsScale) {
-  Run(Typed("2.5", {kEnter, kEsc}, {Ext(kF2), Ext(kDown), Ext(kDown), Ext(kDown), Ext(kDown),
-                                     Ext(kDown), kEnter}, Typed("A.PCX", {kEnter})));
+  Run(Typed("2.5", {kEnter, kEsc},
+            {Ext(kF2), Ext(kDown), Ext(kDown), Ext(kDown), Ext(kDown), Ext(kDown), kEnter},
+            Typed("A.PCX", {kEnter})));
   EXPECT_EQ(ExportedXmax(dir.file("A.PCX")), 388) << "Round(155 x 2.5)";
   EXPECT_EQ(Map.scale, 2.0);
 }
@@ -191,8 +193,8 @@ TEST_F(PcxDialogTest, ScaleIsKeptUnlessStrictlyBetweenZeroAndTen) {
 TEST_F(PcxDialogTest, TogglesFlipWithEveryKeyButEnterAndEsc) {
   // Hexagons: Space flips to No, F5 (two codes) flips twice, Esc keeps No. Inverse: Space,
   // then Enter keeps Yes.
-  Run({Ext(kF2), kEnter, ' ', Ext(63), kEsc, Ext(kDown), Ext(kDown), Ext(kDown), Ext(kDown),
-       kEnter, ' ', kEnter, kEsc, kEsc});
+  Run({Ext(kF2), kEnter, ' ', Ext(63), kEsc, Ext(kDown), Ext(kDown), Ext(kDown), Ext(kDown), kEnter,
+       ' ', kEnter, kEsc, kEsc});
   EXPECT_FALSE(PcxSettings.Hexagons);
   EXPECT_TRUE(PcxSettings.Inverse);
   EXPECT_TRUE(PcxSettings.Icons);

@@ -121,14 +121,13 @@ TEST_F(PcxFileTest, OptionsAndSizesDecodeToTheReferencePicture) {
     const std::string path = dir.file("CASE.PCX");
     const PcxFileResult result = WritePcxFile(Map, c.options, path, {});
     ASSERT_EQ(result.run.end, PcxEnd::Completed);
-    const PictureGeometry g =
-        PcxPictureGeometry(c.width, 5, c.options.Scale, c.options.Aspect);
+    const PictureGeometry g = PcxPictureGeometry(c.width, 5, c.options.Scale, c.options.Aspect);
     ASSERT_TRUE(c.width < 50 || g.bytesPerRow * kStripRows > 65536);
     EXPECT_EQ(Word(ReadWholeFile(path), 66), g.bytesPerRow);
     DecodedPicture decoded;
     ASSERT_TRUE(DecodeWithPcxtoppm(path, decoded));
-    ExpectSamePicture(decoded, ReferencePicture(g, {c.options.Hexagons, c.options.Icons}),
-                      g.X + 1, c.options.Inverse);
+    ExpectSamePicture(decoded, ReferencePicture(g, {c.options.Hexagons, c.options.Icons}), g.X + 1,
+                      c.options.Inverse);
   }
 }
 

@@ -113,7 +113,8 @@ TEST(PcxRowEncoding, RandomRowsDecodeBackToThemselves) {
     const int values = 1 + static_cast<int>(random() % 4);
     Bytes row;
     while (row.size() < size) {
-      const auto value = static_cast<std::uint8_t>(random() % values * 0x55 + (random() % 2) * 0xC0);
+      const auto value =
+          static_cast<std::uint8_t>(random() % values * 0x55 + (random() % 2) * 0xC0);
       row.insert(row.end(), std::min<std::size_t>(1 + random() % 140, size - row.size()), value);
     }
     const bool inverse = trial % 3 == 0;

@@ -86,9 +86,9 @@ inline bool DecodeWithPcxtoppm(const std::string& pcxPath, DecodedPicture& pictu
   }
   int maxval = 0;
   char magic[3] = {};
-  const bool header = std::fscanf(pipe, "%2s %d %d %d", magic, &picture.width, &picture.height,
-                                  &maxval) == 4 &&
-                      std::string(magic) == "P6" && std::fgetc(pipe) != EOF;
+  const bool header =
+      std::fscanf(pipe, "%2s %d %d %d", magic, &picture.width, &picture.height, &maxval) == 4 &&
+      std::string(magic) == "P6" && std::fgetc(pipe) != EOF;
   picture.white.clear();
   if (header) {
     std::vector<unsigned char> rgb(static_cast<std::size_t>(picture.width) * picture.height * 3);
