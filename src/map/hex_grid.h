@@ -31,18 +31,9 @@ int CellCentreY(int column, int row);  // 20 x row - 10, plus 10 in even columns
 int MapToScreenX(double originX, double x);
 int MapToScreenY(double originY, double y);
 
-// Round as the program rounds (halves to even), inline for the drawing loops: adding and
-// taking away 1.5 x 2^52 leaves the nearest integer under the default rounding mode, which
-// is what Round gives for every value this small; the rest goes to Round itself.
-inline int RoundPixel(double value) {
-  constexpr double kShift = 6755399441055744.0;
-  if (value > -1.0e9 && value < 1.0e9) return static_cast<int>((value + kShift) - kShift);
-  return Round(value);
-}
-
-inline int MapToScreenX(double originX, double x) { return RoundPixel((x - originX) * Map.scale); }
+inline int MapToScreenX(double originX, double x) { return Round((x - originX) * Map.scale); }
 inline int MapToScreenY(double originY, double y) {
-  return RoundPixel((originY - y) * AspectRatio * Map.scale);
+  return Round((originY - y) * AspectRatio * Map.scale);
 }
 
 // MapToScreenX and MapToScreenY for the drawing loops, which map integer map points only:
@@ -55,8 +46,8 @@ struct PixelMapping {
 
   PixelMapping(double originXIn, double originYIn)
       : originX(originXIn), originY(originYIn), scale(Map.scale), aspect(AspectRatio) {}
-  int X(double x) const { return RoundPixel((x - originX) * scale); }
-  int Y(double y) const { return RoundPixel((originY - y) * aspect * scale); }
+  int X(double x) const { return Round((x - originX) * scale); }
+  int Y(double y) const { return Round((originY - y) * aspect * scale); }
 
   // Tables for the map points of a drawing area with largest coordinates (AreaWidth,
   // AreaHeight), widened by Margin map units on every side; points outside are computed.

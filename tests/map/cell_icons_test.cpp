@@ -265,18 +265,4 @@ TEST_F(CellIconsTest, WholeMapWalkDrawsWhatEachCellDraws) {
   SetLineStyle(SolidLn, 0, NormWidth);
 }
 
-TEST(RoundPixel, AgreesWithRound) {
-  const double values[] = {0.0,     -0.0,     0.5,        1.5,          2.5,       -2.5,
-                           -3.5,    2.4999999, 2.5000001, 1e9 - 0.5,   -1e9 + 0.5, 1e9 + 0.5,
-                           1e12,    -1e12,    4503599627370497.0,      1e300,     -1e300,
-                           std::nan(""), 123456.5, -654321.5, 0.49999999999999994};
-  for (double v : values) EXPECT_EQ(RoundPixel(v), Round(v)) << v;
-  std::mt19937 random(5);
-  std::uniform_real_distribution<double> any(-40000, 40000);
-  for (int n = 0; n < 100000; ++n) {
-    const double v = n % 2 ? any(random) : std::floor(any(random)) + 0.5;
-    ASSERT_EQ(RoundPixel(v), Round(v)) << v;
-  }
-}
-
 }  // namespace
