@@ -113,8 +113,16 @@ Step ReadCommands(const ReadReport& report, DosFile& file, IconDef& icon) {
 }
 
 // The icon loop after the header: ICON, the name, the commands, ENDICON, for each icon.
+IconDef* LastInLibrary(IconLibrary library) {
+  while (library != nullptr && library->Next != nullptr) library = library->Next;
+  return library;
+}
+
+// Files are written in name order, so an icon read normally sorts after the last one of the
+// library: it is new, and goes at the end without a walk from the first icon.
 Step ReadIcons(const ReadReport& report, DosFile& file, IconLibrary& library) {
   std::string line, name;
+  IconDef* last = LastInLibrary(library);
   if (!ReadItem(report, file, line)) return Step::Stop;
   while (!Eof(file)) {
     if (line != kIconWord) {
@@ -122,12 +130,15 @@ Step ReadIcons(const ReadReport& report, DosFile& file, IconLibrary& library) {
       return Step::Stop;
     }
     if (!ReadItem(report, file, name)) return Step::Stop;
+    const bool atEnd = last == nullptr || CompareIconNames(last->Name, name) < 0;
     Step step;
-    if (IconExists(library, name)) {
+    if (!atEnd && IconExists(library, name)) {
       step = SkipIcon(report, file, name);
     } else {
       IconDef* icon = nullptr;
-      if (!AddIcon(library, icon, name)) return Step::OutOfMemory;
+      if (!(atEnd ? AppendIcon(library, icon, last, name) : AddIcon(library, icon, name)))
+        return Step::OutOfMemory;
+      if (atEnd) last = icon;
       step = ReadCommands(report, file, *icon);
     }
     if (step != Step::Continue) return step;

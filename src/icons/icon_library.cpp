@@ -58,6 +58,16 @@ bool AddIcon(IconLibrary& library, IconDef*& cursor, const IconName& name) {
   return true;
 }
 
+bool AppendIcon(IconLibrary& library, IconDef*& cursor, IconDef* last, const IconName& name) {
+  IconDef* icon = HeapNew<IconDef>();
+  if (icon == nullptr) return false;
+  icon->Name = name;
+  icon->Prev = last;
+  if (last != nullptr) last->Next = icon; else library = icon;
+  cursor = icon;
+  return true;
+}
+
 namespace {
 
 // Unlinks Element from the doubly linked list that starts at First and returns where a

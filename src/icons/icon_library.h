@@ -72,6 +72,11 @@ bool IconExists(IconLibrary library, const IconName& name);
 // makes sure that the name is not yet present.
 bool AddIcon(IconLibrary& library, IconDef*& cursor, const IconName& name);
 
+// AddIcon for a name that sorts after every icon present, without the walk: Last is the
+// library's last icon, none for an empty library. A load of a file written in
+// name order adds each icon this way, so that it takes time in proportion to the file.
+bool AppendIcon(IconLibrary& library, IconDef*& cursor, IconDef* last, const IconName& name);
+
 // Frees the icon under Cursor with all its commands. Cursor moves to the following icon, to
 // the preceding one when the last was removed, to none when the library is now empty. An
 // empty library or a cursor on none changes nothing.

@@ -166,6 +166,10 @@ const ReaderCase kReaderCases[] = {
   // A second load of the same icons skips each of them, without a key wait.
   {"two_icons.ico", "HILL:D9,9|TOWN:", 0, true, "HILL:D9,9|TOWN:",
    {"HILL is already in memory, skipping...", "TOWN is already in memory, skipping..."}},
+  // Icons out of name order, and icons that go between those in memory, are put in place.
+  {"out_of_order.ico", "", 0, true, "A:D2,2|B:|C:D1,1|D:", {}},
+  {"two_icons.ico", "M:D1,1", 0, true,
+   "HILL:M-8,-4 D4,8 D4,-8|M:D1,1|TOWN:M-5,-5 D10,0 D0,10 D-10,0 D0,-10", {}},
   {"no_such_file.ico", "A:", 1, false, "A:",
    {"I/O Error Message", "Error #2 - File not found."}},
 };

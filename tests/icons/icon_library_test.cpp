@@ -111,6 +111,18 @@ TEST(IconLibrary, AddKeepsNameOrderAndPutsTheCursorOnTheNewIcon) {
   EXPECT_EQ(cursor, library.first);
 }
 
+TEST(IconLibrary, AppendLinksTheNewIconAfterTheLast) {
+  Library library({});
+  ASSERT_TRUE(AppendIcon(library.first, library.cursor, nullptr, "A"));
+  ASSERT_TRUE(AppendIcon(library.first, library.cursor, library.cursor, "C"));
+  EXPECT_EQ(library.cursor->Name.str(), "C");
+  EXPECT_EQ(Names(library.first), "A C");
+  // The list stays whole for the walking operations.
+  ASSERT_TRUE(AddIcon(library.first, library.cursor, "B"));
+  EXPECT_EQ(Names(library.first), "A B C");
+  EXPECT_TRUE(IconExists(library.first, "C"));
+}
+
 TEST(IconLibrary, FindIconAndIconExists) {
   Library library({"B", "A", "AB"});
   EXPECT_EQ(FindIcon(library.first, "AB"), library.At(1));
