@@ -145,7 +145,7 @@ void SavePcxDialog(HexMap& map) {
     SetColor(DrawColor);
     OutTextXY(0, 0,
               "Enter the PCX filename. [Esc] to exit. [F1] for a directory. [F2] for options.");
-    const int key = LineInput(0, 12, kNameWidth, name, "ESC,F1,F2");
+    const int key = LineInput(0, 12, kNameWidth, kFileNameLength, name, "ESC,F1,F2");
     if (key == kEscKey) return;
     if (key == kF1Key) {
       BrowseDirectory();

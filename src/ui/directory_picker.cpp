@@ -34,6 +34,18 @@ void CompleteSearchPath() {
   SearchPath.resize(std::min(SearchPath.size(), kMaxPath));
 }
 
+// The completed path over the field, which is cleared first: a long path may have left the
+// field scrolled to another part of it. A path longer than the line shows its end.
+void ShowCompletedPath() {
+  constexpr std::size_t kLineCells = 79;  // from x = 2 to the screen's edge
+  SetFillStyle(EmptyFill, DrawColor);
+  Bar(0, 12, 8 * 50, 23);
+  std::string_view shown = SearchPath;
+  if (shown.size() > kLineCells) shown.remove_prefix(shown.size() - kLineCells);
+  SetColor(DrawColor);
+  OutTextFixed(2, 11, shown);
+}
+
 // A plain directory (no other attribute bit) is marked with a backslash before its name.
 std::string EntryText(const SearchRec& entry) {
   std::string text = entry.Attr == Directory ? "\\" + entry.Name : entry.Name;
@@ -108,10 +120,9 @@ void BrowseDirectory() {
     ClearMessageArea();
     SetColor(DrawColor);
     OutTextXY(0, 0, "Enter the search path. [Esc] to exit.");
-    if (LineInput(0, 12, 50, SearchPath, "ESC") == 1) break;
+    if (LineInput(0, 12, 50, kFileNameLength, SearchPath, "ESC") == 1) break;
     CompleteSearchPath();
-    SetColor(DrawColor);
-    OutTextFixed(2, 11, SearchPath);
+    ShowCompletedPath();
     WorkAreaView();
     PopupWindow w;
     if (OpenWindow(WorkCenterX - 213, WorkCenterY - 77, WorkCenterX + 213, WorkCenterY + 77,

@@ -16,7 +16,7 @@ bool AskFileName(std::string_view prompt, std::string& name) {
   for (;;) {
     FullScreenView();
     ShowMessage(prompt);
-    switch (LineInput(0, 12, kFileNameWidth, name, "ESC,F1")) {
+    switch (LineInput(0, 12, kFileNameWidth, kFileNameLength, name, "ESC,F1")) {
       case kEnterKey:
         return true;
       case kF1Key:

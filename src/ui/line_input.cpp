@@ -24,12 +24,17 @@ enum : std::uint8_t {
 // speed of polling, as it always has.
 constexpr int kBlinkPolls = 1500;
 constexpr int kMaxWidth = 79;  // no caller uses more than 50
+constexpr int kMaxLength = 255;
 
-// The field on screen: cell p (1..Width) spans 7 x 10 pixels inside an 8 x 12 pitch.
+// The field on screen: cell p (1..Width) spans 7 x 10 pixels inside an 8 x 12 pitch. The
+// text holds Length characters; cell p shows character First + p, so a text longer than
+// the field scrolls within it (First is 0 whenever Length is Width).
 struct Field {
   int x, y, width;
   void* fieldImage;
   void* cellImage;
+  int length;
+  int first = 0;
 };
 
 int CellLeft(const Field& f, int p) { return f.x + 8 * (p - 1) + 1; }
@@ -47,13 +52,28 @@ void EmptyCell(const Field& f, int p) {
 
 void EmptyAllCells(const Field& f) { Bar(f.x + 1, f.y + 1, f.x + 8 * f.width - 1, f.y + 10); }
 
-// Cells from..Width move one cell left; the last cell becomes empty.
-void ShiftCellsLeft(const Field& f, int from) {
+// Cell p as an empty block with Text's character for it written in BackColor.
+void DrawCell(const Field& f, const std::string& text, int p) {
+  EmptyCell(f, p);
+  const char c = text[static_cast<std::size_t>(f.first + p - 1)];
+  if (c == ' ') return;
+  SetColor(BackColor);
+  const char s[2] = {c, '\0'};
+  OutTextXY(f.x + 8 * (p - 1) + 2, f.y - 1, s);
+}
+
+void DrawAllCells(const Field& f, const std::string& text) {
+  for (int p = 1; p <= f.width; ++p) DrawCell(f, text, p);
+}
+
+// Cells from..Width move one cell left; the last cell shows the character that comes into
+// view (a blank, an empty block, unless the text is longer than the field).
+void ShiftCellsLeft(const Field& f, const std::string& text, int from) {
   for (int p = from; p <= f.width; ++p) {
     GetCell(f, p);
     PutCell(f, p - 1, CopyPut);
   }
-  EmptyCell(f, f.width);
+  DrawCell(f, text, f.width);
 }
 
 // Cells from..Width-1 move one cell right; what was in the last cell is lost.
@@ -69,7 +89,27 @@ void InvertField(const Field& f) {
   PutImage(f.x, f.y, f.fieldImage, NotPut);
 }
 
-void FitToWidth(std::string& text, int width) { text.resize(static_cast<std::size_t>(width), ' '); }
+void FitToLength(std::string& text, int length) {
+  text.resize(static_cast<std::size_t>(length), ' ');
+}
+
+// The cursor's cell for text position P.
+int CellOf(const Field& f, int p) { return p - f.first; }
+
+// Scrolls so that text position P is in view; true when the field moved.
+bool ScrollTo(Field& f, int p) {
+  const int first = std::clamp(f.first, p - f.width, p - 1);
+  if (first == f.first) return false;
+  f.first = first;
+  return true;
+}
+
+// Where End puts the cursor: after the last non-blank character, or on the last position.
+int EndPosition(const std::string& text, int length) {
+  int p = length;
+  while (p > 1 && text[static_cast<std::size_t>(p - 2)] == ' ') --p;
+  return p;
+}
 
 // Shows the cursor on cell p and blinks it until a key is waiting; the cell is left plain.
 void BlinkUntilKey(const Field& f, int p) {
@@ -89,13 +129,26 @@ void BlinkUntilKey(const Field& f, int p) {
 
 void InsertCharacter(const Field& f, std::string& text, int& p, char c) {
   text.insert(static_cast<std::size_t>(p - 1), 1, c);
-  FitToWidth(text, f.width);
-  if (p < f.width) ShiftCellsRight(f, p);
-  EmptyCell(f, p);
-  SetColor(BackColor);
-  const char s[2] = {c, '\0'};
-  OutTextXY(f.x + 8 * (p - 1) + 2, f.y - 1, s);
-  p = std::min(p + 1, f.width);
+  FitToLength(text, f.length);
+  const int cell = CellOf(f, p);
+  if (cell < f.width) ShiftCellsRight(f, cell);
+  DrawCell(f, text, cell);
+  p = std::min(p + 1, f.length);
+}
+
+// Removes the character at text position Q and closes the gap on screen. A character left
+// of the field has no cell: the field is drawn anew once it has scrolled back to it.
+void RemoveCharacter(const Field& f, std::string& text, int q) {
+  text.erase(static_cast<std::size_t>(q - 1), 1);
+  FitToLength(text, f.length);
+  if (CellOf(f, q) >= 1) ShiftCellsLeft(f, text, CellOf(f, q) + 1);
+}
+
+void ClearAll(Field& f, std::string& text, int& p) {
+  text.assign(static_cast<std::size_t>(f.length), ' ');
+  p = 1;
+  f.first = 0;
+  EmptyAllCells(f);
 }
 
 // Handles a special key; true when it is an exit key, with Result set.
@@ -106,18 +159,16 @@ bool SpecialKey(const Field& f, std::string& text, int& p, KeyCode code, ExitKey
       p = std::max(p - 1, 1);
       return false;
     case kRight:
-      p = std::min(p + 1, f.width);
+      p = std::min(p + 1, f.length);
       return false;
     case kHome:
       p = 1;
       return false;
     case kEnd:
-      p = f.width;
-      while (p > 1 && text[static_cast<std::size_t>(p - 2)] == ' ') --p;
+      p = EndPosition(text, f.length);
       return false;
     case kDel:
-      text.erase(static_cast<std::size_t>(p - 1), 1);
-      ShiftCellsLeft(f, p + 1);
+      RemoveCharacter(f, text, p);
       return false;
     default:
       result = ExitKeyIndex(KeyName(code), exitKeys);
@@ -126,29 +177,22 @@ bool SpecialKey(const Field& f, std::string& text, int& p, KeyCode code, ExitKey
 }
 
 // Handles an ordinary key; true when it ends the input, with Result set.
-bool OrdinaryKey(const Field& f, std::string& text, int& p, KeyCode key, bool firstKey,
+bool OrdinaryKey(Field& f, std::string& text, int& p, KeyCode key, bool firstKey,
                  ExitKeyList exitKeys, int& result) {
   if (key >= 32 && key <= 125) {
-    if (firstKey) {  // typing first replaces the offered text
-      text.assign(static_cast<std::size_t>(f.width), ' ');
-      p = 1;
-      EmptyAllCells(f);
-    }
+    if (firstKey) ClearAll(f, text, p);  // typing first replaces the offered text
     InsertCharacter(f, text, p, static_cast<char>(key));
     return false;
   }
   switch (key) {
     case kBackspace:
       if (p > 1) {
-        text.erase(static_cast<std::size_t>(p - 2), 1);
+        RemoveCharacter(f, text, p - 1);
         --p;
-        ShiftCellsLeft(f, p + 1);
       }
       return false;
     case kCtrlBackspace:
-      text.assign(static_cast<std::size_t>(f.width), ' ');
-      p = 1;
-      EmptyAllCells(f);
+      ClearAll(f, text, p);
       return false;
     case kEnter:
       result = 0;
@@ -177,7 +221,13 @@ int ExitKeyIndex(std::string_view name, std::string_view list) {
 int LineInput(int x, int y, int width, std::string& text, ExitKeyList exitKeys) {
   // Widths outside 1..79 are clamped: no caller passes them, and a field must have a cell.
   width = std::clamp(width, 1, kMaxWidth);
-  Field f{x, y, width, HeapAlloc(ImageSize(x, y, x + 8 * width, y + 11)), nullptr};
+  return LineInput(x, y, width, width, text, exitKeys);
+}
+
+int LineInput(int x, int y, int width, int length, std::string& text, ExitKeyList exitKeys) {
+  width = std::clamp(width, 1, kMaxWidth);
+  length = std::clamp(length, width, kMaxLength);
+  Field f{x, y, width, HeapAlloc(ImageSize(x, y, x + 8 * width, y + 11)), nullptr, length};
   // The cell's image is not asked for once the field's has failed: that would only put up
   // the hook's memory message a second time.
   if (f.fieldImage != nullptr) f.cellImage = HeapAlloc(ImageSize(0, 0, 6, 9));
@@ -188,26 +238,34 @@ int LineInput(int x, int y, int width, std::string& text, ExitKeyList exitKeys) 
     return 1;  // read as Esc by every caller; Text is left as it was
   }
 
-  FitToWidth(text, width);
+  FitToLength(text, length);
+  // An offered text longer than the field opens with the cursor after it, its end (the
+  // file's own name in a path) in view; one that fits opens with the cursor on cell 1.
+  int p = 1;
+  if (EndPosition(text, length) > width) {
+    p = EndPosition(text, length);
+    ScrollTo(f, p);
+  }
   SetFillStyle(EmptyFill, DrawColor);
   Bar(x, y, x + 8 * width, y + 11);
   SetColor(DrawColor);
-  OutTextFixed(x + 2, y - 1, text);
+  OutTextFixed(x + 2, y - 1,
+               text.substr(static_cast<std::size_t>(f.first), static_cast<std::size_t>(width)));
   InvertField(f);
   SetFillStyle(SolidFill, DrawColor);
 
   if (exitKeys.empty()) exitKeys = "F7";
-  int p = 1;
   int result = 0;
   bool firstKey = true;
   for (bool done = false; !done; firstKey = false) {
-    FitToWidth(text, width);
-    BlinkUntilKey(f, p);
+    FitToLength(text, length);
+    BlinkUntilKey(f, CellOf(f, p));
     const KeyCode key = ReadKey();
     if (key == 0)
       done = SpecialKey(f, text, p, ReadKey(), exitKeys, result);
     else
       done = OrdinaryKey(f, text, p, key, firstKey, exitKeys, result);
+    if (ScrollTo(f, p)) DrawAllCells(f, text);
   }
 
   text.erase(text.find_last_not_of(' ') + 1);

@@ -105,6 +105,99 @@ TEST_F(LineInputTest, WidthAbove79KeepsSeventyNineCharacters) {
   EXPECT_EQ(text, std::string(79, 'a'));
 }
 
+// Fields whose text may be longer than the field: file names and paths.
+struct LongInputCase {
+  const char* name;
+  std::string text;
+  int width, length;
+  std::vector<int> keys;
+  std::string result;
+};
+
+const std::string kDigits60 = std::string("0123456789").append(50, '-');
+const std::string kPath120 = "/" + std::string(111, 'd') + "/MAP.MAP";
+
+// clang-format off
+const LongInputCase kLongInputCases[] = {
+  {"LongOfferKeptWhole",     kPath120, 50, 255, {kEnter}, kPath120},
+  {"FirstKeyReplacesLong",   kPath120, 50, 255, {'x', kEnter}, "x"},
+  {"OpensAtTheEnd",          kPath120, 50, 255, {kLeft, 'Z', kEnter},
+                             kPath120.substr(0, 119) + "Z" + kPath120.substr(119)},
+  {"HomeThenInsert",         kPath120, 50, 255, {kHome, 'x', kEnter}, "x" + kPath120},
+  {"TypingPastTheField",     "", 8, 20, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', kEnter},
+                             "ABCDEFGHIJ"},
+  {"FullLengthReplacesLast", std::string(255, 'a'), 50, 255, {kEnd, 'x', 'y', kEnter},
+                             std::string(254, 'a') + "y"},
+  {"InsertDropsTheLast",     std::string(20, 'a'), 8, 20, {kHome, 'x', kEnter},
+                             "x" + std::string(19, 'a')},
+  {"RightStopsAtLength",     "", 2, 3, {kRight, kRight, kRight, kRight, 'x', kEnter}, "  x"},
+  // Backspace on the first cell in view removes a character left of the field.
+  {"BackspaceAtTheLeftEdge", "ABCDEFGHIJ", 4, 20, {kLeft, kLeft, kLeft, kBackspace, kEnter},
+                             "ABCDEFHIJ"},
+  {"DelPullsTextIntoView",   "ABCDEFGHIJ", 4, 20, {kHome, kDel, kDel, kEnter}, "CDEFGHIJ"},
+  {"CtrlBackspaceClearsAll", kPath120, 50, 255, {kCtrlBackspace, 'z', kEnter}, "z"},
+  // A length below the width is the width.
+  {"LengthBelowWidth",       "ABCDEFGHIJ", 8, 4, {kEnter}, "ABCDEFGH"},
+};
+// clang-format on
+
+TEST_F(LineInputTest, LongTextsAreKeptWhole) {
+  for (const LongInputCase& c : kLongInputCases) {
+    std::string text = c.text;
+    Keys(c.keys);
+    EXPECT_EQ(LineInput(0, 12, c.width, c.length, text, "ESC"), 0) << c.name;
+    EXPECT_EQ(text, c.result) << c.name;
+    EXPECT_TRUE(KeyQueueEmpty()) << c.name;
+  }
+}
+
+// The characters written into the field's cells, left to right, as the last drawing of
+// each cell left them (blanks for cells drawn empty).
+std::string FieldShows(const std::vector<DrawnText>& texts, int width) {
+  std::string cells(static_cast<std::size_t>(width), '?');
+  for (const DrawnText& t : texts) {
+    const int cell = (t.x - 2) / 8;
+    if (t.y == 11 && t.text.size() == 1 && cell >= 0 && cell < width) cells[cell] = t.text[0];
+  }
+  return cells;
+}
+
+TEST_F(LineInputTest, LongTextScrollsSoThatTheCursorIsInView) {
+  std::string text = kDigits60;
+  std::vector<std::string> views;
+  int step = 0;
+  backend.onEmptyPoll = [&](long) {
+    views.push_back(FieldShows(backend.texts, 50));
+    backend.texts.clear();
+    const std::vector<int> next[] = {{kHome}, {kEnd}, {kEnter}};
+    Keys(next[step++]);
+  };
+  backend.texts.clear();
+  LineInput(0, 12, 50, 255, text, "ESC");
+  ASSERT_EQ(views.size(), 3u);
+  // Opened at the end: the cursor after the last character, in the last cell.
+  EXPECT_EQ(views[0], kDigits60.substr(11) + " ");
+  // Home: the field is drawn anew from the start. Blank cells are drawn as empty blocks,
+  // with no character, so they keep the "?" of the cells not drawn.
+  EXPECT_EQ(views[1], kDigits60.substr(0, 50));
+  EXPECT_EQ(views[2].substr(0, 49), kDigits60.substr(11));
+  EXPECT_EQ(text, kDigits60);
+}
+
+TEST_F(LineInputTest, ShortTextInALongFieldLooksAsInAShortOne) {
+  const auto run = [this](int length) {
+    std::string text = "OLD.MAP";
+    Keys({kRight, 'x', kDel, kEnd, kBackspace, kEnter});
+    LineInput(0, 12, 50, length, text, "ESC");
+    return std::make_pair(text, ScreenCopy());
+  };
+  const auto fixed = run(50);
+  ClearMessageArea();
+  const auto scrolling = run(255);
+  EXPECT_EQ(scrolling.first, fixed.first);
+  EXPECT_TRUE(scrolling.second == fixed.second) << "the screens differ";
+}
+
 struct IndexCase {
   const char* name;
   const char* list;
