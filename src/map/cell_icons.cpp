@@ -12,11 +12,16 @@
 
 namespace {
 
-// Strokes as screen lines in the work-area viewport; a missing icon as a circle of radius 5
-// map units.
+// The missing-icon mark: a circle of radius 5 map units around the centre.
+void DrawMissingMark(const PixelMapping& map, int cx, int cy) {
+  Ellipse(map.X(cx), map.Y(cy), 0, 360, Round(Map.scale * 5.0),
+          Round(Map.scale * 5.0 * AspectRatio));
+}
+
+// Strokes as screen lines in the work-area viewport, drawn together by Flush.
 struct ScreenSink {
   const PixelMapping& map;
-  std::vector<LineSegment>& lines;  // the cell's strokes, drawn together by Flush
+  std::vector<LineSegment>& lines;
   PixelLine last;
 
   void Stroke(int x1, int y1, int x2, int y2) {
@@ -25,10 +30,7 @@ struct ScreenSink {
     if (last.Repeats(p)) return;
     lines.push_back({p[0], p[1], p[2], p[3]});
   }
-  void Missing(int cx, int cy) {
-    Ellipse(map.X(cx), map.Y(cy), 0, 360, Round(Map.scale * 5.0),
-            Round(Map.scale * 5.0 * AspectRatio));
-  }
+  void Missing(int cx, int cy) { DrawMissingMark(map, cx, cy); }
   void Flush() {
     Lines(lines.data(), lines.size());
     lines.clear();
@@ -37,11 +39,17 @@ struct ScreenSink {
 
 }  // namespace
 
+CullWindow::CullWindow(double originX, double originY, double areaWidth, double areaHeight) {
+  const double s = Map.scale, a = AspectRatio;
+  left = originX - 20 / s - 20;
+  right = originX + (areaWidth + 20) / s + 20;
+  top = originY + 20 / (s * a) + 20;
+  bottom = originY - (areaHeight + 20) / (s * a) - 20;
+}
+
 bool CellIconInView(int cx, int cy, double originX, double originY, double areaWidth,
                     double areaHeight) {
-  const double s = Map.scale, a = AspectRatio;
-  return cx >= originX - 20 / s - 20 && cx <= originX + (areaWidth + 20) / s + 20 &&
-         cy <= originY + 20 / (s * a) + 20 && cy >= originY - (areaHeight + 20) / (s * a) - 20;
+  return CullWindow(originX, originY, areaWidth, areaHeight).Contains(cx, cy);
 }
 
 // The message goes out in DrawColor even while an icon is being erased in BackColor, so that
@@ -71,14 +79,14 @@ void DecodeIconStrokes(const IconDef& icon, DecodedIcon& decoded) {
 }
 
 CellIconResult AppendCellIconLines(const MapCell& cell, IconStrokeCache& cache,
-                                   const PixelMapping& mapping, std::vector<LineSegment>& lines) {
+                                   const PixelMapping& mapping, LineBatch& lines) {
   const DecodedIcon* icon = cache.Find(cell.iconName);
   if (icon == nullptr) return CellIconResult::Missing;
   const int column = KeyColumn(cell.key);
   const int cx = CellCentreX(column), cy = CellCentreY(column, KeyRow(cell.key));
-  const std::size_t first = lines.size();
-  lines.resize(first + icon->strokes.size());
-  LineSegment* out = lines.data() + first;
+  if (lines.storage.size() < lines.count + icon->strokes.size())
+    lines.storage.resize(2 * (lines.count + icon->strokes.size()));
+  LineSegment* out = lines.storage.data() + lines.count;
   // Written always and kept unless it repeats the line before: no branch that a map of
   // many small icons would mispredict.
   LineSegment last{};
@@ -101,8 +109,8 @@ CellIconResult AppendCellIconLines(const MapCell& cell, IconStrokeCache& cache,
   const bool noWrap = cx + icon->lowX >= -32768 && cx + icon->highX <= 32767 &&
                       cy + icon->lowY >= -32768 && cy + icon->highY <= 32767;
   if (inTables && noWrap) {
-    const int* xs = mapping.xPixels.data() + bx;
-    const int* ys = mapping.yPixels.data() + by;
+    const std::int16_t* xs = mapping.xPixels.data() + bx;
+    const std::int16_t* ys = mapping.yPixels.data() + by;
     for (const IconStroke& s : icon->strokes) append(xs[s.x1], ys[s.y1], xs[s.x2], ys[s.y2]);
   } else {
     // The pen is 16-bit; wrapping is modular, so centre plus offset is the pen that the
@@ -114,20 +122,61 @@ CellIconResult AppendCellIconLines(const MapCell& cell, IconStrokeCache& cache,
       append(mapping.TableX(at(cx, s.x1)), mapping.TableY(at(cy, s.y1)),
              mapping.TableX(at(cx, s.x2)), mapping.TableY(at(cy, s.y2)));
   }
-  lines.resize(static_cast<std::size_t>(out - lines.data()));
+  lines.count = static_cast<std::size_t>(out - lines.storage.data());
   return icon->corrupt ? CellIconResult::Corrupt : CellIconResult::Drawn;
 }
 
+namespace {
+
+std::uint64_t NameChars(const IconName& name) {
+  std::uint64_t chars = 0;
+  std::memcpy(&chars, name.chars, name.length);
+  return chars;
+}
+
+std::size_t SlotHash(std::uint64_t chars, std::uint8_t length) {
+  return static_cast<std::size_t>((chars ^ length) * 0x9E3779B97F4A7C15ull >> 32);
+}
+
+}  // namespace
+
 const DecodedIcon* IconStrokeCache::Find(const IconName& name) {
-  std::uint64_t key = 0;
-  std::memcpy(&key, name.chars, name.length);
-  auto [entry, inserted] = byName[name.length].try_emplace(key);
-  if (inserted) {
-    const IconDef* icon = FindIcon(Icons, name);
-    entry->second.found = icon != nullptr;
-    if (icon != nullptr) DecodeIconStrokes(*icon, entry->second.icon);
+  const std::uint64_t chars = NameChars(name);
+  if (last_ < slots_.size()) {
+    const Slot& slot = slots_[last_];
+    if (slot.used && slot.chars == chars && slot.length == name.length) return slot.icon;
   }
-  return entry->second.found ? &entry->second.icon : nullptr;
+  return Place(name, chars)->icon;
+}
+
+const IconStrokeCache::Slot* IconStrokeCache::Place(const IconName& name, std::uint64_t chars) {
+  if (2 * (usedSlots_ + 1) > slots_.size()) {  // at most half full
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
+    for (const Slot& slot : old) {
+      if (!slot.used) continue;
+      std::size_t i = SlotHash(slot.chars, slot.length) & (slots_.size() - 1);
+      while (slots_[i].used) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = slot;
+    }
+  }
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = SlotHash(chars, name.length) & mask;
+  while (slots_[i].used && !(slots_[i].chars == chars && slots_[i].length == name.length))
+    i = (i + 1) & mask;
+  Slot& slot = slots_[i];
+  if (!slot.used) {
+    slot.used = true;
+    slot.chars = chars;
+    slot.length = name.length;
+    ++usedSlots_;
+    if (const IconDef* icon = FindIcon(Icons, name)) {
+      DecodeIconStrokes(*icon, icons_.emplace_back());
+      slot.icon = &icons_.back();
+    }
+  }
+  last_ = i;
+  return &slot;
 }
 
 namespace {
@@ -158,15 +207,34 @@ void DrawAllIcons(double originX, double originY, const MapNode* root) {
   PixelMapping map(originX, originY);
   map.Tabulate(WorkWidth, WorkHeight, IconMargin());
   IconStrokeCache cache;
-  std::vector<LineSegment> lines;
+  // The strokes of many cells go out together: every one is drawn in the same colour and
+  // style, so the order in which their pixels are set changes nothing.
+  constexpr std::size_t kBatch = 4096;
+  LineBatch lines;
+  const auto flush = [&] {
+    Lines(lines.begin(), lines.count);
+    lines.count = 0;
+  };
+  bool inWorkArea = false;
+  const CullWindow view(originX, originY, WorkWidth, WorkHeight);
   ForEachCellPreOrder(root, [&](const MapCell& cell) {
-    DrawCellIconWith(map, lines, cell, [&](ScreenSink& sink) {
-      const CellIconResult result = AppendCellIconLines(cell, cache, map, sink.lines);
-      if (result == CellIconResult::Missing) {
-        const int column = KeyColumn(cell.key);
-        sink.Missing(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)));
-      }
-      return result;
-    });
+    const int column = KeyColumn(cell.key);
+    const int cx = CellCentreX(column), cy = CellCentreY(column, KeyRow(cell.key));
+    if (!view.Contains(cx, cy)) return;
+    if (!inWorkArea) WorkAreaView();
+    inWorkArea = true;
+    switch (AppendCellIconLines(cell, cache, map, lines)) {
+      case CellIconResult::Missing:
+        DrawMissingMark(map, cx, cy);
+        break;
+      case CellIconResult::Corrupt:
+        flush();
+        ReportDrawingError();
+        break;
+      case CellIconResult::Drawn:
+        break;
+    }
+    if (lines.count >= kBatch) flush();
   });
+  if (inWorkArea) flush();
 }

@@ -4,7 +4,7 @@
 // export use the same walk with their own sinks.
 
 #include <cstdint>
-#include <unordered_map>
+#include <deque>
 #include <vector>
 
 #include "icons/icon_command.h"
@@ -18,6 +18,15 @@
 // 20 map units and by 20 pixels on every side, at the map's scale and AspectRatio.
 bool CellIconInView(int cx, int cy, double originX, double originY, double areaWidth,
                     double areaHeight);
+
+// The same window with its four limits worked out once, for the whole-map walks.
+struct CullWindow {
+  double left, right, top, bottom;
+  CullWindow(double originX, double originY, double areaWidth, double areaHeight);
+  bool Contains(int cx, int cy) const {
+    return cx >= left && cx <= right && cy <= top && cy >= bottom;
+  }
+};
 
 // How far beyond a drawing area the map points of the icons drawn into it usually lie: the
 // cull window's widening and the reach of a pen from its centre, in map units.
@@ -50,22 +59,37 @@ void DecodeIconStrokes(const IconDef& icon, DecodedIcon& decoded);
 
 // The icons looked up and decoded during one walk, by name; it lives no longer than the
 // walk, so that every change of the library is seen by the next one.
-struct IconStrokeCache {
-  struct Entry {
-    bool found = false;
-    DecodedIcon icon;
-  };
-  std::unordered_map<std::uint64_t, Entry> byName[ShortString::kCapacity + 1];  // by length
+class IconStrokeCache {
+ public:
   // The decoded icon of that name (FindIcon in the library), none when it is missing.
   const DecodedIcon* Find(const IconName& name);
+
+ private:
+  struct Slot {
+    std::uint64_t chars = 0;  // the name's characters, zero beyond its length
+    std::uint8_t length = 0;
+    bool used = false;
+    const DecodedIcon* icon = nullptr;  // none: the name is not in the library
+  };
+  std::vector<Slot> slots_;         // open addressing, a power of two long
+  std::deque<DecodedIcon> icons_;   // stays where it is while more are added
+  std::size_t usedSlots_ = 0;
+  std::size_t last_ = 0;            // neighbouring cells often hold the same icon
+  const Slot* Place(const IconName& name, std::uint64_t chars);
 };
 
 // The step of the whole-map walks for one cell: what WalkCellIcon gives, with the icon from
 // Cache and its strokes appended to Lines as pixel lines through Mapping, each line that
 // repeats the one before it left out (it would set the same pixels again). A missing icon
 // appends nothing.
+struct LineBatch {
+  std::vector<LineSegment> storage;  // only ever grows, so that nothing is cleared twice
+  std::size_t count = 0;
+  const LineSegment* begin() const { return storage.data(); }
+  const LineSegment* end() const { return storage.data() + count; }
+};
 CellIconResult AppendCellIconLines(const MapCell& cell, IconStrokeCache& cache,
-                                   const PixelMapping& mapping, std::vector<LineSegment>& lines);
+                                   const PixelMapping& mapping, LineBatch& lines);
 
 // The message for a corrupt command word met while drawing: "Error while drawing..." on
 // the message line and a key wait. The program goes on.

@@ -20,10 +20,20 @@ void PixelMapping::Tabulate(double areaWidth, double areaHeight, double margin) 
   if (!(std::abs(originX) < 1e8 && std::abs(originY) < 1e8)) return;
   xLow = Trunc(originX - margin) - 1;
   yLow = Trunc(originY - areaHeight / scale / aspect - margin) - 1;
-  xPixels.resize(static_cast<std::size_t>(width) + 3);
-  yPixels.resize(static_cast<std::size_t>(height) + 3);
-  for (std::size_t i = 0; i < xPixels.size(); ++i) xPixels[i] = X(xLow + static_cast<int>(i));
-  for (std::size_t i = 0; i < yPixels.size(); ++i) yPixels[i] = Y(yLow + static_cast<int>(i));
+  // Only pixels that fit 16 bits are tabulated (any drawing area of the program does).
+  const auto fill = [](std::vector<std::int16_t>& table, std::size_t size, auto&& pixel) {
+    table.resize(size);
+    for (std::size_t i = 0; i < size; ++i) {
+      const int p = pixel(static_cast<int>(i));
+      if (p < -32768 || p > 32767) {
+        table.clear();
+        return;
+      }
+      table[i] = static_cast<std::int16_t>(p);
+    }
+  };
+  fill(xPixels, static_cast<std::size_t>(width) + 3, [&](int i) { return X(xLow + i); });
+  fill(yPixels, static_cast<std::size_t>(height) + 3, [&](int i) { return Y(yLow + i); });
 }
 
 void CentreViewOn(int column, int row, double& originX, double& originY) {
@@ -51,6 +61,7 @@ void DrawGrid(double originX, double originY) {
   PixelMapping map(originX, originY);
   map.Tabulate(WorkWidth, WorkHeight, kGridMargin);
   std::vector<LineSegment> lines;
+  lines.reserve(4096);
   ForEachGridSegment(originX, originY, WorkWidth, WorkHeight, [&](const GridSegment& s) {
     int p[4];
     map.Segment(s.x1, s.y1, s.x2, s.y2, p);

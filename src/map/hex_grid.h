@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "map/cell_tree.h"
@@ -42,7 +43,7 @@ inline int MapToScreenY(double originY, double y) {
 struct PixelMapping {
   double originX, originY, scale, aspect;
   int xLow = 0, yLow = 0;
-  std::vector<int> xPixels, yPixels;
+  std::vector<std::int16_t> xPixels, yPixels;  // 16-bit, so that both stay in the L1 cache
 
   PixelMapping(double originXIn, double originYIn)
       : originX(originXIn), originY(originYIn), scale(Map.scale), aspect(AspectRatio) {}

@@ -77,18 +77,17 @@ void DrawAllIconsToBand(double originX, double originY, const MapNode* root) {
   const RasterBand& band = CurrentRasterBand();
   PixelMapping map(originX, originY);
   map.Tabulate(band.right, band.bottom, IconMargin());
+  const CullWindow strip(originX, originY, band.right, band.bottom);
   IconStrokeCache cache;
-  std::vector<LineSegment> lines;
+  LineBatch lines;
   ForEachCellPreOrder(root, [&](const MapCell& cell) {
-    DrawCellIconToBandWith(map, cell, [&](BandSink&& sink) {
-      lines.clear();
-      const CellIconResult result = AppendCellIconLines(cell, cache, map, lines);
-      if (result == CellIconResult::Missing) {
-        const int column = KeyColumn(cell.key);
-        sink.Missing(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)));
-      }
-      for (const LineSegment& l : lines) BandLine(l.x1, l.y1, l.x2, l.y2);
-      return result;
-    });
+    const int column = KeyColumn(cell.key);
+    const int cx = CellCentreX(column), cy = CellCentreY(column, KeyRow(cell.key));
+    if (!strip.Contains(cx, cy)) return;
+    lines.count = 0;
+    const CellIconResult result = AppendCellIconLines(cell, cache, map, lines);
+    if (result == CellIconResult::Missing) BandSink{map, {}}.Missing(cx, cy);
+    for (const LineSegment& l : lines) BandLine(l.x1, l.y1, l.x2, l.y2);
+    if (result == CellIconResult::Corrupt) ReportDrawingError();
   });
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -562,12 +563,11 @@ void Bar(int x1, int y1, int x2, int y2) {
   // One colour: whole rows at a time (clearing the work area before every map redraw).
   const auto c = static_cast<std::uint8_t>(BarColourAt(r.x1, r.y1) & MaxColour());
   bool changed = false;
+  const auto n = static_cast<std::size_t>(r.x2 - r.x1 + 1);
   for (long long y = r.y1; y <= r.y2; ++y) {
-    std::uint8_t* row = g.pixels.data() + y * g.mode.width;
-    for (long long x = r.x1; x <= r.x2; ++x) {
-      changed |= row[x] != c;
-      row[x] = c;
-    }
+    std::uint8_t* span = g.pixels.data() + y * g.mode.width + r.x1;
+    if (!changed) changed = std::find_if(span, span + n, [c](std::uint8_t p) { return p != c; }) != span + n;
+    std::memset(span, c, n);
   }
   if (changed) ++g.generation;
 }
