@@ -9,8 +9,8 @@
 # current one, say) are measured one after the other in the same run. Prints one line per
 # state and binary: the share of one core in percent. With IDLE_CPU_SHOTS=DIR set, a
 # picture of the screen in each state is written to DIR for a look at what was measured.
-# Needs xvfb-run, xdotool and netpbm (for the pictures); as root it installs what is
-# missing with apt-get.
+# The program runs on a copy of examples/. Needs xvfb-run, xdotool, and netpbm and xwd for
+# the pictures; as root it installs what is missing with apt-get.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -84,8 +84,8 @@ for binary in "$@"; do
   run=$(( run + 1 ))
   echo "$binary"
   rm -rf "$work/run" && mkdir -p "$work/run" && cd "$work/run"
-  # A configuration that names no files, so nothing waits before the title window.
-  printf 'HEXMAPED1.0\r\n6\r\n\r\n\r\n' >PLOTWY.CFG
+  # The bundled examples: a map to save as PCX and to print; nothing waits at start.
+  cp "$root/examples/"* .
   "$binary" --printer "$work/run/LPT1.PRN" &
   pid=$!
   window="$(xdotool search --sync --name '^Plotwyn$' | head -n 1)"
@@ -103,7 +103,13 @@ for binary in "$@"; do
   measure "line input (map load)"
   press F1
   measure "line input (search path)"
-  press Escape Escape Escape
+  press Escape Escape
+  # Save, PCX, F2: the options window's list; then Print: the resolution list.
+  press s p F2
+  measure "list choice (PCX options)"
+  press Escape Escape p
+  measure "list choice (LaserJet)"
+  press Escape Escape
   measure "main menu again"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
