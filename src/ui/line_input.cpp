@@ -52,14 +52,21 @@ void EmptyCell(const Field& f, int p) {
 
 void EmptyAllCells(const Field& f) { Bar(f.x + 1, f.y + 1, f.x + 8 * f.width - 1, f.y + 10); }
 
-// Cell p as an empty block with Text's character for it written in BackColor.
-void DrawCell(const Field& f, const std::string& text, int p) {
+// Cell p as an empty block with C written into it in BackColor.
+void WriteCell(const Field& f, int p, char c) {
   EmptyCell(f, p);
-  const char c = text[static_cast<std::size_t>(f.first + p - 1)];
-  if (c == ' ') return;
   SetColor(BackColor);
   const char s[2] = {c, '\0'};
   OutTextXY(f.x + 8 * (p - 1) + 2, f.y - 1, s);
+}
+
+// Cell p showing Text's character for it; a blank is an empty block.
+void DrawCell(const Field& f, const std::string& text, int p) {
+  const char c = text[static_cast<std::size_t>(f.first + p - 1)];
+  if (c == ' ')
+    EmptyCell(f, p);
+  else
+    WriteCell(f, p, c);
 }
 
 void DrawAllCells(const Field& f, const std::string& text) {
@@ -132,7 +139,7 @@ void InsertCharacter(const Field& f, std::string& text, int& p, char c) {
   FitToLength(text, f.length);
   const int cell = CellOf(f, p);
   if (cell < f.width) ShiftCellsRight(f, cell);
-  DrawCell(f, text, cell);
+  WriteCell(f, cell, c);
   p = std::min(p + 1, f.length);
 }
 
