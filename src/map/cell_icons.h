@@ -78,16 +78,17 @@ class IconStrokeCache {
   const Slot* Place(const IconName& name, std::uint64_t chars);
 };
 
-// The step of the whole-map walks for one cell: what WalkCellIcon gives, with the icon from
-// Cache and its strokes appended to Lines as pixel lines through Mapping, each line that
-// repeats the one before it left out (it would set the same pixels again). A missing icon
-// appends nothing.
+// Pixel lines gathered to be drawn together.
 struct LineBatch {
   std::vector<LineSegment> storage;  // only ever grows, so that nothing is cleared twice
   std::size_t count = 0;
   const LineSegment* begin() const { return storage.data(); }
   const LineSegment* end() const { return storage.data() + count; }
 };
+// The step of the whole-map walks for one cell: what WalkCellIcon gives, with the icon from
+// Cache and its strokes appended to Lines as pixel lines through Mapping, each line that
+// repeats the one before it left out (it would set the same pixels again). A missing icon
+// appends nothing.
 CellIconResult AppendCellIconLines(const MapCell& cell, IconStrokeCache& cache,
                                    const PixelMapping& mapping, LineBatch& lines);
 
@@ -99,9 +100,9 @@ void ReportDrawingError();
 // viewport is left current unless the cell was culled). A missing icon is a circle of
 // radius 5 map units.
 void DrawCellIcon(double originX, double originY, const MapCell& cell);
-// DrawCellIcon for every cell, in pre-order of the tree.
+// DrawCellIcon for every cell, in pre-order of the tree: the same pixels and messages, with
+// the strokes of many cells drawn in one batch.
 void DrawAllIcons(double originX, double originY, const MapNode* root);
-
 
 template <typename Sink>
 CellIconResult WalkCellIcon(const MapCell& cell, Sink&& sink) {
