@@ -118,7 +118,7 @@ TEST(StartupFiles, StartUpFileThatIsNoFileIsRefused) {
                      map ? Configuration("", "SPECIAL") : Configuration("SPECIAL", ""));
       const SpecialFile special(kind, dir.file("SPECIAL"));
       ASSERT_TRUE(special.made());
-      ASSERT_EQ(RunPlotwynWithin(1, dir.path(), "SPACE SPACE \"q\""), 0);
+      ASSERT_EQ(RunPlotwynWithin(kNoBlockSeconds, dir.path(), "SPACE SPACE \"q\""), 0);
       const auto log = ReadTextLog(dir.file("text.log"));
       const int loading = FirstIndex(log, map ? "Loading map..." : "Loading icons...");
       const int error = FirstIndex(log, "Error #5 - File access denied.");

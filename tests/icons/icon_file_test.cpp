@@ -401,7 +401,7 @@ TEST_F(IconFileTest, DialogsRefuseWhatIsNoFile) {
     const std::string path = dir.file(std::string("SPECIAL") + std::to_string(int(kind)));
     const SpecialFile special(kind, path);
     ASSERT_TRUE(special.made());
-    const AlarmWithin second(1);
+    const AlarmWithin noBlock(kNoBlockSeconds);
     ClearIconLibrary(library);
     library = MakeLibrary("A:D1,1");
     CurrentIconFile = path;

@@ -384,7 +384,7 @@ TEST_F(MapFileTest, DialogsRefuseWhatIsNoFile) {
     const std::string path = dir.file(std::string("SPECIAL") + std::to_string(int(kind)));
     const SpecialFile special(kind, path);
     ASSERT_TRUE(special.made());
-    const AlarmWithin second(1);
+    const AlarmWithin noBlock(kNoBlockSeconds);
     MakeEditedMap();
     CurrentMapFile = path;
     Keys({kEnter, ' ', kEsc});

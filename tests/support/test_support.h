@@ -30,6 +30,11 @@ bool PathExists(const std::string& path);
 int RunPlotwyn(const std::string& dir, const std::string& script,
                const std::vector<std::string>& extraArgs = {});
 
+// How long code that must not block may take in a test before it counts as blocked: far
+// beyond what it needs even in the sanitizer build on a busy machine, since a blocked
+// open or read never ends at all.
+inline constexpr unsigned kNoBlockSeconds = 10;
+
 // RunPlotwyn, but the program is ended after Seconds (and -1 returned) should it block.
 int RunPlotwynWithin(unsigned seconds, const std::string& dir, const std::string& script,
                      const std::vector<std::string>& extraArgs = {});

@@ -65,12 +65,12 @@ TEST_F(DosFilesTest, OpenFailuresGiveTheDosCodes) {
   }
 }
 
-// Runs Open on Path in a child process that the alarm ends after a second; the DOS code the
+// Runs Open on Path in a child process that the alarm ends should it block; the DOS code the
 // open left, or -1 when it blocked (or the child died otherwise).
-int CodeOfOpenWithinASecond(void (*open)(DosFile&, std::string_view), const std::string& path) {
+int CodeOfOpenUnlessBlocked(void (*open)(DosFile&, std::string_view), const std::string& path) {
   const pid_t child = fork();
   if (child == 0) {
-    alarm(1);
+    alarm(kNoBlockSeconds);
     DosFile file;
     open(file, path);
     const int code = IOResult();
@@ -103,7 +103,7 @@ TEST_F(DosFilesTest, FilesThatAreNoRegularFilesAreRefusedAtOnce) {
                                dir.file("SOCKET.MAP")};
   for (const auto& [what, open] : opens)
     for (const std::string& name : names)
-      EXPECT_EQ(CodeOfOpenWithinASecond(open, name), 5) << what << " " << name;
+      EXPECT_EQ(CodeOfOpenUnlessBlocked(open, name), 5) << what << " " << name;
   close(held);
   // The FIFO is still a FIFO: nothing was created or truncated in its place.
   struct stat st {};
