@@ -106,28 +106,31 @@ bool ParseOptions(int argc, char** argv, PlatformOptions& options, bool& help, b
   return true;
 }
 
-// False with errno set when the script cannot be read. A directory opens as a stream that
-// reads as nothing, so it is refused by name first; a pipe (a script written by another
-// program as it runs) is read as any file is.
-bool ReadScript(const std::string& path, std::string& text) {
+// False with the reason when the script cannot be read. A directory opens as a stream that
+// reads as nothing and a device such as /dev/zero never ends, so only a regular file or a
+// pipe (a script written by another program as it runs) is read.
+bool ReadScript(const std::string& path, std::string& text, std::string& reason) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    errno = EISDIR;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+    reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a file or a pipe";
     return false;
   }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  text = content.str();
-  return !in.bad();
+  if (in) {
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    if (!in.bad()) return true;
+  }
+  reason = std::strerror(errno);
+  return false;
 }
 
 PlatformStart StartHeadless(const PlatformOptions& options) {
-  std::string text;
-  if (!ReadScript(options.scriptPath, text)) {
+  std::string text, reason;
+  if (!ReadScript(options.scriptPath, text, reason)) {
     std::fprintf(stderr, "plotwyn: cannot read the key script %s: %s\n", options.scriptPath.c_str(),
-                 std::strerror(errno));
+                 reason.c_str());
     return PlatformStart::ExitError;
   }
   std::vector<ScriptItem> items;

@@ -347,7 +347,8 @@ TEST_F(PlatformStartTest, AScriptThatCannotBeReadIsRefusedWithItsReason) {
     std::string path, reason;
   };
   const Case cases[] = {{dir.file("missing.script"), "No such file or directory"},
-                        {folder, "Is a directory"}};
+                        {folder, "Is a directory"},
+                        {"/dev/zero", "Not a file or a pipe"}};
   for (const Case& c : cases) {
     EXPECT_EQ(Run({"--script", c.path, "--shots", dir.path()}), PlatformStart::ExitError) << c.path;
     EXPECT_NE(err.find(c.path + ": " + c.reason), std::string::npos) << err;
