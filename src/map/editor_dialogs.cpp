@@ -1,7 +1,5 @@
 #include "map/editor_dialogs.h"
 
-#include <cctype>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -21,35 +19,6 @@
 CursorStyle cursorStyle = CursorStyle::Blinking;
 
 namespace {
-
-// Reads Text as a number the way the prompts accept it: leading blanks skipped, then an
-// optional sign and digits; a real may also have a decimal point and an exponent. Anything
-// else, an empty text included, makes the text invalid.
-bool ReadNumber(std::string_view text, bool wholeOnly, double& value) {
-  std::size_t i = text.find_first_not_of(' ');
-  if (i == std::string_view::npos) return false;
-  const std::size_t start = i;
-  auto digits = [&] {
-    const std::size_t from = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-    return i - from;
-  };
-  if (text[i] == '+' || text[i] == '-') ++i;
-  std::size_t mantissa = digits();
-  if (!wholeOnly && i < text.size() && text[i] == '.') {
-    ++i;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return false;
-  if (!wholeOnly && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (digits() == 0) return false;
-  }
-  if (i != text.size()) return false;
-  value = std::strtod(std::string(text.substr(start)).c_str(), nullptr);
-  return true;
-}
 
 struct NumberPrompt {
   std::string_view prompt;

@@ -1,7 +1,5 @@
 #include "output/pcx_dialog.h"
 
-#include <cctype>
-#include <cstdlib>
 #include <string>
 
 #include "output/pcx_export.h"
@@ -10,6 +8,7 @@
 #include "ui/line_input.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/numbers.h"
 #include "ui/safe_save.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
@@ -29,7 +28,8 @@ void EditScale(PcxOptions& options) {
   std::string text = FormatReal(options.Scale);
   const int key = LineInput(96, 62, kScaleWidth, text, "ESC");
   double value = 0;
-  if (key == kEnterKey && ReadReal(text, value) && value > 0 && value < 10) options.Scale = value;
+  if (key == kEnterKey && ReadNumber(text, false, value) && value > 0 && value < 10)
+    options.Scale = value;
   SetFillStyle(SolidFill, BackColor);
   Bar(96, 62, 336, 73);
   SetColor(DrawColor);
@@ -55,32 +55,6 @@ constexpr int kScaleRow = 6;
 constexpr int kRowCount = 7;
 
 }  // namespace
-
-bool ReadReal(const std::string& text, double& value) {
-  // Leading blanks are skipped, as the editor's number prompts skip them.
-  std::size_t i = text.find_first_not_of(' ');
-  if (i == std::string::npos) return false;
-  const auto digits = [&text, &i] {
-    const std::size_t start = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-    return i - start;
-  };
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t mantissaDigits = digits();
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    mantissaDigits += digits();
-  }
-  if (mantissaDigits == 0) return false;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (digits() == 0) return false;
-  }
-  if (i != text.size()) return false;
-  value = std::strtod(text.c_str(), nullptr);  // strtod skips the blanks too
-  return true;
-}
 
 bool ToggleYesNo(bool value, int x, int y) {
   for (;;) {

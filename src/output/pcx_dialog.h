@@ -16,7 +16,3 @@ void EditPcxOptions(PcxOptions& options);
 // Shows Value highlighted at (X, Y) of the window and flips it with every key but Enter
 // and Esc, which end; a special key's two codes flip it twice. Returns the new value.
 bool ToggleYesNo(bool value, int x, int y);
-
-// Reads Text as a real number: leading blanks, an optional sign, digits with an optional
-// point, and an optional exponent, nothing else. False for anything else.
-bool ReadReal(const std::string& text, double& value);

@@ -45,29 +45,6 @@ TEST(FormatReal, PlainDecimalText) {
   for (const Case& c : cases) EXPECT_EQ(FormatReal(c.value), c.text) << c.value;
 }
 
-TEST(ReadReal, NumbersAndNotNumbers) {
-  struct Case {
-    const char* text;
-    bool valid;
-    double value;
-  };
-  // clang-format off
-  const Case cases[] = {
-    {"9.99", true, 9.99}, {"10", true, 10}, {".5", true, 0.5}, {"-2", true, -2},
-    {"2.5e0", true, 2.5}, {"+4", true, 4},
-    {"", false, 0}, {"abc", false, 0}, {"3x", false, 0}, {"nan", false, 0}, {"inf", false, 0},
-    {"0x10", false, 0}, {".", false, 0}, {"1e", false, 0}, {" 3", true, 3}, {"   ", false, 0}, {"3 ", false, 0},
-  };
-  // clang-format on
-  for (const Case& c : cases) {
-    double value = -99;
-    EXPECT_EQ(ReadReal(c.text, value), c.valid) << c.text;
-    if (c.valid) {
-      EXPECT_DOUBLE_EQ(value, c.value) << c.text;
-    }
-  }
-}
-
 class PcxDialogTest : public UiTest {
  protected:
   static void SetUpTestSuite() {

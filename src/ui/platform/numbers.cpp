@@ -1,7 +1,9 @@
 #include "ui/platform/numbers.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -31,4 +33,30 @@ std::string FormatReal(double value, int width, int decimals) {
   std::snprintf(buffer, sizeof buffer, "%*.*f", width > 255 ? 255 : width,
                 decimals > 100 ? 100 : decimals, value);
   return buffer;
+}
+
+bool ReadNumber(std::string_view text, bool wholeOnly, double& value) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return false;
+  const std::size_t start = i;
+  auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    return i - from;
+  };
+  if (text[i] == '+' || text[i] == '-') ++i;
+  std::size_t mantissa = digits();
+  if (!wholeOnly && i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (!wholeOnly && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  if (i != text.size()) return false;
+  value = std::strtod(std::string(text.substr(start)).c_str(), nullptr);
+  return true;
 }

@@ -1,10 +1,16 @@
 #pragma once
 // Real arithmetic as the program uses it: nearest integer with halves to the even
-// neighbour, truncation toward zero, and fixed formatting with a width and decimals.
+// neighbour, truncation toward zero, fixed formatting with a width and decimals, and the
+// reading of a typed number.
 
 #include <string>
+#include <string_view>
 
 int Round(double value);  // 2.5 gives 2, 3.5 gives 4, -2.5 gives -2
 int Trunc(double value);  // -2.5 gives -2
 // Right-aligned in Width characters with Decimals decimals; a longer result is not cut.
 std::string FormatReal(double value, int width, int decimals);
+// Reads Text as a number the way the program's prompts accept it: leading blanks skipped,
+// then an optional sign and digits; unless WholeOnly, also a decimal point and an exponent.
+// Anything else, an empty text included, gives false and leaves Value as it was.
+bool ReadNumber(std::string_view text, bool wholeOnly, double& value);
