@@ -73,15 +73,6 @@ IconCommand Placeholder(PenPoint pen) {
   return record;
 }
 
-// A corrupt command word cannot come from the parser; should one be met, the user is told
-// and the program goes on, so that nothing unsaved is lost.
-void ReportCorruptCommand() {
-  ClearMessageArea();
-  SetColor(DrawColor);
-  OutTextXY(0, 0, "Error while drawing...");
-  WaitForKey();
-}
-
 // ---- The command list ---------------------------------------------------------------------
 
 int RowTop(int row) { return (row - 1) * 12 + 3; }
@@ -408,7 +399,9 @@ void DrawIconOnGrid(const GridArea& area, IconCommand* list) {
     command.PenX = step.pen.x;
     command.PenY = step.pen.y;
   });
-  if (!whole) ReportCorruptCommand();
+  // A corrupt command word cannot come from the parser; should one be met, the user is
+  // told and the program goes on, so that nothing unsaved is lost.
+  if (!whole) ReportDrawingError();
   SetViewPort(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
 }
 

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "ui/message_lines.h"
-#include "ui/feedback.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/numbers.h"
 #include "ui/screen_frame.h"
@@ -50,19 +49,6 @@ CullWindow::CullWindow(double originX, double originY, double areaWidth, double 
 bool CellIconInView(int cx, int cy, double originX, double originY, double areaWidth,
                     double areaHeight) {
   return CullWindow(originX, originY, areaWidth, areaHeight).Contains(cx, cy);
-}
-
-// The message goes out in DrawColor even while an icon is being erased in BackColor, so that
-// the user sees why the program waits; the caller's colour and viewport come back after the
-// key, and drawing goes on with the next icon.
-void ReportDrawingError() {
-  ViewPortType view;
-  GetViewSettings(view);
-  const int colour = GetColor();
-  ShowMessage("Error while drawing...");
-  WaitForKey();
-  SetColor(colour);
-  SetViewPort(view.x1, view.y1, view.x2, view.y2, view.clip);
 }
 
 void DecodeIconStrokes(const IconDef& icon, DecodedIcon& decoded) {

@@ -92,10 +92,6 @@ struct LineBatch {
 CellIconResult AppendCellIconLines(const MapCell& cell, IconStrokeCache& cache,
                                    const PixelMapping& mapping, LineBatch& lines);
 
-// The message for a corrupt command word met while drawing: "Error while drawing..." on
-// the message line and a key wait. The program goes on.
-void ReportDrawingError();
-
 // The icon of one cell on the screen in the current colour and line style (the work-area
 // viewport is left current unless the cell was culled). A missing icon is a circle of
 // radius 5 map units.

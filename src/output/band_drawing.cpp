@@ -7,6 +7,7 @@
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
 #include "output/raster_band.h"
+#include "ui/message_lines.h"
 
 namespace {
 

@@ -24,6 +24,19 @@ void ShowWarning(std::string_view first, std::string_view second) {
   WaitForKey();
 }
 
+// The message goes out in DrawColor even while an icon is being erased in BackColor, so that
+// the user sees why the program waits; the caller's colour and viewport come back after the
+// key, and drawing goes on with the next icon.
+void ReportDrawingError() {
+  ViewPortType view;
+  GetViewSettings(view);
+  const int colour = GetColor();
+  ShowMessage("Error while drawing...");
+  WaitForKey();
+  SetColor(colour);
+  SetViewPort(view.x1, view.y1, view.x2, view.y2, view.clip);
+}
+
 std::uint8_t ReadWholeKey() {
   const std::uint8_t key = ReadKey();
   if (key == 0) ReadKey();

@@ -12,6 +12,10 @@ void ShowMessage(std::string_view first);
 void ShowSecondMessageLine(std::string_view second);
 // The message (and a second line when given), a beep and a key wait.
 void ShowWarning(std::string_view first, std::string_view second = {});
+// The message for a corrupt command word met while drawing an icon: "Error while
+// drawing..." on the message line and a key wait, with the caller's colour and viewport put
+// back afterwards. The program goes on.
+void ReportDrawingError();
 
 // Reads one key; both bytes of a special key are read and 0 is returned for it.
 std::uint8_t ReadWholeKey();
