@@ -50,14 +50,17 @@ constexpr int kMaxSheets = 10000;
 constexpr double kProgressDelaySeconds = 0.5;  // a quicker export shows no bar
 constexpr int kProgressWidth = 40;
 
+template <typename T>
+struct Named {
+  std::string_view name;
+  T value;
+};
 // clang-format off
-struct NamedFormat { std::string_view name; ExportFormat format; };
-constexpr NamedFormat kFormats[] = {
+constexpr Named<ExportFormat> kFormats[] = {
   {"pcx", ExportFormat::Pcx}, {"png", ExportFormat::Png},
   {"svg", ExportFormat::Svg}, {"pdf", ExportFormat::Pdf},
 };
-struct NamedPaper { std::string_view name; Paper paper; };
-constexpr NamedPaper kPapers[] = {
+constexpr Named<Paper> kPapers[] = {
   {"a4", Paper::A4}, {"letter", Paper::Letter}, {"a3", Paper::A3}, {"legal", Paper::Legal},
 };
 // clang-format on
@@ -69,19 +72,13 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-bool FindFormat(std::string_view name, ExportFormat& format) {
-  for (const NamedFormat& f : kFormats)
-    if (f.name == Lower(name)) {
-      format = f.format;
-      return true;
-    }
-  return false;
-}
-
-bool FindPaper(std::string_view name, Paper& paper) {
-  for (const NamedPaper& p : kPapers)
-    if (p.name == Lower(name)) {
-      paper = p.paper;
+// The value that Table names Name, in either case.
+template <typename T, std::size_t N>
+bool FindNamed(const Named<T> (&table)[N], std::string_view name, T& value) {
+  const std::string lower = Lower(name);
+  for (const Named<T>& entry : table)
+    if (entry.name == lower) {
+      value = entry.value;
       return true;
     }
   return false;
@@ -114,14 +111,14 @@ bool SetValueOption(std::string_view name, const std::string& value, ExportReque
   }
   if (name == "--format") {
     given.format = true;
-    if (FindFormat(value, request.format)) return true;
+    if (FindNamed(kFormats, value, request.format)) return true;
     error = "--format: unknown format " + value + " (pcx, png, svg or pdf)";
     return false;
   }
   if (name == "--paper") {
     given.vectorOnly = true;
     given.vectorOnlyName = "--paper";
-    if (FindPaper(value, request.paper)) return true;
+    if (FindNamed(kPapers, value, request.paper)) return true;
     error = "--paper: unknown paper " + value + " (a4, letter, a3 or legal)";
     return false;
   }
@@ -164,7 +161,7 @@ bool ChooseFormat(ExportRequest& request, const GivenOptions& given, std::string
   const std::size_t dot = request.outputFile.rfind('.');
   const std::size_t slash = request.outputFile.rfind('/');
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash) &&
-      FindFormat(std::string_view(request.outputFile).substr(dot + 1), request.format))
+      FindNamed(kFormats, std::string_view(request.outputFile).substr(dot + 1), request.format))
     return true;
   error = request.outputFile +
           ": cannot tell the format from the extension; use --format pcx|png|svg|pdf";
