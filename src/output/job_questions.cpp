@@ -20,22 +20,22 @@ char ReadOneOf(std::string_view letters) {
   }
 }
 
-bool ConfirmJobCancel(std::string_view title, std::string_view question) {
-  WaitForKey();
+char AskJobQuestion(std::string_view title, std::string_view first, std::string_view second,
+                    std::string_view letters) {
   ViewPortType saved;
   GetViewSettings(saved);
   WorkAreaView();
   Beep();
   Beep();
-  bool result = false;
+  char answer = 0;
   PopupWindow w;
   if (OpenWindow(WorkCenterX - 150, WorkCenterY - 30, WorkCenterX + 150, WorkCenterY + 30, title,
                  w)) {
     SetTextJustify(CenterText, CenterText);
     SetColor(DrawColor);
-    OutTextXY(150, 14, question);
-    OutTextXY(150, 25, "(Y)es or (N)o?");
-    result = ReadOneOf("YN") == 'Y';
+    OutTextXY(150, 14, first);
+    OutTextXY(150, 25, second);
+    answer = ReadOneOf(letters);
     SetTextJustify(LeftText, TopText);
     CloseWindow(w);
   } else {
@@ -43,12 +43,17 @@ bool ConfirmJobCancel(std::string_view title, std::string_view question) {
     ClearMessageArea();
     SetTextJustify(LeftText, TopText);
     SetColor(DrawColor);
-    OutTextXY(0, 0, question);
-    OutTextXY(0, 12, "(Y)es or (N)o?");
-    result = ReadOneOf("YN") == 'Y';
+    OutTextXY(0, 0, first);
+    OutTextXY(0, 12, second);
+    answer = ReadOneOf(letters);
     ClearMessageArea();
     WorkAreaView();
   }
   SetViewPort(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
-  return result;
+  return answer;
+}
+
+bool ConfirmJobCancel(std::string_view title, std::string_view question) {
+  WaitForKey();
+  return AskJobQuestion(title, question, "(Y)es or (N)o?", "YN") == 'Y';
 }

@@ -198,37 +198,9 @@ void PrintMap(HexMap& map, double /*originX*/, double /*originY*/) {
 }
 
 bool AskPrinterError(int code) {
-  ViewPortType saved;
-  GetViewSettings(saved);
-  WorkAreaView();
-  Beep();
-  Beep();
-  bool result = false;
-  PopupWindow w;
-  if (OpenWindow(WorkCenterX - 150, WorkCenterY - 30, WorkCenterX + 150, WorkCenterY + 30,
-                 "Printer Error Message", w)) {
-    MoveTo(150, 14);
-    SetTextJustify(CenterText, CenterText);
-    SetColor(DrawColor);
-    OutIoErrorText(static_cast<std::uint8_t>(code & 0xFF));
-    OutTextXY(150, 25, "(R)etry or (C)ancel?");
-    result = ReadOneOf("CR") == 'C';
-    SetTextJustify(LeftText, TopText);
-    CloseWindow(w);
-  } else {
-    FullScreenView();
-    ClearMessageArea();
-    MoveTo(0, 0);
-    SetTextJustify(LeftText, TopText);
-    SetColor(DrawColor);
-    OutIoErrorText(static_cast<std::uint8_t>(code & 0xFF));
-    OutTextXY(0, 12, "(R)etry or (C)ancel?");
-    result = ReadOneOf("CR") == 'C';
-    ClearMessageArea();
-    WorkAreaView();
-  }
-  SetViewPort(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
-  return result;
+  return AskJobQuestion("Printer Error Message",
+                        IoErrorText(static_cast<std::uint8_t>(code & 0xFF)), "(R)etry or (C)ancel?",
+                        "CR") == 'C';
 }
 
 bool ConfirmPrintCancel() {

@@ -58,14 +58,16 @@ const IoErrorEntry* FindIoError(std::uint8_t code) {
 
 }  // namespace
 
-void OutIoErrorText(std::uint8_t code) {
+std::string IoErrorText(std::uint8_t code) {
   std::string text = "Error #" + std::to_string(code);
   if (const IoErrorEntry* entry = FindIoError(code))
     text += " - " + std::string(entry->Message) + ".";
   else
     text += " - Error is undocumented!";
-  OutText(text.substr(0, kMaxErrorText));
+  return text.substr(0, kMaxErrorText);
 }
+
+void OutIoErrorText(std::uint8_t code) { OutText(IoErrorText(code)); }
 
 std::string IoErrorDescription(int code) {
   const IoErrorEntry* entry = FindIoError(static_cast<std::uint8_t>(code & 0xFF));

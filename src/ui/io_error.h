@@ -14,6 +14,8 @@ struct IoErrorEntry {
 inline constexpr int kIoErrorCount = 32;
 extern const IoErrorEntry IoErrorTable[kIoErrorCount];
 
+// "Error #" with Code and its meaning, as the error windows show it.
+std::string IoErrorText(std::uint8_t code);
 // Writes the error text for Code with one OutText at the current position, under the
 // current justification.
 void OutIoErrorText(std::uint8_t code);
