@@ -126,13 +126,8 @@ bool InLibrary(const IconDef* library, const IconDef* cursor) {
 }
 
 void ShowEmptyLibrary() {
-  ClearMessageArea();
-  SetColor(DrawColor);
   SetTextJustify(LeftText, TopText);
-  OutTextXY(0, 0, "There are no icons in memory! ");
-  OutTextXY(0, 12, kPressAnyKey);
-  Beep();
-  WaitForKey();
+  ShowWarning("There are no icons in memory! ", kPressAnyKey);
 }
 
 }  // namespace

@@ -48,10 +48,7 @@ void CursorOntoLibrary(IconLibrary library, IconDef*& cursor) {
 bool AskNewIconName(IconLibrary library, std::string_view prompt, IconName& name) {
   std::string text;
   for (;;) {
-    ClearMessageArea();
-    FullScreenView();
-    SetColor(DrawColor);
-    OutTextXY(0, 0, prompt);
+    ShowMessage(prompt);
     if (LineInput(0, 12, kMaxNameLength, text, "ESC") != 0) return false;
     if (text.empty()) {
       ShowWarning("Blank values are not allowed as icon names!", kPressAnyKey);

@@ -8,6 +8,7 @@
 #include "ui/feedback.h"
 #include "ui/line_input.h"
 #include "ui/menu_bar.h"
+#include "ui/message_lines.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/numbers.h"
 #include "ui/platform/sound.h"
@@ -39,9 +40,7 @@ void InvalidNumberTone() {
 // Asks until a valid number is confirmed. Returns true for Enter with Value set to the
 // entry; false for Esc, with Value as it was on entry.
 bool AskNumber(const NumberPrompt& p, double& value) {
-  ClearMessageArea();
-  SetColor(DrawColor);
-  OutTextXY(0, 0, p.prompt);
+  ShowMessage(p.prompt);
   const double old = value;
   for (;;) {
     std::string text = p.prefill(value);
@@ -77,11 +76,7 @@ constexpr NumberPrompt kLengthPrompt{
   "Enter the new max length (5 - 100):",   true, kMinMapLength, false, kMaxMapLength, 10, LengthPrefill};
 // clang-format on
 
-void ShowRemovingStrandedIcons() {
-  ClearMessageArea();
-  SetColor(DrawColor);
-  OutTextXY(0, 0, "Removing stranded icons...");
-}
+void ShowRemovingStrandedIcons() { ShowMessage("Removing stranded icons..."); }
 
 // A hand-made file can hold a cell twice; every copy beyond the edge goes.
 void EraseCell(double originX, double originY, int column, int row, HexMap& map) {

@@ -1,6 +1,7 @@
 #include "output/job_questions.h"
 
 #include "ui/feedback.h"
+#include "ui/message_lines.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
 #include "ui/popup_window.h"
@@ -39,12 +40,9 @@ char AskJobQuestion(std::string_view title, std::string_view first, std::string_
     SetTextJustify(LeftText, TopText);
     CloseWindow(w);
   } else {
-    FullScreenView();
-    ClearMessageArea();
     SetTextJustify(LeftText, TopText);
-    SetColor(DrawColor);
-    OutTextXY(0, 0, first);
-    OutTextXY(0, 12, second);
+    ShowMessage(first);
+    ShowSecondMessageLine(second);
     answer = ReadOneOf(letters);
     ClearMessageArea();
     WorkAreaView();

@@ -7,6 +7,7 @@
 #include "ui/feedback.h"
 #include "ui/io_error.h"
 #include "ui/menu_bar.h"
+#include "ui/message_lines.h"
 #include "ui/platform/dos_files.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
@@ -117,9 +118,7 @@ bool PrintStrip(PrintJob& job, const PictureGeometry& g, int strip, bool grid,
 
 // The resolution window and the list; 0 for Esc or no window.
 int ChooseResolution() {
-  ClearMessageArea();
-  SetColor(DrawColor);
-  OutTextXY(0, 0, "Choose a resolution.");
+  ShowMessage("Choose a resolution.");
   WorkAreaView();
   PopupWindow w;
   if (!OpenWindow(WorkCenterX - 100, WorkCenterY - 42, WorkCenterX + 100, WorkCenterY + 42,

@@ -4,8 +4,8 @@
 
 #include "output/pcx_export.h"
 #include "ui/directory_picker.h"
-#include "ui/feedback.h"
 #include "ui/line_input.h"
+#include "ui/message_lines.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/numbers.h"
@@ -77,12 +77,7 @@ bool ToggleYesNo(bool value, int x, int y) {
 void EditPcxOptions(PcxOptions& options) {
   PopupWindow win;
   if (!ShowPcxWindow(options, win)) {
-    FullScreenView();
-    ClearMessageArea();
-    SetColor(DrawColor);
-    OutTextXY(0, 0, "ERROR: Not enough memory to save PCX.");
-    Beep();
-    WaitForKey();
+    ShowWarning("ERROR: Not enough memory to save PCX.");
     return;
   }
   for (int sel = 1;;) {
@@ -107,18 +102,10 @@ void SavePcxDialog(HexMap& map) {
   std::string name = ".PCX";
   for (;;) {
     if (map.root == nullptr) {
-      ClearMessageArea();
-      SetColor(DrawColor);
-      OutTextXY(0, 0, "Nothing to save!  Press any key to continue...");
-      Beep();
-      WaitForKey();
+      ShowWarning("Nothing to save!  Press any key to continue...");
       return;
     }
-    FullScreenView();
-    ClearMessageArea();
-    SetColor(DrawColor);
-    OutTextXY(0, 0,
-              "Enter the PCX filename. [Esc] to exit. [F1] for a directory. [F2] for options.");
+    ShowMessage("Enter the PCX filename. [Esc] to exit. [F1] for a directory. [F2] for options.");
     const int key = LineInput(0, 12, kNameWidth, kFileNameLength, name, "ESC,F1,F2");
     if (key == kEscKey) return;
     if (key == kF1Key) {
@@ -130,9 +117,7 @@ void SavePcxDialog(HexMap& map) {
       continue;
     }
     if (key != kEnterKey || name.empty()) continue;
-    ClearMessageArea();
-    SetColor(DrawColor);
-    OutTextXY(0, 0, "Saving PCX file...");
+    ShowMessage("Saving PCX file...");
     if (!ConfirmOverwrite(name)) continue;
     if (ExportPcx(map, name)) return;
   }

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "output/job_questions.h"
-#include "ui/feedback.h"
 #include "ui/io_error.h"
 #include "ui/message_lines.h"
 #include "ui/platform/graphics.h"
@@ -117,10 +116,7 @@ bool ConfirmPcxCancel() {
 }
 
 bool ExportPcx(HexMap& map, std::string_view fileName) {
-  ClearMessageArea();
-  FullScreenView();
-  SetColor(DrawColor);
-  OutTextXY(0, 0, "Saving PCX file...");
+  ShowMessage("Saving PCX file...");
   PopupWindow win;
   if (!ShowPcxWindow(PcxSettings, win)) {
     // The heap's hook has told of the memory; nothing was created, so no file is left.

@@ -6,6 +6,7 @@
 #include "ui/feedback.h"
 #include "ui/io_error.h"
 #include "ui/line_input.h"
+#include "ui/message_lines.h"
 #include "ui/platform/dos_services.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
@@ -117,9 +118,7 @@ void InitSearchPath() {
 
 void BrowseDirectory() {
   for (bool end = false; !end;) {
-    ClearMessageArea();
-    SetColor(DrawColor);
-    OutTextXY(0, 0, "Enter the search path. [Esc] to exit.");
+    ShowMessage("Enter the search path. [Esc] to exit.");
     if (LineInput(0, 12, 50, kFileNameLength, SearchPath, "ESC") == 1) break;
     CompleteSearchPath();
     ShowCompletedPath();
