@@ -12,7 +12,6 @@
 #include "ui/menu_bar.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/memory.h"
-#include "ui/platform/numbers.h"
 #include "ui/popup_window.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
@@ -31,10 +30,8 @@ enum MainMenuItem { kHexmaps = 1, kIcons = 2, kMemory = 3, kAbout = 4, kQuit = 5
 
 void ShowMemoryWindow() {
   WorkAreaView();
-  const int left = Round((WorkWidth - 248) / 2.0);
-  const int top = Round((WorkHeight - 44) / 2.0);
   PopupWindow w;
-  if (!OpenWindow(left, top, left + 248, top + 44, "Memory", w)) {
+  if (!OpenCentredWindow(248, 44, "Memory", w)) {
     ShowNotEnoughMemory();
     return;
   }

@@ -2,16 +2,13 @@
 
 #include "ui/feedback.h"
 #include "ui/platform/graphics.h"
-#include "ui/platform/numbers.h"
 #include "ui/popup_window.h"
 #include "ui/screen_globals.h"
 
 void ShowProgramWindow(std::string_view title, int height,
                        std::initializer_list<std::string_view> lines) {
-  const int left = Round((WorkWidth - 300) / 2.0);
-  const int top = Round((WorkHeight - height) / 2.0);
   PopupWindow w;
-  if (!OpenWindow(left, top, left + 300, top + height, title, w)) {
+  if (!OpenCentredWindow(300, height, title, w)) {
     ShowNotEnoughMemory();
     return;
   }

@@ -171,10 +171,8 @@ void EditHelp() {
 
 void IconInfo(int column, int row, const HexMap& map) {
   WorkAreaView();
-  const int left = Round((WorkWidth - 88) / 2.0);
-  const int top = Round((WorkHeight - 32) / 2.0);
   PopupWindow window;
-  if (!OpenWindow(left, top, left + 88, top + 32, "Icon Info", window)) {
+  if (!OpenCentredWindow(88, 32, "Icon Info", window)) {
     ShowNotEnoughMemory();
     return;
   }

@@ -1,6 +1,7 @@
 #include "ui/popup_window.h"
 
 #include "ui/platform/memory.h"
+#include "ui/platform/numbers.h"
 #include "ui/screen_globals.h"
 
 bool OpenWindow(int x1, int y1, int x2, int y2, std::string_view title, PopupWindow& w) {
@@ -20,6 +21,12 @@ bool OpenWindow(int x1, int y1, int x2, int y2, std::string_view title, PopupWin
   SetTextJustify(LeftText, TopText);
   SetColor(DrawColor);
   return true;
+}
+
+bool OpenCentredWindow(int width, int height, std::string_view title, PopupWindow& w) {
+  const int left = Round((WorkWidth - width) / 2.0);
+  const int top = Round((WorkHeight - height) / 2.0);
+  return OpenWindow(left, top, left + width, top + height, title, w);
 }
 
 void CloseWindow(PopupWindow& w) {

@@ -19,6 +19,9 @@ struct PopupWindow {
 // False when the background cannot be saved (64 KB or more, or no memory): nothing is drawn.
 // On success the interior is the current viewport, justification left/top, colour DrawColor.
 bool OpenWindow(int x1, int y1, int x2, int y2, std::string_view title, PopupWindow& w);
+// OpenWindow for a Width x Height window at ((WorkWidth - Width) / 2, (WorkHeight - Height)
+// / 2) of the current viewport, each rounded.
+bool OpenCentredWindow(int width, int height, std::string_view title, PopupWindow& w);
 // Puts the saved background back and frees it; does nothing when no image was taken or the
 // window is already closed.
 void CloseWindow(PopupWindow& w);
