@@ -262,12 +262,12 @@ std::string CheckPictureSize(const ExportRequest& request, const HexMap& map) {
 }
 
 // The icon file to read: --icons, else the one named in a PLOTWY.CFG beside the map;
-// Origin says where a configured one was named. Empty when there is none or no icon is
-// drawn.
-std::string ChooseIconFile(const ExportRequest& request, std::string& origin) {
+// Origin says where a configured one was named and Configuration is that PLOTWY.CFG (it
+// was read, so it is an input too). Empty when there is none or no icon is drawn.
+std::string ChooseIconFile(const ExportRequest& request, std::string& origin,
+                           std::string& configuration) {
   if (!request.iconFile.empty()) return request.iconFile;
   if (!request.icons) return {};
-  std::string configuration;
   const std::string iconFile = ConfiguredIconFile(request.mapFile, configuration);
   if (!iconFile.empty()) origin = " (named in " + configuration + ")";
   return iconFile;
@@ -464,10 +464,10 @@ int RunExportCommand(const std::vector<std::string>& words) {
     std::fprintf(stderr, "plotwyn export: %s\n", range.c_str());
     return kExportBadInput;
   }
-  std::string origin;
-  const std::string iconFile = ChooseIconFile(request, origin);
+  std::string origin, configuration;
+  const std::string iconFile = ChooseIconFile(request, origin, configuration);
   // Writing over an input would destroy it.
-  for (const std::string& input : {request.mapFile, iconFile}) {
+  for (const std::string& input : {request.mapFile, iconFile, configuration}) {
     if (!input.empty() && SameFile(input, request.outputFile)) {
       Report(request.outputFile, "is an input file; choose another OUTPUT");
       return kExportBadUsage;

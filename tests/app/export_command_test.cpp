@@ -138,6 +138,10 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
       {{"--format", "png", "SAMPLE.MAP", "TERRAIN.ICO"},
        2,
        p + "TERRAIN.ICO: is an input file; choose another OUTPUT"},
+      // The PLOTWY.CFG beside the map was read for the icon file's name.
+      {{"--format", "svg", "SAMPLE.MAP", "PLOTWY.CFG"},
+       2,
+       p + "PLOTWY.CFG: is an input file; choose another OUTPUT"},
       // Bad input.
       {{"--scale", "10", "SAMPLE.MAP", "old.png"},
        1,
