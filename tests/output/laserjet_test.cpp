@@ -10,6 +10,7 @@
 
 #include "icons/icon_file.h"
 #include "map/map_file.h"
+#include "output/five_by_five.h"
 #include "output/reference_picture.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr int kEnter = 13, kEsc = 27, kDown = 80, kRight = 77;
-const std::string kFiveByFive = std::string(PLOTWYN_TEST_DATA) + "/output_data/five.map";
-const std::string kTerrain = std::string(PLOTWYN_SOURCE_DIR) + "/examples/TERRAIN.ICO";
 
 // A PCL stream taken apart: every command (the bytes after ESC up to and including its
 // final capital letter) in order, with raster rows in their own list.
@@ -66,20 +65,10 @@ PclStream ParsePcl(const std::string& bytes) {
   return s;
 }
 
-class LaserJetTest : public UiTest {
+class LaserJetTest : public FiveByFiveTest<UiTest> {
  protected:
-  static void SetUpTestSuite() {
-    std::string problem;
-    std::vector<std::string> warnings;
-    ClearIconLibrary(Icons);
-    ASSERT_TRUE(ReadIconFileQuietly(Icons, kTerrain, problem, warnings)) << problem;
-  }
-  static void TearDownTestSuite() { ClearIconLibrary(Icons); }
-
   void SetUp() override {
-    UiTest::SetUp();
-    std::string problem;
-    ASSERT_TRUE(ReadMapQuietly(kFiveByFive, Map, problem)) << problem;
+    FiveByFiveTest::SetUp();
     printerFile = dir.file("LPT1.PRN");
     SetPrinterDestination(printerFile);
     IOResult();
@@ -89,8 +78,7 @@ class LaserJetTest : public UiTest {
     SetPrinterDestination("LPT1.PRN");
     IOResult();
     SetHeapBudget(kDefaultHeapBudget);
-    NewMap(Map);
-    UiTest::TearDown();
+    FiveByFiveTest::TearDown();
   }
 
   void Print(const std::vector<int>& keys) {

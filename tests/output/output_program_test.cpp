@@ -8,12 +8,11 @@
 #include <filesystem>
 #include <string>
 
+#include "output/five_by_five.h"
 #include "support/test_support.h"
 
 namespace {
 
-const std::string kFiveByFive = std::string(PLOTWYN_TEST_DATA) + "/output_data/five.map";
-const std::string kTerrain = std::string(PLOTWYN_SOURCE_DIR) + "/examples/TERRAIN.ICO";
 constexpr int kScriptDone = 3;
 
 class OutputProgramTest : public ::testing::Test {
@@ -25,10 +24,6 @@ class OutputProgramTest : public ::testing::Test {
   }
   TempDir dir;
 };
-
-int Word(const std::string& file, std::size_t at) {
-  return static_cast<unsigned char>(file[at]) | static_cast<unsigned char>(file[at + 1]) << 8;
-}
 
 // The raster rows of a PCL stream: each ESC *b<n>W and its n bytes, counted.
 int CountRasterRows(const std::string& stream) {

@@ -12,6 +12,7 @@
 
 #include "icons/icon_file.h"
 #include "map/map_file.h"
+#include "output/five_by_five.h"
 #include "output/pcx_export.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"
@@ -23,12 +24,6 @@
 namespace {
 
 constexpr int kEnter = 13, kEsc = 27, kF1 = 59, kF2 = 60, kDown = 80, kUp = 72;
-const std::string kFiveByFive = std::string(PLOTWYN_TEST_DATA) + "/output_data/five.map";
-const std::string kTerrain = std::string(PLOTWYN_SOURCE_DIR) + "/examples/TERRAIN.ICO";
-
-int Word(const std::string& file, std::size_t at) {
-  return static_cast<unsigned char>(file[at]) | static_cast<unsigned char>(file[at + 1]) << 8;
-}
 
 TEST(FormatReal, PlainDecimalText) {
   struct Case {
@@ -45,20 +40,10 @@ TEST(FormatReal, PlainDecimalText) {
   for (const Case& c : cases) EXPECT_EQ(FormatReal(c.value), c.text) << c.value;
 }
 
-class PcxDialogTest : public UiTest {
+class PcxDialogTest : public FiveByFiveTest<UiTest> {
  protected:
-  static void SetUpTestSuite() {
-    std::string problem;
-    std::vector<std::string> warnings;
-    ClearIconLibrary(Icons);
-    ASSERT_TRUE(ReadIconFileQuietly(Icons, kTerrain, problem, warnings)) << problem;
-  }
-  static void TearDownTestSuite() { ClearIconLibrary(Icons); }
-
   void SetUp() override {
-    UiTest::SetUp();
-    std::string problem;
-    ASSERT_TRUE(ReadMapQuietly(kFiveByFive, Map, problem)) << problem;
+    FiveByFiveTest::SetUp();
     Map.scale = 2.0;
     PcxSettings = PcxOptions{};
     ASSERT_EQ(getcwd(oldDirectory, sizeof oldDirectory), oldDirectory);
@@ -70,9 +55,8 @@ class PcxDialogTest : public UiTest {
     EXPECT_EQ(chdir(oldDirectory), 0);
     PcxSettings = PcxOptions{};
     SetHeapBudget(kDefaultHeapBudget);
-    NewMap(Map);
     IOResult();
-    UiTest::TearDown();
+    FiveByFiveTest::TearDown();
   }
 
   void Run(const std::vector<int>& keys) {

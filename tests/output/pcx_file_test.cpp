@@ -9,6 +9,7 @@
 
 #include "icons/icon_file.h"
 #include "map/map_file.h"
+#include "output/five_by_five.h"
 #include "output/pcx_writer.h"
 #include "output/reference_picture.h"
 #include "support/test_support.h"
@@ -17,13 +18,6 @@
 #include "ui/safe_save.h"
 
 namespace {
-
-const std::string kFiveByFive = std::string(PLOTWYN_TEST_DATA) + "/output_data/five.map";
-const std::string kTerrain = std::string(PLOTWYN_SOURCE_DIR) + "/examples/TERRAIN.ICO";
-
-int Word(const std::string& file, std::size_t at) {
-  return static_cast<unsigned char>(file[at]) | static_cast<unsigned char>(file[at + 1]) << 8;
-}
 
 // Decodes the rows of a PCX file with the format's rule; Rows gets the count and At where
 // decoding stopped.
@@ -45,19 +39,10 @@ std::vector<Bytes> DecodeRows(const std::string& file, int bytesPerRow) {
   return rows;
 }
 
-class PcxFileTest : public ::testing::Test {
+class PcxFileTest : public FiveByFiveTest<::testing::Test> {
  protected:
-  static void SetUpTestSuite() {
-    std::string problem;
-    std::vector<std::string> warnings;
-    ClearIconLibrary(Icons);
-    ASSERT_TRUE(ReadIconFileQuietly(Icons, kTerrain, problem, warnings)) << problem;
-  }
-  static void TearDownTestSuite() { ClearIconLibrary(Icons); }
-
   void SetUp() override {
-    std::string problem;
-    ASSERT_TRUE(ReadMapQuietly(kFiveByFive, Map, problem)) << problem;
+    FiveByFiveTest::SetUp();
     SetHeapBudget(kDefaultHeapBudget);
     SetHeapErrorHook(nullptr);
     IOResult();
@@ -66,7 +51,7 @@ class PcxFileTest : public ::testing::Test {
     InjectWriteFailureAfter(-1);
     SetHeapBudget(kDefaultHeapBudget);
     IOResult();
-    NewMap(Map);
+    FiveByFiveTest::TearDown();
   }
 
   TempDir dir;
