@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "icons/icon_command.h"
+#include "support/file_dialog_test.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"
 #include "ui/directory_picker.h"
@@ -77,43 +78,21 @@ std::string Describe(IconLibrary library) {
   return out;
 }
 
-class IconFileTest : public UiTest {
+class IconFileTest : public FileDialogTest {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
-    InjectWriteFailureAfter(-1);
-    IOResult();
+    FileDialogTest::SetUp();
     IconsChanged = false;
     CurrentIconFile.clear();
   }
   void TearDown() override {
     ClearIconLibrary(library);
-    InjectWriteFailureAfter(-1);
-    IOResult();
     IconsChanged = false;
     CurrentIconFile.clear();
-    UiTest::TearDown();
-  }
-
-  // The whole strings drawn since the last call (the one-character pieces of fixed-pitch
-  // text, such as the file name under "Loading icons...", left out).
-  std::vector<std::string> Messages() {
-    std::vector<std::string> out;
-    for (const DrawnText& t : backend.texts)
-      if (t.text.size() > 1) out.push_back(t.text);
-    backend.texts.clear();
-    return out;
-  }
-  bool Shown(const std::string& text) {
-    const std::vector<std::string> all = Messages();
-    return std::find(all.begin(), all.end(), text) != all.end();
-  }
-  long Count(const std::vector<std::string>& list, const std::string& text) {
-    return std::count(list.begin(), list.end(), text);
+    FileDialogTest::TearDown();
   }
 
   IconLibrary library = nullptr;
-  TempDir dir;
 };
 
 struct ReaderCase {
@@ -392,43 +371,22 @@ TEST_F(IconFileTest, LoadDialog) {
   }
 }
 
-// A name that is no file (one that would block or never end, or a directory) is refused
-// by both dialogs with access denied, at once; the prompt comes back and nothing is
-// written in its place.
 TEST_F(IconFileTest, DialogsRefuseWhatIsNoFile) {
-  for (const SpecialKind kind : kSpecialKinds) {
-    SCOPED_TRACE(SpecialKindName(kind));
-    const std::string path = dir.file(std::string("SPECIAL") + std::to_string(int(kind)));
-    const SpecialFile special(kind, path);
-    ASSERT_TRUE(special.made());
-    const AlarmWithin noBlock(kNoBlockSeconds);
-    ClearIconLibrary(library);
-    library = MakeLibrary("A:D1,1");
-    CurrentIconFile = path;
-    IconsChanged = true;
-    Keys({kEnter, ' ', kEsc});
-    backend.texts.clear();
-    SaveIconsDialog(library);
-    EXPECT_TRUE(KeyQueueEmpty());
-    std::vector<std::string> messages = Messages();
-    EXPECT_EQ(Count(messages, "Error #5 - File access denied."), 1);
-    EXPECT_EQ(Count(messages, kOverwrite), 0);
-    EXPECT_EQ(Count(messages, kSavePrompt), 2);
-    EXPECT_TRUE(IconsChanged);
-    struct stat st {};
-    ASSERT_EQ(lstat(path.c_str(), &st), 0);
-    EXPECT_FALSE(S_ISREG(st.st_mode));
-    EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
-
-    IconsChanged = false;
-    Keys({kEnter, ' ', kEsc});
-    LoadIconsDialog(library);
-    EXPECT_TRUE(KeyQueueEmpty());
-    messages = Messages();
-    EXPECT_EQ(Count(messages, "Error #5 - File access denied."), 1);
-    EXPECT_EQ(Count(messages, kLoadPrompt), 2);
-    EXPECT_EQ(Describe(library), "A:D1,1");
-  }
+  ExpectDialogsRefuseWhatIsNoFile(
+      kSavePrompt, kLoadPrompt,
+      [&](const std::string& path) {
+        ClearIconLibrary(library);
+        library = MakeLibrary("A:D1,1");
+        CurrentIconFile = path;
+        IconsChanged = true;
+        SaveIconsDialog(library);
+        EXPECT_TRUE(IconsChanged);
+      },
+      [&] {
+        IconsChanged = false;
+        LoadIconsDialog(library);
+        EXPECT_EQ(Describe(library), "A:D1,1");
+      });
 }
 
 TEST_F(IconFileTest, LoadDialogAsksAboutChangesFirst) {

@@ -14,6 +14,7 @@
 
 #include "icons/icon_command.h"
 #include "icons/icon_file.h"
+#include "support/file_dialog_test.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"
 #include "ui/feedback.h"
@@ -55,21 +56,17 @@ void Insert(HexMap& map, CellKey key, const char* name) {
   ASSERT_TRUE(InsertCell(cell, map.root));
 }
 
-class MapFileTest : public UiTest {
+class MapFileTest : public FileDialogTest {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
-    InjectWriteFailureAfter(-1);
-    IOResult();
+    FileDialogTest::SetUp();
     NewMap(map);
     CurrentMapFile.clear();
   }
   void TearDown() override {
     ClearMap(map.root);
-    InjectWriteFailureAfter(-1);
-    IOResult();
     CurrentMapFile.clear();
-    UiTest::TearDown();
+    FileDialogTest::TearDown();
   }
 
   // A map with one cell, changed, as the editing screen leaves it.
@@ -83,26 +80,10 @@ class MapFileTest : public UiTest {
     map.redrawPending = false;
   }
 
-  // The whole strings drawn since the last call (fixed-pitch pieces left out).
-  std::vector<std::string> Messages() {
-    std::vector<std::string> out;
-    for (const DrawnText& t : backend.texts)
-      if (t.text.size() > 1) out.push_back(t.text);
-    backend.texts.clear();
-    return out;
-  }
-  bool Shown(const std::string& text) {
-    const std::vector<std::string> all = Messages();
-    return std::find(all.begin(), all.end(), text) != all.end();
-  }
-  long Count(const std::vector<std::string>& list, const std::string& text) {
-    return std::count(list.begin(), list.end(), text);
-  }
   bool Load(const std::string& path) { return LoadMap(originX, originY, map, path); }
 
   HexMap map;
   double originX = 0, originY = 0;
-  TempDir dir;
 };
 
 struct ReaderCase {
@@ -375,41 +356,20 @@ TEST_F(MapFileTest, UnwritableDirectoryKeepsTheOldFile) {
   EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
 }
 
-// A name that is no file (one that would block or never end, or a directory) is refused
-// by both dialogs with access denied, at once; the prompt comes back and nothing is
-// written in its place.
 TEST_F(MapFileTest, DialogsRefuseWhatIsNoFile) {
-  for (const SpecialKind kind : kSpecialKinds) {
-    SCOPED_TRACE(SpecialKindName(kind));
-    const std::string path = dir.file(std::string("SPECIAL") + std::to_string(int(kind)));
-    const SpecialFile special(kind, path);
-    ASSERT_TRUE(special.made());
-    const AlarmWithin noBlock(kNoBlockSeconds);
-    MakeEditedMap();
-    CurrentMapFile = path;
-    Keys({kEnter, ' ', kEsc});
-    backend.texts.clear();
-    SaveMapDialog(map);
-    EXPECT_TRUE(KeyQueueEmpty());
-    std::vector<std::string> messages = Messages();
-    EXPECT_EQ(Count(messages, "Error #5 - File access denied."), 1);
-    EXPECT_EQ(Count(messages, kOverwrite), 0);
-    EXPECT_EQ(Count(messages, kSavePrompt), 2);
-    EXPECT_TRUE(map.changed);
-    struct stat st {};
-    ASSERT_EQ(lstat(path.c_str(), &st), 0);
-    EXPECT_FALSE(S_ISREG(st.st_mode));
-    EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
-
-    map.changed = false;
-    Keys({kEnter, ' ', kEsc});
-    LoadMapDialog(originX, originY, map);
-    EXPECT_TRUE(KeyQueueEmpty());
-    messages = Messages();
-    EXPECT_EQ(Count(messages, "Error #5 - File access denied."), 1);
-    EXPECT_EQ(Count(messages, kLoadPrompt), 2);
-    EXPECT_EQ(Shape(map.root), "-");
-  }
+  ExpectDialogsRefuseWhatIsNoFile(
+      kSavePrompt, kLoadPrompt,
+      [&](const std::string& path) {
+        MakeEditedMap();
+        CurrentMapFile = path;
+        SaveMapDialog(map);
+        EXPECT_TRUE(map.changed);
+      },
+      [&] {
+        map.changed = false;
+        LoadMapDialog(originX, originY, map);
+        EXPECT_EQ(Shape(map.root), "-");
+      });
 }
 
 TEST_F(MapFileTest, ChangesQuestion) {
