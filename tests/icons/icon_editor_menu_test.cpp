@@ -8,6 +8,7 @@
 
 #include "icons/icon_command.h"
 #include "icons/icon_library.h"
+#include "icons/icon_notation.h"
 #include "support/recording_backend.h"
 #include "ui/feedback.h"
 #include "ui/platform/memory.h"
@@ -45,42 +46,11 @@ class IconEditorMenuTest : public UiTest {
 
   // Icons as "NAME:CMD CMD" (no commands after the colon for an empty icon).
   void MakeLibrary(const std::vector<std::string>& icons) {
-    for (const std::string& item : icons) {
-      const std::size_t colon = item.find(':');
-      IconDef* icon = nullptr;
-      ASSERT_TRUE(AddIcon(library, icon, item.substr(0, colon)));
-      IconCommand* last = nullptr;
-      std::size_t at = colon + 1;
-      while (at < item.size()) {
-        std::size_t blank = item.find(' ', at);
-        if (blank == std::string::npos) blank = item.size();
-        IconCommand record;
-        record.Text = item.substr(at, blank - at);
-        std::string message;
-        ASSERT_TRUE(ParseCommand(record.Text.view(), record.Code, message)) << item;
-        ASSERT_TRUE(InsertCommandAfter(icon->Commands, last, record));
-        at = blank + 1;
-      }
-    }
+    AddIcons(library, icons);
     cursor = library;
   }
 
-  // The library in the same notation; every code must be its text's.
-  std::vector<std::string> Describe() const {
-    std::vector<std::string> out;
-    for (const IconDef* icon = library; icon != nullptr; icon = icon->Next) {
-      std::string line = icon->Name.str() + ":";
-      for (const IconCommand* c = icon->Commands; c != nullptr; c = c->Next) {
-        line += (c == icon->Commands ? "" : " ") + c->Text.str();
-        std::uint16_t code = 0;
-        std::string message;
-        EXPECT_TRUE(ParseCommand(c->Text.view(), code, message) && code == c->Code)
-            << "code of " << c->Text.str();
-      }
-      out.push_back(line);
-    }
-    return out;
-  }
+  std::vector<std::string> Describe() const { return DescribeIcons(library); }
 
   // Runs Body with Keys queued; each time the program waits with nothing queued the next
   // stage runs. A wait beyond the last stage fails the test.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "icons/icon_command.h"
+#include "icons/icon_notation.h"
 #include "support/file_dialog_test.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"
@@ -32,49 +33,24 @@ constexpr char kNothingToSave[] = "Nothing to save!  Press any key to continue..
 constexpr char kOverwrite[] = "File exists! Overwrite(Y)?";
 constexpr char kChangesQuestion[] = "Press [Esc] to escape. Save changes (Y/N)?";
 
-// Builds a library from "NAME:CMD CMD|NAME:" (an icon without commands ends at its colon).
+// A library from "NAME:CMD CMD|NAME:", its icons parted by bars.
 IconLibrary MakeLibrary(const std::string& description) {
-  IconLibrary library = nullptr;
-  std::size_t start = 0;
-  while (start < description.size()) {
+  std::vector<std::string> items;
+  for (std::size_t start = 0; start < description.size();) {
     std::size_t end = description.find('|', start);
     if (end == std::string::npos) end = description.size();
-    const std::string item = description.substr(start, end - start);
-    const std::size_t colon = item.find(':');
-    IconDef* icon = nullptr;
-    AddIcon(library, icon, item.substr(0, colon));
-    IconCommand* cursor = nullptr;
-    std::size_t at = colon + 1;
-    while (at < item.size()) {
-      std::size_t blank = item.find(' ', at);
-      if (blank == std::string::npos) blank = item.size();
-      IconCommand record;
-      record.Text = item.substr(at, blank - at);
-      std::string message;
-      EXPECT_TRUE(ParseCommand(record.Text.view(), record.Code, message)) << item;
-      InsertCommandAfter(icon->Commands, cursor, record);
-      at = blank + 1;
-    }
+    items.push_back(description.substr(start, end - start));
     start = end + 1;
   }
+  IconLibrary library = nullptr;
+  AddIcons(library, items);
   return library;
 }
 
-// The library in the same notation; also checks that every code matches its text.
+// The library in the same notation.
 std::string Describe(IconLibrary library) {
   std::string out;
-  for (const IconDef* icon = library; icon != nullptr; icon = icon->Next) {
-    if (!out.empty()) out += '|';
-    out += icon->Name.str() + ':';
-    for (const IconCommand* c = icon->Commands; c != nullptr; c = c->Next) {
-      if (c != icon->Commands) out += ' ';
-      out += c->Text.str();
-      std::uint16_t code = 0;
-      std::string message;
-      EXPECT_TRUE(ParseCommand(c->Text.view(), code, message) && code == c->Code)
-          << "code of " << c->Text.str();
-    }
-  }
+  for (const std::string& icon : DescribeIcons(library)) out += (out.empty() ? "" : "|") + icon;
   return out;
 }
 
