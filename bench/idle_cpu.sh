@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Measures what Plotwyn costs while it waits for a key: the window backend under a virtual X
-# display (Xvfb, 1920 x 1080), driven by synthetic key presses (xdotool), the process's user
-# and system time read from /proc/PID/stat over a span of seconds in each waiting state.
+# Measures what Plotwyn costs while it waits for a key, in every waiting state of the program:
+# the window backend under a virtual X display (Xvfb, 1920 x 1080), driven by synthetic key
+# presses (xdotool), the process's user and system time (all its threads) read from
+# /proc/PID/stat over a span of seconds in each state, divided by the wall time of the span.
 #
 #   bench/idle_cpu.sh [SECONDS] [PLOTWYN_BINARY...]
 #
 # Default: 10 s per state, the release build. Several binaries (an older build beside the
 # current one, say) are measured one after the other in the same run. Prints one line per
 # state and binary: the share of one core in percent. With IDLE_CPU_SHOTS=DIR set, a
-# picture of the screen in each state is written to DIR for a look at what was measured.
-# The program runs on a copy of examples/. Needs xvfb-run, xdotool, and netpbm and xwd for
-# the pictures; as root it installs what is missing with apt-get.
+# picture of the screen in each state is written to DIR (RUN-NN-state.png) for a look at
+# what was measured. The program runs on a copy of examples/. Needs xvfb-run, xdotool, and
+# netpbm and xwd for the pictures; as root it installs what is missing with apt-get.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -44,11 +45,13 @@ seconds="$1"
 shift
 work="$(mktemp -d)"
 pid=
+stop() {  # the program holds unsaved changes here and refuses a polite close: kill it
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=
+}
 cleanup() {
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
+  [ -n "$pid" ] && stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -61,44 +64,51 @@ ticks() {  # utime + stime of the program, in clock ticks
   echo $(( ${12} + ${13} ))
 }
 
+state=0
 measure() {  # NAME: the share of a core spent over $seconds in the current state
   sleep 1  # let the screen settle after the key
+  state=$(( state + 1 ))
   if [ -n "${IDLE_CPU_SHOTS:-}" ]; then
     mkdir -p "$IDLE_CPU_SHOTS"
-    xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$IDLE_CPU_SHOTS/$run-${1// /_}.png"
+    local name="${1//[^A-Za-z0-9]/_}"
+    xwd -root -silent | xwdtopnm 2>/dev/null |
+      pnmtopng >"$IDLE_CPU_SHOTS/$(printf '%d-%02d' "$run" "$state")-$name.png"
   fi
-  local before after hz
+  local before after start end hz
   hz="$(getconf CLK_TCK)"
   before="$(ticks)"
+  start="$(date +%s.%N)"
   sleep "$seconds"
   after="$(ticks)"
-  awk -v n="$1" -v t=$(( after - before )) -v hz="$hz" -v s="$seconds" \
-    'BEGIN { printf "  %-26s %5.2f %% of a core\n", n, 100 * t / (hz * s) }'
+  end="$(date +%s.%N)"
+  awk -v n="$1" -v t=$(( after - before )) -v hz="$hz" -v t0="$start" -v t1="$end" \
+    'BEGIN { printf "  %-40s %5.2f %% of a core\n", n, 100 * t / (hz * (t1 - t0)) }'
 }
 
-press() { xdotool key --delay 100 "$@"; }
+press() { xdotool key --delay 150 "$@"; sleep 0.3; }
 
-echo "idle CPU, $(date -u +%F), ${seconds} s per state, $(nproc) cores, Xvfb 1920 x 1080"
+echo "idle CPU, $(date -u '+%F %H:%M') UTC, ${seconds} s per state, $(nproc) cores," \
+  "Xvfb 1920 x 1080, $(getconf CLK_TCK) ticks a second"
 run=0
 for binary in "$@"; do
   run=$(( run + 1 ))
+  state=0
   echo "$binary"
   rm -rf "$work/run" && mkdir -p "$work/run" && cd "$work/run"
-  # The bundled examples: a map to save as PCX and to print; nothing waits at start.
+  # The bundled examples: a map to edit, save as PCX and print, an icon library to edit.
   cp "$root/examples/"* .
-  "$binary" --printer "$work/run/LPT1.PRN" &
+  "$binary" --printer "$work/run/LPT1.PRN" >/dev/null 2>&1 &
   pid=$!
   window="$(xdotool search --sync --name '^Plotwyn$' | head -n 1)"
   xdotool windowfocus --sync "$window" 2>/dev/null || true
-  measure "title window"
+  measure "title window (a key wait)"
   press space
   measure "main menu"
   press m
   measure "Memory window"
-  press space
-  press h
+  press space h
   measure "Hex Map Editor menu"
-  # Load: the file-name prompt with its blinking cursor.
+  # Load: the file-name prompt with its blinking cursor, then its F1 search path.
   press l
   measure "line input (map load)"
   press F1
@@ -108,10 +118,27 @@ for binary in "$@"; do
   press s p F2
   measure "list choice (PCX options)"
   press Escape Escape p
-  measure "list choice (LaserJet)"
+  measure "list choice (LaserJet resolutions)"
+  press Escape n  # Esc leaves the print at its list
+  measure "yes/no menu (New)"
+  press Escape e
+  measure "editing screen, Blinking cursor"
+  press F9 d
+  measure "editing screen, Dotted cursor"
+  # An icon erased at the cursor changes the map, so that New asks whether to save it.
+  press F9 b Delete Escape n y
+  measure "save question (New after a change)"
   press Escape Escape
   measure "main menu again"
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  pid=
+  press i
+  measure "Icon Editor menu"
+  press e
+  measure "icon chooser"
+  press Return
+  measure "command editor menu"
+  press d
+  measure "command editor, flickering cross (Draw)"
+  press Escape c
+  measure "command list, line input"
+  stop
 done
