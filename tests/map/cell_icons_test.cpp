@@ -17,21 +17,14 @@
 
 namespace {
 
-class CellIconsTest : public UiTest {
+class CellIconsTest : public EmptyMapTest<UiTest> {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
-    NewMap(Map);
-    ClearIconLibrary(Icons);
+    EmptyMapTest::SetUp();
     Map.scale = 1.0;
     WorkAreaView();
     ClearViewPort();
     SetColor(DrawColor);
-  }
-  void TearDown() override {
-    NewMap(Map);
-    ClearIconLibrary(Icons);
-    UiTest::TearDown();
   }
 
   // The work-area pixels (work-area coordinates) that are not background.

@@ -13,19 +13,7 @@
 
 namespace {
 
-class MapDrawingTest : public UiTest {
- protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    NewMap(Map);
-    ClearIconLibrary(Icons);
-  }
-  void TearDown() override {
-    NewMap(Map);
-    ClearIconLibrary(Icons);
-    UiTest::TearDown();
-  }
-};
+class MapDrawingTest : public EmptyMapTest<UiTest> {};
 
 TEST_F(MapDrawingTest, FitMapToScreenPicksTheSmallerScale) {
   struct Case {

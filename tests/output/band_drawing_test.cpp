@@ -40,18 +40,11 @@ struct Strip {
 };
 
 // UiTest for the screen that a corrupt word's message goes to.
-class BandDrawingTest : public UiTest {
+class BandDrawingTest : public EmptyMapTest<UiTest> {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
-    NewMap(Map);
-    ClearIconLibrary(Icons);
+    EmptyMapTest::SetUp();
     Map.scale = 1.0;
-  }
-  void TearDown() override {
-    NewMap(Map);
-    ClearIconLibrary(Icons);
-    UiTest::TearDown();
   }
 };
 

@@ -30,11 +30,10 @@ Written WriteExport(Kind kind, const std::string& name) {
   return {r.written, r.ioError};
 }
 
-class ExportFilesTest : public ::testing::TestWithParam<Kind> {
+class ExportFilesTest : public EmptyMapTest<::testing::TestWithParam<Kind>> {
  protected:
   void SetUp() override {
-    NewMap(Map);
-    ClearIconLibrary(Icons);
+    EmptyMapTest::SetUp();
     Map.width = 5;
     Map.length = 5;
     AddHandIcon("A", {"D5,0", "D0,5"});
@@ -43,8 +42,7 @@ class ExportFilesTest : public ::testing::TestWithParam<Kind> {
   void TearDown() override {
     InjectWriteFailureAfter(-1);
     IOResult();
-    NewMap(Map);
-    ClearIconLibrary(Icons);
+    EmptyMapTest::TearDown();
   }
   TempDir dir;
 };

@@ -14,17 +14,8 @@
 
 namespace {
 
-class VectorExportTest : public ::testing::Test {
+class VectorExportTest : public EmptyMapTest<::testing::Test> {
  protected:
-  void SetUp() override {
-    NewMap(Map);
-    ClearIconLibrary(Icons);
-  }
-  void TearDown() override {
-    NewMap(Map);
-    ClearIconLibrary(Icons);
-  }
-
   // A 5 x 5 map: three cells of a two-stroke icon, two of a two-stroke icon with a Move
   // and a Line, one empty icon and one cell whose icon is not in the library.
   static void SmallMap() {

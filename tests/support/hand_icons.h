@@ -38,6 +38,22 @@ inline void PlaceHandCell(int column, int row, const std::string& name) {
   ASSERT_TRUE(InsertCell(MapCell{MakeCellKey(column, row), name}, Map.root));
 }
 
+// A fixture on Base whose tests start and end with a new Map and no icons in Icons.
+template <typename Base>
+class EmptyMapTest : public Base {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    NewMap(Map);
+    ClearIconLibrary(Icons);
+  }
+  void TearDown() override {
+    NewMap(Map);
+    ClearIconLibrary(Icons);
+    Base::TearDown();
+  }
+};
+
 using PixelSet = std::set<std::pair<int, int>>;
 
 inline std::string ShowPixels(const PixelSet& set) {
