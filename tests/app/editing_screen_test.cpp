@@ -18,15 +18,6 @@ namespace {
 using Cell = std::pair<int, int>;  // column, row
 using Cells = std::map<Cell, std::string>;
 
-// The characters drawn one by one from x on, 8 pixels apart; the last drawn wins.
-std::string FixedTextAt(const std::vector<LoggedText>& log, int x, int y, int length) {
-  std::string text(length, '?');
-  for (const LoggedText& t : log)
-    if (t.y == y && t.text.size() == 1 && t.x >= x && t.x < x + 8 * length && (t.x - x) % 8 == 0)
-      text[(t.x - x) / 8] = t.text[0];
-  return text;
-}
-
 Cell CursorShown(const std::string& textLog) {
   const auto log = ReadTextLog(textLog);
   return {std::stoi(FixedTextAt(log, 120, 0, 3)), std::stoi(FixedTextAt(log, 170, 0, 3))};

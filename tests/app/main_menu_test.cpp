@@ -8,15 +8,6 @@
 
 namespace {
 
-// The characters drawn one by one at y from x on, 8 pixels apart, as fixed-pitch text is.
-std::string FixedTextAt(const std::vector<LoggedText>& log, int x, int y, int length) {
-  std::string text(length, '?');
-  for (const LoggedText& t : log)
-    if (t.y == y && t.text.size() == 1 && t.x >= x && t.x < x + 8 * length && (t.x - x) % 8 == 0)
-      text[(t.x - x) / 8] = t.text[0];
-  return text;
-}
-
 int Count(const std::vector<LoggedText>& log, int x, int y, const std::string& text) {
   int n = 0;
   for (const LoggedText& t : log) n += t.x == x && t.y == y && t.text == text;

@@ -193,6 +193,14 @@ std::vector<LoggedText> FindLogged(const std::vector<LoggedText>& log, const std
   return found;
 }
 
+std::string FixedTextAt(const std::vector<LoggedText>& log, int x, int y, int length) {
+  std::string text(length, '?');
+  for (const LoggedText& t : log)
+    if (t.y == y && t.text.size() == 1 && t.x >= x && t.x < x + 8 * length && (t.x - x) % 8 == 0)
+      text[(t.x - x) / 8] = t.text[0];
+  return text;
+}
+
 namespace {
 
 // Decodes UTF-8 into code points; malformed bytes become U+FFFD.

@@ -94,6 +94,9 @@ struct LoggedText {
 std::vector<LoggedText> ReadTextLog(const std::string& path);
 // The logged strings equal to Text, in order.
 std::vector<LoggedText> FindLogged(const std::vector<LoggedText>& log, const std::string& text);
+// The characters drawn one by one at y from x on, 8 pixels apart, as fixed-pitch text is;
+// the last drawn wins and a place where none was drawn is '?'.
+std::string FixedTextAt(const std::vector<LoggedText>& log, int x, int y, int length);
 
 // The rows of a text-mode screenshot (NAME.txt), 1-based: row(1) is the top line.
 struct TextShot {
