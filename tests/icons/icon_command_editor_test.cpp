@@ -148,6 +148,12 @@ class CommandEditorTest : public UiTest {
     }
     return out;
   }
+  // Every pixel of the list area holds BackColor; the first that does not fails.
+  void ExpectListAreaClear() const {
+    for (int y = listTop; y < listTop + 120; ++y)
+      for (int x = listLeft; x < listLeft + 90; ++x)
+        ASSERT_EQ(ScreenPixel(x, y), BackColor) << x << "," << y;
+  }
   // Where the list shows row R, and where the line input of row R writes its text.
   int ListRowY(int row) const { return listTop + (row - 1) * 12 + 3; }
   int FieldRowY(int row) const { return listTop + (row - 1) * 12 + 2; }
@@ -416,9 +422,7 @@ TEST_F(CommandEditorTest, NewClearsTheCommandsOnlyOnYes) {
   EXPECT_FALSE(IconsChanged);
   // After Yes the list area is clear and the pen is back at the centre.
   Visit({'n', 'y'}, {[&] {
-          for (int y = listTop; y < listTop + 120; ++y)
-            for (int x = listLeft; x < listLeft + 90; ++x)
-              ASSERT_EQ(ScreenPixel(x, y), BackColor) << x << "," << y;
+          ExpectListAreaClear();
           Keys({'d', kRight, kEnter});
         }});
   EXPECT_EQ(Texts(), "D1,0");
@@ -492,9 +496,7 @@ TEST_F(CommandEditorTest, ChangingTheFirstCommandRedrawsAndMovesThePen) {
 TEST_F(CommandEditorTest, DeletingTheOnlyCommandEmptiesTheListAndResetsThePen) {
   MakeIcon({"D1,1"});
   Visit({'c', kF2}, {[&] {
-          for (int y = listTop; y < listTop + 120; ++y)
-            for (int x = listLeft; x < listLeft + 90; ++x)
-              ASSERT_EQ(ScreenPixel(x, y), BackColor) << x << "," << y;
+          ExpectListAreaClear();
           Keys({'d', kRight, kEnter});
         }});
   EXPECT_EQ(Texts(), "D1,0");
