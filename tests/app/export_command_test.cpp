@@ -29,23 +29,10 @@ struct ExportRun {
 // Runs "plotwyn export ARGS" in Dir with standard error in a file (so not a terminal).
 ExportRun RunExport(const std::string& dir, const std::vector<std::string>& args) {
   const std::string errorsPath = dir + "/../stderr.txt";
-  pid_t child = fork();
-  if (child == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    const int fd = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || dup2(fd, 2) < 0) _exit(126);
-    std::vector<std::string> all = {PLOTWYN_BINARY, "export"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(PLOTWYN_BINARY, argv.data());
-    _exit(127);
-  }
+  std::vector<std::string> all = {"export"};
+  all.insert(all.end(), args.begin(), args.end());
   ExportRun run;
-  int status = 0;
-  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-    run.status = WEXITSTATUS(status);
+  run.status = RunPlotwynWithArgs(dir, all, 0, errorsPath);
   run.errors = ReadWholeFile(errorsPath);
   std::filesystem::remove(errorsPath);
   return run;

@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -49,20 +50,31 @@ int RunPlotwynWithin(unsigned seconds, const std::string& dir, const std::string
                      const std::vector<std::string>& extraArgs) {
   const std::string scriptPath = dir + "/keys.script";
   WriteWholeFile(scriptPath, script);
+  std::vector<std::string> args = {"--script", scriptPath, "--shots", dir};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  return RunPlotwynWithArgs(dir, args, seconds);
+}
+
+int RunPlotwynWithArgs(const std::string& dir, const std::vector<std::string>& args,
+                       unsigned seconds, const std::string& errorsPath) {
   pid_t child = fork();
   if (child == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
     alarm(seconds);  // kept across exec: a blocked program is ended by the signal
-    std::vector<std::string> args = {PLOTWYN_BINARY, "--script", scriptPath, "--shots", dir};
-    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    if (!errorsPath.empty()) {
+      const int fd = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || dup2(fd, 2) < 0) _exit(126);
+    }
+    std::vector<std::string> all = {PLOTWYN_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     execv(PLOTWYN_BINARY, argv.data());
     _exit(127);
   }
   int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) < 0) return -1;
+  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

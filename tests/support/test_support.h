@@ -39,6 +39,12 @@ inline constexpr unsigned kNoBlockSeconds = 10;
 int RunPlotwynWithin(unsigned seconds, const std::string& dir, const std::string& script,
                      const std::vector<std::string>& extraArgs = {});
 
+// Runs the program in Dir with Args after its name. Seconds other than 0 end it after that
+// long; with an ErrorsPath its standard error goes to that file. Returns the exit status
+// (or -1 when it did not exit normally).
+int RunPlotwynWithArgs(const std::string& dir, const std::vector<std::string>& args,
+                       unsigned seconds = 0, const std::string& errorsPath = "");
+
 // Something at a path that is not a regular file, as a hostile or careless name may give:
 // a FIFO nobody writes to, a link to the endless device /dev/zero, a listening socket
 // (open while the object lives), a directory.
