@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "bench_support.h"
 #include "icons/icon_file.h"
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
@@ -60,9 +61,7 @@ void LoadExamples() {
 void BM_EditorCursorMove(benchmark::State& state, CursorStyle style) {
   KeystrokeBackend backend(state);
   SetBackend(&backend);
-  int driver = VGA, mode = VGAHi;
-  InitGraph(driver, mode, "");
-  SetScreenGlobals();
+  OpenVgaScreen();
   SetColor(DrawColor);
   SetBkColor(BackColor);
   DrawScreenFrame();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "icons/icon_file.h"
 #include "output/png_export.h"
 #include "output/vector_export.h"
@@ -21,17 +22,10 @@ void MakeLargestMap() {
   static bool made = false;
   if (made) return;
   made = true;
-  std::string problem;
-  std::vector<std::string> warnings;
-  if (!ReadIconFileQuietly(Icons, PLOTWYN_SOURCE_DIR "/examples/TERRAIN.ICO", problem, warnings)) {
-    std::fprintf(stderr, "TERRAIN.ICO: %s\n", problem.c_str());
-    std::exit(1);
-  }
+  LoadTerrainIcons();
   const char* names[] = {"WOODS", "HILLS",   "WATER",   "FOREST", "MOUNTAIN",
                          "TOWN",  "RDNE_SW", "RIVNE_S", "GRASS"};
-  NewMap(Map);
-  Map.width = 50;
-  Map.length = 100;
+  NewLargestMap();
   for (int column = 1; column <= 100; ++column)
     for (int row = 1; row <= 100; ++row)
       InsertCell(MapCell{MakeCellKey(column, row), names[(column * 3 + row) % 9]}, Map.root);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "icons/icon_file.h"
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
@@ -23,18 +24,7 @@
 
 namespace {
 
-class QuietBackend : public Backend {
- public:
-  void PollInput(bool) override {}
-  void Present() override {}
-  void ToneOn(int) override {}
-  void ToneOff() override {}
-  void Delay(int) override {}
-  std::uint64_t NowMilliseconds() override { return 0; }
-  void TextDrawn(int, int, int, std::string_view) override {}
-};
-
-QuietBackend backend;
+BenchBackend backend;
 
 // Six terrain icons of the bundled library, on every cell of a 50 x 100 map in turn.
 void MakeFullMap() {
@@ -42,23 +32,11 @@ void MakeFullMap() {
   if (made) return;
   made = true;
   SetBackend(&backend);
-  std::string problem;
-  std::vector<std::string> warnings;
-  if (!ReadIconFileQuietly(Icons, PLOTWYN_SOURCE_DIR "/examples/TERRAIN.ICO", problem, warnings)) {
-    std::fprintf(stderr, "TERRAIN.ICO: %s\n", problem.c_str());
-    std::exit(1);
-  }
+  LoadTerrainIcons();
   const char* names[] = {"GRASS", "FOREST", "WATER", "HILLS", "MOUNTAIN", "MARSH"};
-  NewMap(Map);
-  Map.width = 50;
-  Map.length = 100;
-  // Rows in a scattered order, so that the tree is bushy as a painted map's would be.
+  NewLargestMap();
   MapNode* painted = nullptr;
-  for (int n = 0; n < 100; ++n) {
-    const int row = 1 + (n * 37) % 100;
-    for (int column = 1; column <= 100; ++column)
-      InsertCell(MapCell{MakeCellKey(column, row), names[(column * 7 + row * 3) % 6]}, painted);
-  }
+  PaintEveryCell(names, painted);
   // Then read back as from its file, which holds the cells in pre-order: the same tree,
   // its nodes allocated in the order that the drawing walks them.
   ForEachCellPreOrder(painted, [](const MapCell& cell) { InsertCell(cell, Map.root); });
@@ -67,9 +45,7 @@ void MakeFullMap() {
 
 void BM_DrawMapFullVga(benchmark::State& state) {
   MakeFullMap();
-  int driver = VGA, mode = VGAHi;
-  InitGraph(driver, mode, "");
-  SetScreenGlobals();
+  OpenVgaScreen();
   double originX = 0, originY = 0;
   FitMapToScreen(originX, originY, Map.root);
   for (auto _ : state) {
@@ -84,9 +60,7 @@ void BM_DrawMapFullVga(benchmark::State& state) {
 // the straightforward walk, measured beside the whole-map one.
 void BM_DrawMapCellByCellVga(benchmark::State& state) {
   MakeFullMap();
-  int driver = VGA, mode = VGAHi;
-  InitGraph(driver, mode, "");
-  SetScreenGlobals();
+  OpenVgaScreen();
   double originX = 0, originY = 0;
   FitMapToScreen(originX, originY, Map.root);
   for (auto _ : state) {

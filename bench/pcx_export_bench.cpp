@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "icons/icon_file.h"
 #include "output/laserjet.h"
 #include "output/pcx_writer.h"
@@ -23,23 +24,6 @@
 
 namespace {
 
-// Keys come only from what the benchmark queued; nothing is shown.
-class BenchBackend : public Backend {
- public:
-  void PollInput(bool wait) override {
-    if (wait) {
-      std::fprintf(stderr, "the benchmark's program waits for a key nobody typed\n");
-      std::exit(1);
-    }
-  }
-  void Present() override {}
-  void ToneOn(int) override {}
-  void ToneOff() override {}
-  void Delay(int) override {}
-  std::uint64_t NowMilliseconds() override { return 0; }
-  void TextDrawn(int, int, int, std::string_view) override {}
-};
-
 BenchBackend backend;
 
 // Every cell of the 50 x 100 map holds one of six terrain icons of the bundled library.
@@ -48,21 +32,10 @@ void MakeLargestMap() {
   if (made) return;
   made = true;
   SetBackend(&backend);
-  std::string problem;
-  std::vector<std::string> warnings;
-  if (!ReadIconFileQuietly(Icons, PLOTWYN_SOURCE_DIR "/examples/TERRAIN.ICO", problem, warnings)) {
-    std::fprintf(stderr, "TERRAIN.ICO: %s\n", problem.c_str());
-    std::exit(1);
-  }
+  LoadTerrainIcons();
   const char* names[] = {"GRASS", "FOREST", "WATER", "HILLS", "MOUNTAIN", "TOWN"};
-  NewMap(Map);
-  Map.width = 50;
-  Map.length = 100;
-  for (int n = 0; n < 100; ++n) {
-    const int row = 1 + (n * 37) % 100;  // a bushy tree, as a painted map has
-    for (int column = 1; column <= 100; ++column)
-      InsertCell(MapCell{MakeCellKey(column, row), names[(column * 7 + row * 3) % 6]}, Map.root);
-  }
+  NewLargestMap();
+  PaintEveryCell(names, Map.root);
 }
 
 PcxOptions LargestExport() {
@@ -102,9 +75,7 @@ void BM_PcxFile(benchmark::State& state) {
 // Resolution 300 DPI (the first line) and the grid: two Enters, then the whole page.
 void BM_PrintPage300Dpi(benchmark::State& state) {
   MakeLargestMap();
-  int driver = VGA, mode = VGAHi;
-  InitGraph(driver, mode, "");
-  SetScreenGlobals();
+  OpenVgaScreen();
   DrawScreenFrame();
   const std::string path = "/tmp/plotwyn-bench-" + std::to_string(getpid()) + ".prn";
   for (auto _ : state) {
