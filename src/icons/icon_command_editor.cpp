@@ -55,6 +55,12 @@ Pixel GridPixel(const GridArea& area, PenPoint p) {
   return {area.x1 + local.x, area.y1 + local.y};
 }
 
+// The drawing area's own viewport, in screen coordinates (the work area starts at 1, 26),
+// clipping on: strokes from a pen outside the grid stay inside the icon window.
+void DrawingAreaView(const GridArea& area) {
+  SetViewPort(area.x1 + 1, area.y1 + 26, area.x2 + 1, area.y2 + 26, true);
+}
+
 PenPoint PenOf(const IconCommand* command) {
   return command ? PenPoint{command->PenX, command->PenY} : kIconOrigin;
 }
@@ -176,10 +182,13 @@ bool PointTo(CommandEditor& editor, const PointScreen& screen) {
   // as the list as they were.
   if (!InsertCommandAfter(editor.list, editor.cursor, record)) return false;
   if (screen.kind != CommandKind::Move) {
-    WorkAreaView();
+    // Clipped as the whole icon is redrawn: a pen that typed commands took outside the grid
+    // must not leave a stroke on the work area beside the window.
+    DrawingAreaView(editor.area);
     SetColor(DrawColor);
-    const Pixel from = GridPixel(editor.area, old), to = GridPixel(editor.area, target);
+    const Pixel from = AreaPixel(editor.area, old), to = AreaPixel(editor.area, target);
     Line(from.x, from.y, to.x, to.y);
+    WorkAreaView();
   }
   editor.pen = after;
   MarkChanged(editor);
@@ -385,8 +394,7 @@ void DrawIconOnGrid(const GridArea& area, IconCommand* list) {
   }
   ViewPortType saved;
   GetViewSettings(saved);
-  // The drawing area's own viewport, in screen coordinates (the work area starts at 1, 26).
-  SetViewPort(area.x1 + 1, area.y1 + 26, area.x2 + 1, area.y2 + 26, true);
+  DrawingAreaView(area);
   if (ShowIconGrid)
     for (int i = 0; i <= kGridLast; ++i)
       for (int j = 0; j <= kGridLast; ++j)

@@ -384,6 +384,24 @@ TEST_F(CommandEditorTest, StrokesOutsideTheGridAreClippedToTheDrawingArea) {
   EXPECT_EQ(Last()->PenY, -15);
 }
 
+// A pen that typed commands took below the grid: the pointed stroke is clipped as the
+// redraw clips it, so nothing is left on the work area below the icon window.
+TEST_F(CommandEditorTest, APointedStrokeOutsideTheGridIsClippedToTheDrawingArea) {
+  MakeIcon({"M0,-14"});  // the pen at (10, 24), below the window, still on the work area
+  const ScreenPoint middle = ScreenOf(area, 8, 24);
+  ASSERT_LT(middle.y, ScreenMaxY - 14) << "the stroke must lie inside the work area";
+  Visit({'d', kLeft, kLeft, kLeft, kEnter},
+        {[&] {
+           EXPECT_EQ(LastListText(2), "D-3,0");
+           for (int gx = 7; gx <= 10; ++gx) {
+             const ScreenPoint p = ScreenOf(area, gx, 24);
+             EXPECT_EQ(ScreenPixel(p.x, p.y), BackColor) << "grid x " << gx;
+           }
+           EXPECT_EQ(ScreenPixel(middle.x - 7, middle.y), BackColor);
+         }});
+  EXPECT_EQ(Texts(), "M0,-14 D-3,0");
+}
+
 TEST_F(CommandEditorTest, ACorruptCommandWordIsReportedAndTheProgramGoesOn) {
   MakeIcon({"D5,0", "D0,5"});
   icon->Commands->Next->Code = 0x8080;  // both kind bits: no command
