@@ -136,6 +136,13 @@ void RewriteYmax(DosFile& file, int lastRow) {
 
 }  // namespace
 
+ByteSink FileSink(DosFile& file) {
+  return [&file](const std::uint8_t* data, std::size_t size) {
+    WriteBytes(file, data, size);
+    return PeekIOResult() == 0;
+  };
+}
+
 PcxFileResult WritePcxFile(HexMap& map, const PcxOptions& options, std::string_view name,
                            const PcxStripHooks& hooks) {
   PcxFileResult result;
@@ -145,10 +152,7 @@ PcxFileResult WritePcxFile(HexMap& map, const PcxOptions& options, std::string_v
     result.created = false;
     return result;
   }
-  const ByteSink sink = [&save](const std::uint8_t* data, std::size_t size) {
-    WriteBytes(save.file, data, size);
-    return PeekIOResult() == 0;
-  };
+  const ByteSink sink = FileSink(save.file);
   result.run = WritePcxPicture(map, options, sink, hooks);
   switch (result.run.end) {
     case PcxEnd::Completed:

@@ -15,6 +15,7 @@
 
 #include "map/cell_tree.h"
 #include "output/map_picture.h"
+#include "ui/platform/dos_files.h"
 
 struct PcxOptions {
   bool Hexagons = true;  // draw the hexagon grid
@@ -32,6 +33,9 @@ extern PcxOptions PcxSettings;
 
 // Takes Size bytes; false after a write error (the rest of the job then stops).
 using ByteSink = std::function<bool(const std::uint8_t* data, std::size_t size)>;
+// Writes to File, an open DOS-style file; false once a write has failed, with the error left
+// pending for IOResult.
+ByteSink FileSink(DosFile& file);
 
 inline constexpr std::size_t kPcxHeaderSize = 128;
 inline constexpr std::size_t kPcxOutputBufferSize = 1024;

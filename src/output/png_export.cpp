@@ -107,10 +107,7 @@ PngFileResult WritePngFile(HexMap& map, const PcxOptions& options, std::string_v
     result.ioError = IOResult();
     return result;
   }
-  const ByteSink sink = [&save](const std::uint8_t* data, std::size_t size) {
-    WriteBytes(save.file, data, size);
-    return PeekIOResult() == 0;
-  };
+  const ByteSink sink = FileSink(save.file);
   result.end = WritePngPicture(map, options, sink, progress);
   if (result.end != PngEnd::Completed) {
     AbandonSafeSave(save);

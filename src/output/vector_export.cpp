@@ -397,10 +397,7 @@ VectorFileResult WriteVectorFile(const HexMap& map, const VectorOptions& options
     result.ioError = IOResult();
     return result;
   }
-  const ByteSink sink = [&save](const std::uint8_t* data, std::size_t size) {
-    WriteBytes(save.file, data, size);
-    return PeekIOResult() == 0;
-  };
+  const ByteSink sink = FileSink(save.file);
   if (!WriteVectorPicture(map, options, pdf, sink, progress, result.problem)) {
     AbandonSafeSave(save);
     result.ioError = IOResult();
