@@ -49,11 +49,6 @@ class HexMapEditorMenuTest : public UiTest {
     EXPECT_TRUE(KeyQueueEmpty()) << "the menu returned before every key was read";
   }
 
-  int CountDrawn(const std::string& text) const {
-    return static_cast<int>(std::count_if(backend.texts.begin(), backend.texts.end(),
-                                          [&](const DrawnText& t) { return t.text == text; }));
-  }
-
   int CellCount() const {
     int n = 0;
     ForEachCellPreOrder(map.root, [&](const MapCell&) { ++n; });

@@ -170,12 +170,6 @@ class CommandEditorTest : public UiTest {
     const ScreenPoint p = ScreenOf(area, gx, gy);
     return ScreenPixel(p.x, p.y);
   }
-
-  bool Logged(const std::string& text, int x, int y) const {
-    for (const DrawnText& t : JoinFixedText(backend.texts))
-      if (t.text == text && t.x == x && t.y == y) return true;
-    return false;
-  }
 };
 
 std::vector<std::string> Numbered(int count) {

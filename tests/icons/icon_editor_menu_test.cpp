@@ -78,12 +78,6 @@ class IconEditorMenuTest : public UiTest {
     return keys;
   }
 
-  bool Logged(const std::string& text, int x, int y) const {
-    for (const DrawnText& t : JoinFixedText(backend.texts))
-      if (t.text == text && t.x == x && t.y == y) return true;
-    return false;
-  }
-
   // The names on the title plate of the icon window, in the order the editor opened.
   std::vector<std::string> EditedIcons() const {
     const int titleY = 26 + WorkCenterY - Round(AspectRatio * 150.0);

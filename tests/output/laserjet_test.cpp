@@ -89,12 +89,6 @@ class LaserJetTest : public FiveByFiveTest<UiTest> {
     EXPECT_TRUE(KeyQueueEmpty()) << "printing returned before every key was read";
   }
 
-  int CountDrawn(const std::string& text) const {
-    int n = 0;
-    for (const DrawnText& t : backend.texts) n += t.text == text;
-    return n;
-  }
-
   // The rows of the whole page as the reference draws them at this resolution.
   PictureRows Reference(int line, bool grid) const {
     const LaserJetResolution& r = LaserJetResolutions[line - 1];

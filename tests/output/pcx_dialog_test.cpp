@@ -65,12 +65,6 @@ class PcxDialogTest : public FiveByFiveTest<UiTest> {
     EXPECT_TRUE(KeyQueueEmpty()) << "the dialog returned before every key was read";
   }
 
-  int CountDrawn(const std::string& text) const {
-    int n = 0;
-    for (const DrawnText& t : JoinFixedText(backend.texts)) n += t.text == text;
-    return n;
-  }
-
   // The header's last column: the Scale the export ran at, for the 5 x 5 map.
   static int ExportedXmax(const std::string& path) { return Word(ReadWholeFile(path), 8); }
 

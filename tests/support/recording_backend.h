@@ -149,4 +149,17 @@ class UiTest : public ::testing::Test {
     SetHeapErrorHook(nullptr);
     SetBackend(nullptr);
   }
+
+  // How many times Text was drawn, fixed-pitch text joined into the strings it was given.
+  int CountDrawn(const std::string& text) const {
+    int n = 0;
+    for (const DrawnText& t : JoinFixedText(backend.texts)) n += t.text == text;
+    return n;
+  }
+  // Whether Text was drawn with its top-left corner at (X, Y), fixed-pitch text joined.
+  bool Logged(const std::string& text, int x, int y) const {
+    for (const DrawnText& t : JoinFixedText(backend.texts))
+      if (t.text == text && t.x == x && t.y == y) return true;
+    return false;
+  }
 };

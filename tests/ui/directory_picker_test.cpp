@@ -72,12 +72,6 @@ class DirectoryPickerTest : public UiTest {
     return false;
   }
 
-  int Count(const std::string& text) const {
-    int n = 0;
-    for (const DrawnText& t : JoinFixedText(backend.texts)) n += t.text == text;
-    return n;
-  }
-
   // Runs the picker on Path, answering each wait for a key with the next keys of the script.
   void Browse(const std::string& path) {
     SearchPath = path;
@@ -186,7 +180,7 @@ TEST_F(DirectoryPickerTest, EscAtPauseGoesBackToThePrompt) {
   ASSERT_EQ(waits.size(), 3u);
   EXPECT_EQ(waits[2].listed, 44u) << "nothing more is listed after Esc";
   EXPECT_EQ(backend.tones, 0);
-  EXPECT_EQ(Count(kPrompt), 2);
+  EXPECT_EQ(CountDrawn(kPrompt), 2);
 }
 
 TEST_F(DirectoryPickerTest, ListingAfterEscStillEndsWithBeepAndKey) {
@@ -213,7 +207,7 @@ TEST_F(DirectoryPickerTest, MissingDirectoryShowsErrorThreeAndThePromptAgain) {
   EXPECT_TRUE(Drew("Error #3 - Path not found."));
   EXPECT_EQ(waits[1].tones, 2) << "the I/O error window beeps twice";
   EXPECT_EQ(backend.tones, 2);
-  EXPECT_EQ(Count(kPrompt), 2);
+  EXPECT_EQ(CountDrawn(kPrompt), 2);
 }
 
 // The path is completed, shown over the field and kept for the next call; the full
