@@ -1,10 +1,14 @@
 #include "ui/platform/printer.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "ui/platform/dos_files.h"
 
@@ -38,13 +42,44 @@ void Fail(int code) {
   if (PeekIOResult() == 0) SetIOResult(code);
 }
 
+// How long the open of a FIFO waits for its reader to come before it counts as not ready.
+constexpr auto kReaderWait = std::chrono::seconds(3);
+constexpr auto kReaderPoll = std::chrono::milliseconds(20);
+
+// Opens a file or device destination. A FIFO that nobody reads would block the open for
+// good, freezing the program with whatever is unsaved: it is opened without waiting, and
+// tried again for a short while, so that a reader about to start is still met. Then it
+// fails with ENXIO ("not ready"), and a retry opens it once a reader is there. The writes
+// wait as usual.
+std::FILE* OpenPathDestination() {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK |
+                    (openedBefore ? O_APPEND : O_TRUNC);
+  const auto giveUp = std::chrono::steady_clock::now() + kReaderWait;
+  int fd = ::open(destination.c_str(), flags, 0666);
+  while (fd < 0 && errno == ENXIO && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(kReaderPoll);
+    fd = ::open(destination.c_str(), flags, 0666);
+  }
+  if (fd < 0) return nullptr;
+  const int opened = ::fcntl(fd, F_GETFL);
+  std::FILE* file = nullptr;
+  if (opened != -1 && ::fcntl(fd, F_SETFL, opened & ~O_NONBLOCK) != -1)
+    file = ::fdopen(fd, openedBefore ? "ab" : "wb");
+  if (file == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return file;
+}
+
 bool OpenStream() {
   isPipe = IsPipeDestination();
   if (isPipe) {
     CatchBrokenPipes();
     stream = ::popen(destination.c_str() + 1, "we");
   } else {
-    stream = std::fopen(destination.c_str(), openedBefore ? "abe" : "wbe");
+    stream = OpenPathDestination();
   }
   if (stream == nullptr) return false;
   // Unbuffered: each write reaches the device at once, and a failed one is not kept for

@@ -4,7 +4,8 @@
 // The destination opens with the first byte written. Failures come back through IOResult
 // as codes of the I/O error table: a path that cannot be opened gives the file code (3 path
 // not found, 5 access denied, ...), a full disk 101, any other failed write 160 device write
-// fault, a command that stopped reading 159 out of paper.
+// fault, a command that stopped reading 159 out of paper, a FIFO that nobody reads within a
+// few seconds 152 not ready (its open would otherwise wait for ever).
 // A file destination is truncated when it first opens (in the run, or after a new
 // SetPrinterDestination) and appended to when it reopens after PrinterClose, so that no job
 // overwrites an earlier one. A pipe whose reader went away is closed; the next write starts

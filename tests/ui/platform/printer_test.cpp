@@ -74,6 +74,53 @@ TEST_F(PrinterTest, BytesReachTheReaderOfAFifo) {
   EXPECT_EQ(ReadWholeFile(received), bytes);
 }
 
+// A FIFO that nobody reads is not ready: after a short wait for a reader the write reports
+// it instead of blocking the program for good, and a retry goes through once a reader is
+// there.
+TEST_F(PrinterTest, AFifoWithoutAReaderIsNotReadyAndARetryReachesTheLaterReader) {
+  const std::string fifo = dir.file("LPT1"), received = dir.file("received.prn");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  SetPrinterDestination(fifo);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    PrinterWrite("lost");
+    _exit(IOResult() == 152 ? 0 : 1);
+  }
+  ASSERT_GT(writer, 0);
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 150 && done == 0; ++i) {  // at most about fifteen seconds
+    done = waitpid(writer, &status, WNOHANG);
+    if (done == 0) usleep(100 * 1000);
+  }
+  if (done == 0) {
+    kill(writer, SIGKILL);
+    waitpid(writer, &status, 0);
+    FAIL() << "the write waited for a reader";
+  }
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no 152 (not ready)";
+
+  const pid_t reader = fork();
+  if (reader == 0) {
+    alarm(5);  // kept across exec: a reader left waiting ends by itself
+    if (!std::freopen(received.c_str(), "wb", stdout)) _exit(1);
+    execlp("cat", "cat", fifo.c_str(), static_cast<char*>(nullptr));
+    _exit(1);
+  }
+  ASSERT_GT(reader, 0);
+  // The reader opens its end in its own time; until then each retry is not ready.
+  for (int i = 0; i < 100; ++i) {
+    PrinterWrite("job");
+    if (IOResult() == 0) break;
+    usleep(50 * 1000);
+  }
+  PrinterClose();
+  EXPECT_EQ(IOResult(), 0);
+  ASSERT_EQ(waitpid(reader, &status, 0), reader);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadWholeFile(received), "job");
+}
+
 TEST_F(PrinterTest, FileOpensAtTheFirstWriteTruncatesOnceAndThenAppends) {
   const std::string path = dir.file("LPT1.PRN");
   WriteWholeFile(path, "left from an earlier run");
