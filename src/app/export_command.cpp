@@ -466,9 +466,12 @@ int RunExportCommand(const std::vector<std::string>& words) {
   }
   std::string origin, configuration;
   const std::string iconFile = ChooseIconFile(request, origin, configuration);
-  // Writing over an input would destroy it.
+  // Writing over an input would destroy it, and so would the temporary file that is
+  // written first and then renamed to OUTPUT.
+  const std::string temporary = SafeSaveTemporaryName(request.outputFile);
   for (const std::string& input : {request.mapFile, iconFile, configuration}) {
-    if (!input.empty() && SameFile(input, request.outputFile)) {
+    if (!input.empty() &&
+        (SameFile(input, request.outputFile) || SameFile(input, temporary))) {
       Report(request.outputFile, "is an input file; choose another OUTPUT");
       return kExportBadUsage;
     }

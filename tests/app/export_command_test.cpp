@@ -85,6 +85,7 @@ class ExportCommandTest : public ::testing::Test {
 
 TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
   WriteWholeFile(File("wide.map"), "HEXMAPVER1.0\r\n51\r\n10\r\n");
+  WriteWholeFile(File("KEPT.MAP.$$$"), ReadWholeFile(File("SAMPLE.MAP")));
   WriteWholeFile(File("old.png"), "the old picture");
   WriteWholeFile(File("big.map"), "HEXMAPVER1.0\r\n50\r\n100\r\n257\r\nWOODS\r\n");
   std::filesystem::create_directory(File("maps"));
@@ -125,6 +126,10 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
       {{"--format", "png", "SAMPLE.MAP", "TERRAIN.ICO"},
        2,
        p + "TERRAIN.ICO: is an input file; choose another OUTPUT"},
+      // OUTPUT.$$$ is written first and renamed to OUTPUT: it must not be an input either.
+      {{"--format", "png", "KEPT.MAP.$$$", "KEPT.MAP"},
+       2,
+       p + "KEPT.MAP: is an input file; choose another OUTPUT"},
       // The PLOTWY.CFG beside the map was read for the icon file's name.
       {{"--format", "svg", "SAMPLE.MAP", "PLOTWY.CFG"},
        2,
