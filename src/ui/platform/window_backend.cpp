@@ -219,12 +219,14 @@ class WindowBackend : public Backend {
     silentSince_ = Clock::now();
   }
 
+  // Sleeps the whole span: rounding what is left down would return at once from a short
+  // rest, and a caller that rests in slices until its clock moves on would then poll in a
+  // tight loop, run the key pacing ahead and oversleep by its 50 ms.
   void Delay(int milliseconds) override {
     const auto end = Clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
     for (;;) {
       Present();
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
       if (left <= 0) return;
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, static_cast<int>(left))) HandleEvent(event);
