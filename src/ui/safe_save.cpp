@@ -1,6 +1,8 @@
 #include "ui/safe_save.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "ui/io_error.h"
@@ -11,6 +13,21 @@
 namespace {
 
 constexpr int kFileNotFound = 2;
+
+// The temporary file of the save under way, if any. A run that ends in the middle of a save
+// (a headless script that runs out while an export asks whether to cancel) must not leave
+// it behind; the target itself is untouched until the rename.
+std::string pendingTemporary;
+
+void ErasePendingTemporary() {
+  if (!pendingTemporary.empty()) std::remove(pendingTemporary.c_str());
+}
+
+void SetPendingTemporary(const std::string& path) {
+  static const bool registered = std::atexit(ErasePendingTemporary) == 0;
+  (void)registered;
+  pendingTemporary = path;
+}
 
 }  // namespace
 
@@ -47,7 +64,9 @@ bool BeginSafeSave(SafeSave& save, std::string_view target) {
     if (PeekIOResult() != 0) return false;
   }
   Rewrite(save.file, save.temporary);
-  return PeekIOResult() == 0;
+  if (PeekIOResult() != 0) return false;
+  SetPendingTemporary(save.temporary);
+  return true;
 }
 
 bool CommitSafeSave(SafeSave& save) {
@@ -66,6 +85,7 @@ bool CommitSafeSave(SafeSave& save) {
     AbandonSafeSave(save);
     return false;
   }
+  SetPendingTemporary("");
   return true;
 }
 
@@ -75,5 +95,6 @@ void AbandonSafeSave(SafeSave& save) {
   IOResult();
   if (FileExists(save.temporary)) EraseFile(save.temporary);
   IOResult();
+  SetPendingTemporary("");
   SetIOResult(code);
 }

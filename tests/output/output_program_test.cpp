@@ -78,6 +78,16 @@ TEST_F(OutputProgramTest, AnExportStartedByTheScriptsLastKeyIsWrittenWhole) {
   EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
+// A script that runs out at the cancel question of an export ends the run in the middle of
+// the save: the old picture stays as it was and no temporary file is left beside it.
+TEST_F(OutputProgramTest, ARunThatEndsDuringAnExportLeavesTheOldPictureAndNoTemporary) {
+  WriteWholeFile(dir.file("OLD.PCX"), "the old picture");
+  EXPECT_EQ(RunPlotwyn(dir.path(), "SPACE \"h\" \"s\" \"p\" \"OLD.PCX\" ENTER \"y\" SPACE"),
+            kScriptDone);
+  EXPECT_EQ(ReadWholeFile(dir.file("OLD.PCX")), "the old picture");
+  EXPECT_FALSE(PathExists(dir.file("OLD.PCX.$$$")));
+}
+
 // Scale 2.37 and Inverse in the editor's options, the same as options of the batch export.
 TEST_F(OutputProgramTest, TheBatchExportWritesTheEditorsBytes) {
   EXPECT_EQ(RunPlotwyn(dir.path(),
