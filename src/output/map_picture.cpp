@@ -13,10 +13,10 @@ namespace {
 constexpr int kLargestBandColumn = 32767;  // the band's window is 16-bit signed
 constexpr int kLargestWord = 65535;        // bytesPerRow and the header's fields
 
+}  // namespace
+
 double PictureTw(int width) { return 30.0 * width + 5; }
 double PictureTh(int length) { return 20.0 * length + 10; }
-
-}  // namespace
 
 PictureGeometry PcxPictureGeometry(int width, int length, double scale, double aspect) {
   PictureGeometry g;

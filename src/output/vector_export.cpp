@@ -13,6 +13,7 @@
 
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
+#include "output/map_picture.h"
 #include "ui/platform/dos_files.h"
 #include "ui/platform/small_font.h"
 #include "ui/safe_save.h"
@@ -41,9 +42,6 @@ constexpr PaperSize kPaperSizes[] = {
   {215.9, 355.6},    // Legal
 };
 // clang-format on
-
-double PictureUnitsWide(int width) { return 30.0 * width + 5.0; }
-double PictureUnitsHigh(int length) { return 20.0 * length + 10.0; }
 
 // Sheets needed along one side: one when the picture fits, else enough steps of the
 // printable size less the overlap. A hair of slack keeps an exact fit to the sheets it
@@ -314,7 +312,7 @@ cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned in
 PaperSize PaperDimensions(Paper paper) { return kPaperSizes[static_cast<int>(paper)]; }
 
 VectorLayout LayOutVectorPicture(int width, int length, const VectorOptions& options, bool pdf) {
-  const double unitsWide = PictureUnitsWide(width), unitsHigh = PictureUnitsHigh(length);
+  const double unitsWide = PictureTw(width), unitsHigh = PictureTh(length);
   VectorLayout layout = options.hexSizeMm > 0 ? TrueScale(unitsWide, unitsHigh, options, pdf)
                                               : FitToSheet(unitsWide, unitsHigh, options);
   if (!layout.poster) {
@@ -351,7 +349,7 @@ bool WriteVectorPicture(const HexMap& map, const VectorOptions& options, bool pd
       PagePlacement page;
       page.unitX = layout.unitX * mm;
       page.unitY = layout.unitY * mm;
-      page.th = PictureUnitsHigh(map.length);
+      page.th = PictureTh(map.length);
       page.left = (layout.originX - column * layout.stepX) * mm;
       page.top = (layout.originY - row * layout.stepY) * mm;
       // The page shows the picture, and of a poster sheet only its printable area. The
