@@ -39,11 +39,6 @@ void ShowPage(const IconDef* first) {
   }
 }
 
-IconDef* LastIcon(IconDef* icon) {
-  while (icon->Next != nullptr) icon = icon->Next;
-  return icon;
-}
-
 // Each move returns true when the page has to be shown again from the cursor.
 bool MoveUp(ChooserState& s) {
   if (s.cursor->Prev == nullptr) return false;

@@ -113,16 +113,11 @@ Step ReadCommands(const ReadReport& report, DosFile& file, IconDef& icon) {
 }
 
 // The icon loop after the header: ICON, the name, the commands, ENDICON, for each icon.
-IconDef* LastInLibrary(IconLibrary library) {
-  while (library != nullptr && library->Next != nullptr) library = library->Next;
-  return library;
-}
-
 // Files are written in name order, so an icon read normally sorts after the last one of the
 // library: it is new, and goes at the end without a walk from the first icon.
 Step ReadIcons(const ReadReport& report, DosFile& file, IconLibrary& library) {
   std::string line, name;
-  IconDef* last = LastInLibrary(library);
+  IconDef* last = LastIcon(library);
   if (!ReadItem(report, file, line)) return Step::Stop;
   while (!Eof(file)) {
     if (line != kIconWord) {

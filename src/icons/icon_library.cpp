@@ -68,6 +68,12 @@ bool AppendIcon(IconLibrary& library, IconDef*& cursor, IconDef* last, const Ico
   return true;
 }
 
+IconDef* LastIcon(IconLibrary library) {
+  if (library == nullptr) return nullptr;
+  while (library->Next != nullptr) library = library->Next;
+  return library;
+}
+
 namespace {
 
 // Unlinks Element from the doubly linked list that starts at First and returns where a

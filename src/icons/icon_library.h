@@ -77,6 +77,9 @@ bool AddIcon(IconLibrary& library, IconDef*& cursor, const IconName& name);
 // name order adds each icon this way, so that it takes time in proportion to the file.
 bool AppendIcon(IconLibrary& library, IconDef*& cursor, IconDef* last, const IconName& name);
 
+// The last icon of Library, or none when it is empty.
+IconDef* LastIcon(IconLibrary library);
+
 // Frees the icon under Cursor with all its commands. Cursor moves to the following icon, to
 // the preceding one when the last was removed, to none when the library is now empty. An
 // empty library or a cursor on none changes nothing.
