@@ -6,5 +6,6 @@
 
 // True when the user picked an icon with Enter; false for Esc, an empty library (after its
 // message; Cursor becomes none) or a window that cannot open. Cursor is left on the icon
-// highlighted last, also after Esc. Cursor must refer to an icon of a non-empty library.
+// highlighted last, also after Esc. A cursor that is not an icon of Library (none, or one
+// removed since) starts on the first icon.
 bool ChooseIcon(IconLibrary library, IconDef*& cursor);

@@ -37,11 +37,6 @@ enum IconEditorItem {
 
 constexpr int kMaxNameLength = 8;
 
-// The chooser needs a cursor on an icon whenever the library holds one.
-void CursorOntoLibrary(IconLibrary library, IconDef*& cursor) {
-  if (cursor == nullptr) cursor = library;
-}
-
 // Asks for the name of a new icon until Esc (false) or a name that is not blank and not yet
 // in the library (true; Name is upper case). After a refused name the prompt comes back
 // with it.
@@ -66,7 +61,6 @@ bool AskNewIconName(IconLibrary library, std::string_view prompt, IconName& name
 
 void EditIcons(IconLibrary& library, IconDef*& cursor, bool& redrawPending) {
   for (;;) {
-    CursorOntoLibrary(library, cursor);
     if (!ChooseIcon(library, cursor)) return;
     if (cursor != nullptr) IconCommandEditor(*cursor, redrawPending);
   }
@@ -98,7 +92,6 @@ void DuplicateIcon(IconLibrary& library, IconDef*& cursor, bool& redrawPending) 
   ClearMessageArea();
   SetColor(DrawColor);
   OutTextFixed(0, 0, "Choose the icon to duplicate!");
-  CursorOntoLibrary(library, cursor);
   if (!ChooseIcon(library, cursor) || cursor == nullptr) return;
   IconName name;
   if (!AskNewIconName(library, "Give the NEW icon a name with a maximum of 8 characters.", name))
@@ -123,7 +116,6 @@ void RemoveIcons(IconLibrary& library, IconDef*& cursor, bool& redrawPending) {
   ClearMessageArea();
   FullScreenView();
   ShowMessage("Choose icon to remove. [Esc] to abort.");
-  CursorOntoLibrary(library, cursor);
   while (ChooseIcon(library, cursor)) {
     if (cursor == nullptr) continue;
     DeleteIcon(library, cursor);
