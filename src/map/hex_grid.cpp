@@ -49,11 +49,6 @@ void DrawCellOutline(double originX, double originY, int column, int row) {
   for (int n = 1; n <= 6; ++n) LineTo(pixelX(n), pixelY(n));
 }
 
-namespace {
-// Visible blocks reach at most two blocks beyond the drawing area on every side.
-constexpr double kGridMargin = 100;
-}  // namespace
-
 void DrawGrid(double originX, double originY) {
   WorkAreaView();
   ClearViewPort();

@@ -105,6 +105,10 @@ void ForEachGridSegment(double originX, double originY, double areaWidth, double
 template <typename Visit>
 void ForEachMapSegment(int width, int length, Visit&& visit);
 
+// How far beyond a drawing area the grid's segments reach, in map units: the visible
+// blocks lie at most two blocks beyond it on every side (the margin of the pixel tables).
+inline constexpr double kGridMargin = 100;
+
 // Clears the work area and draws the visible grid in DrawColor.
 void DrawGrid(double originX, double originY);
 

@@ -39,9 +39,6 @@ struct BandSink {
   }
 };
 
-// Visible blocks reach at most two blocks beyond the strip on every side.
-constexpr double kGridMargin = 100;
-
 }  // namespace
 
 void DrawGridIntoRaster(double originX, double originY) {
