@@ -7,9 +7,7 @@
 #include "ui/screen_globals.h"
 
 void DrawMap(double originX, double originY, const MapNode* root) {
-  SetColor(DrawColor);
-  DrawGrid(originX, originY);
-  WorkAreaView();
+  DrawGrid(originX, originY);  // leaves the work-area viewport current and DrawColor set
   DrawAllIcons(originX, originY, root);
 }
 

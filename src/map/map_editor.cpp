@@ -161,8 +161,6 @@ void RewriteScale(const EditorVisit& v) {
 }
 
 void Recentre(EditorVisit& v) {
-  WorkAreaView();
-  ClearViewPort();
   CentreViewOn(v.state.cursorColumn, v.state.cursorRow, v.originX, v.originY);
   DrawMap(v.originX, v.originY, v.map.root);
 }
