@@ -165,28 +165,18 @@ const IconStrokeCache::Slot* IconStrokeCache::Place(const IconName& name, std::u
   return &slot;
 }
 
-namespace {
-
-template <typename Walk>
-void DrawCellIconWith(const PixelMapping& map, std::vector<LineSegment>& lines,
-                      const MapCell& cell, Walk&& walk) {
+void DrawCellIcon(double originX, double originY, const MapCell& cell) {
   const int column = KeyColumn(cell.key);
-  if (!CellIconInView(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)), map.originX,
-                      map.originY, WorkWidth, WorkHeight))
+  if (!CellIconInView(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)), originX,
+                      originY, WorkWidth, WorkHeight))
     return;
   WorkAreaView();
-  ScreenSink sink{map, lines, {}};
-  const CellIconResult result = walk(sink);
-  sink.Flush();
-  if (result == CellIconResult::Corrupt) ReportDrawingError();
-}
-
-}  // namespace
-
-void DrawCellIcon(double originX, double originY, const MapCell& cell) {
   const PixelMapping map(originX, originY);
   std::vector<LineSegment> lines;
-  DrawCellIconWith(map, lines, cell, [&](ScreenSink& sink) { return WalkCellIcon(cell, sink); });
+  ScreenSink sink{map, lines, {}};
+  const CellIconResult result = WalkCellIcon(cell, sink);
+  sink.Flush();
+  if (result == CellIconResult::Corrupt) ReportDrawingError();
 }
 
 void DrawAllIcons(double originX, double originY, const MapNode* root) {

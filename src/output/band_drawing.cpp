@@ -52,23 +52,14 @@ void DrawGridIntoRaster(double originX, double originY) {
   });
 }
 
-namespace {
-
-template <typename Walk>
-void DrawCellIconToBandWith(const PixelMapping& map, const MapCell& cell, Walk&& walk) {
+void DrawCellIconToBand(double originX, double originY, const MapCell& cell) {
   const RasterBand& band = CurrentRasterBand();
   const int column = KeyColumn(cell.key);
-  if (!CellIconInView(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)), map.originX,
-                      map.originY, band.right, band.bottom))
+  if (!CellIconInView(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)), originX,
+                      originY, band.right, band.bottom))
     return;
-  if (walk(BandSink{map, {}}) == CellIconResult::Corrupt) ReportDrawingError();
-}
-
-}  // namespace
-
-void DrawCellIconToBand(double originX, double originY, const MapCell& cell) {
   const PixelMapping map(originX, originY);
-  DrawCellIconToBandWith(map, cell, [&](BandSink&& sink) { return WalkCellIcon(cell, sink); });
+  if (WalkCellIcon(cell, BandSink{map, {}}) == CellIconResult::Corrupt) ReportDrawingError();
 }
 
 void DrawAllIconsToBand(double originX, double originY, const MapNode* root) {
