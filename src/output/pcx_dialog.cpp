@@ -22,8 +22,6 @@ constexpr int kScaleWidth = 20;
 enum { kEnterKey = 0, kEscKey = 1, kF1Key = 2, kF2Key = 3 };
 enum : std::uint8_t { kEnter = 13, kEsc = 27 };
 
-std::string_view YesNo(bool value) { return value ? "Yes" : "No"; }
-
 void EditScale(PcxOptions& options) {
   std::string text = FormatReal(options.Scale);
   const int key = LineInput(96, 62, kScaleWidth, text, "ESC");
@@ -36,21 +34,6 @@ void EditScale(PcxOptions& options) {
   OutTextFixed(97, 61, FormatReal(options.Scale));
 }
 
-// One row of the option editor: the flag it toggles and where its value stands.
-struct FlagRow {
-  bool PcxOptions::*flag;
-  int y;
-};
-
-// clang-format off
-constexpr FlagRow kFlagRows[] = {
-  {&PcxOptions::Hexagons,  2},
-  {&PcxOptions::Icons,    14},
-  {&PcxOptions::Text,     26},
-  {&PcxOptions::Key,      38},
-  {&PcxOptions::Inverse,  50},
-};
-// clang-format on
 constexpr int kScaleRow = 6;
 constexpr int kRowCount = 7;
 
@@ -86,7 +69,7 @@ void EditPcxOptions(PcxOptions& options) {
     if (sel == 0) break;
     if (sel <= 5) {
       ShowPcxMessage("[Space] change, [Enter] accept");
-      const FlagRow& row = kFlagRows[sel - 1];
+      const PcxFlagRow& row = kPcxFlagRows[sel - 1];
       options.*row.flag = ToggleYesNo(options.*row.flag, 96, row.y);
     } else if (sel == kScaleRow) {
       EditScale(options);

@@ -25,8 +25,6 @@ constexpr int kBarWidth = 168;
 constexpr int kBarTop = 112;
 constexpr int kBarBottom = 120;
 
-std::string_view YesNo(bool value) { return value ? "Yes" : "No"; }
-
 void ShowPcxEnd(const PcxFileResult& result) {
   if (result.ioError != 0) {
     ShowIoError(result.ioError);
@@ -41,6 +39,18 @@ void ShowPcxEnd(const PcxFileResult& result) {
 }
 
 }  // namespace
+
+// clang-format off
+const PcxFlagRow kPcxFlagRows[5] = {
+  {&PcxOptions::Hexagons, "Hexagons :",  2},
+  {&PcxOptions::Icons,    "Icons    :", 14},
+  {&PcxOptions::Text,     "Text     :", 26},
+  {&PcxOptions::Key,      "Key      :", 38},
+  {&PcxOptions::Inverse,  "Inverse  :", 50},
+};
+// clang-format on
+
+std::string_view YesNo(bool value) { return value ? "Yes" : "No"; }
 
 std::string FormatReal(double x) {
   // The 15-digit scientific form: sign position, digit, point, 14 digits, E, sign, 4 digits.
@@ -85,18 +95,9 @@ bool ShowPcxWindow(const PcxOptions& options, PopupWindow& win) {
                   "Save PCX File", win))
     return false;
   SetColor(DrawColor);
-  // clang-format off
-  const struct { int y; std::string_view label; bool value; } flags[] = {
-    { 2, "Hexagons :", options.Hexagons},
-    {14, "Icons    :", options.Icons},
-    {26, "Text     :", options.Text},
-    {38, "Key      :", options.Key},
-    {50, "Inverse  :", options.Inverse},
-  };
-  // clang-format on
-  for (const auto& row : flags) {
+  for (const PcxFlagRow& row : kPcxFlagRows) {
     OutTextFixed(8, row.y, row.label);
-    OutTextFixed(96, row.y, YesNo(row.value));
+    OutTextFixed(96, row.y, YesNo(options.*row.flag));
   }
   OutTextFixed(8, 62, "Scale    :");
   OutTextFixed(97, 61, FormatReal(options.Scale));

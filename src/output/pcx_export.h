@@ -15,6 +15,16 @@
 // +-30 stays in the scientific form.
 std::string FormatReal(double x);
 
+// The window's Yes/No rows, top to bottom: the option each shows, its label and its y.
+struct PcxFlagRow {
+  bool PcxOptions::*flag;
+  std::string_view label;
+  int y;
+};
+extern const PcxFlagRow kPcxFlagRows[5];
+
+std::string_view YesNo(bool value);
+
 // Opens and fills the "Save PCX File" window with the options, the message field and the
 // empty status bar; false (after the heap's hook) when the window cannot be opened.
 bool ShowPcxWindow(const PcxOptions& options, PopupWindow& win);
