@@ -27,6 +27,11 @@ inline constexpr int kCellCorners[6][2] = {{5, 10}, {10, 0}, {5, -10}, {-5, -10}
 int CellCentreX(int column);           // 15 x column - 5
 int CellCentreY(int column, int row);  // 20 x row - 10, plus 10 in even columns
 
+// The rectangle a map of Width x Length covers, from (0, 0): 30 x width + 5 across (the last
+// column reaches that far) and 20 x length + 10 up (the raised even columns of the top row).
+inline double MapUnitsWide(int width) { return 30.0 * width + 5; }
+inline double MapUnitsHigh(int length) { return 20.0 * length + 10; }
+
 // Round((x - originX) x scale) and Round((originY - y) x AspectRatio x scale), halves to
 // even, with the map's scale in force.
 int MapToScreenX(double originX, double x);

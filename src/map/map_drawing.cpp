@@ -12,8 +12,8 @@ void DrawMap(double originX, double originY, const MapNode* root) {
 }
 
 void FitMapToScreen(double& originX, double& originY, const MapNode* root) {
-  const double mapW = 30.0 * Map.width + 5;
-  const double mapH = 20.0 * Map.length + 10;
+  const double mapW = MapUnitsWide(Map.width);
+  const double mapH = MapUnitsHigh(Map.length);
   originX = 0;
   const double sX = WorkWidth / mapW;
   const double sY = WorkHeight / mapH / AspectRatio;

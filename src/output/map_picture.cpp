@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "map/hex_grid.h"
 #include "output/band_drawing.h"
 #include "output/raster_band.h"
 #include "ui/platform/memory.h"
@@ -15,13 +16,10 @@ constexpr int kLargestWord = 65535;        // bytesPerRow and the header's field
 
 }  // namespace
 
-double PictureTw(int width) { return 30.0 * width + 5; }
-double PictureTh(int length) { return 20.0 * length + 10; }
-
 PictureGeometry PcxPictureGeometry(int width, int length, double scale, double aspect) {
   PictureGeometry g;
-  g.Tw = PictureTw(width);
-  g.Th = PictureTh(length);
+  g.Tw = MapUnitsWide(width);
+  g.Th = MapUnitsHigh(length);
   g.Scale = scale;
   g.Aspect = aspect;
   g.X = Round(g.Tw * scale);
@@ -32,8 +30,8 @@ PictureGeometry PcxPictureGeometry(int width, int length, double scale, double a
 
 PictureGeometry PrintPictureGeometry(int width, int length, double maxX, double maxY) {
   PictureGeometry g;
-  g.Tw = PictureTw(width);
-  g.Th = PictureTh(length);
+  g.Tw = MapUnitsWide(width);
+  g.Th = MapUnitsHigh(length);
   const double byLength = maxY / g.Th;
   const double byWidth = maxX / g.Tw;
   g.Scale = byLength < byWidth ? byLength : byWidth;

@@ -25,10 +25,6 @@ struct PictureGeometry {
   int bytesPerRow = 0;  // Round(X / 8) + 1
 };
 
-// The picture's size in map units of a map Width x Length, whatever the output.
-double PictureTw(int width);
-double PictureTh(int length);
-
 // The PCX picture of a map Width x Length at Scale and Aspect: X = Round(Tw x Scale),
 // Y = Round(Th x Aspect x Scale).
 PictureGeometry PcxPictureGeometry(int width, int length, double scale, double aspect);

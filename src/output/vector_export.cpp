@@ -312,7 +312,7 @@ cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned in
 PaperSize PaperDimensions(Paper paper) { return kPaperSizes[static_cast<int>(paper)]; }
 
 VectorLayout LayOutVectorPicture(int width, int length, const VectorOptions& options, bool pdf) {
-  const double unitsWide = PictureTw(width), unitsHigh = PictureTh(length);
+  const double unitsWide = MapUnitsWide(width), unitsHigh = MapUnitsHigh(length);
   VectorLayout layout = options.hexSizeMm > 0 ? TrueScale(unitsWide, unitsHigh, options, pdf)
                                               : FitToSheet(unitsWide, unitsHigh, options);
   if (!layout.poster) {
@@ -349,7 +349,7 @@ bool WriteVectorPicture(const HexMap& map, const VectorOptions& options, bool pd
       PagePlacement page;
       page.unitX = layout.unitX * mm;
       page.unitY = layout.unitY * mm;
-      page.th = PictureTh(map.length);
+      page.th = MapUnitsHigh(map.length);
       page.left = (layout.originX - column * layout.stepX) * mm;
       page.top = (layout.originY - row * layout.stepY) * mm;
       // The page shows the picture, and of a poster sheet only its printable area. The
