@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "output/job_progress.h"
 #include "output/job_questions.h"
 #include "output/map_picture.h"
 #include "ui/feedback.h"
@@ -33,16 +34,10 @@ const LaserJetResolution LaserJetResolutions[kLaserJetResolutionCount] = {
 namespace {
 
 constexpr char kEsc = '\x1B';
-constexpr int kBarLeft = 120;
-constexpr int kBarWidth = 168;
 
 constexpr std::string_view kGridMenu =
     "Yes,Draw the hexagon grid on the printed map.;"
     "No,Do NOT draw the heagon grid on the printed map.;";
-
-// clang-format off
-constexpr std::uint8_t kCheckerboard[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
-// clang-format on
 
 std::string Esc(std::string_view command) { return kEsc + std::string(command); }
 
@@ -58,7 +53,7 @@ struct PrintJob {
   PopupWindow window;
   bool windowOpen = false;
   std::uint8_t* block = nullptr;
-  int progress = 0;
+  JobProgressBar bar{16};
 
   ~PrintJob() {
     if (windowOpen) CloseWindow(window);
@@ -74,19 +69,17 @@ void OpenPrintingWindow(PrintJob& job) {
   if (!job.windowOpen) return;
   OutTextFixed(8, 2, "Message  : HP LaserJet");
   OutTextFixed(8, 14, "Status   : 0%                       100%");
-  SetFillPattern(kCheckerboard, DrawColor);
-  Bar(kBarLeft, 16, kBarLeft + kBarWidth, 24);
-  Rectangle(kBarLeft, 16, kBarLeft + kBarWidth, 24);
+  DrawEmptyProgressBar(job.bar);
 }
 
 void ShowRowProgress(PrintJob& job, const PictureGeometry& g, double originY, int row) {
-  const int next = Round((1 - (originY - row / g.Scale) / g.Th) * kBarWidth);
-  SetFillStyle(SolidFill, DrawColor);
+  const int next = Round((1 - (originY - row / g.Scale) / g.Th) * kJobProgressWidth);
   if (job.windowOpen) {
     SetWindowInterior(job.window);
-    Bar(job.progress + kBarLeft, 16, next + kBarLeft, 24);
+    FillProgressBar(job.bar, next);
+  } else {
+    job.bar.filled = next;
   }
-  job.progress = next;
 }
 
 // Sends one strip; false when the print ends here (a cancel, by the user or at an error).

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "output/job_progress.h"
 #include "output/job_questions.h"
 #include "ui/io_error.h"
 #include "ui/message_lines.h"
@@ -16,14 +17,7 @@
 
 namespace {
 
-// clang-format off
-constexpr std::uint8_t kCheckerboard[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
-// clang-format on
-
-constexpr int kBarLeft = 120;
-constexpr int kBarWidth = 168;
-constexpr int kBarTop = 112;
-constexpr int kBarBottom = 120;
+constexpr int kProgressBarTop = 112;
 
 void ShowPcxEnd(const PcxFileResult& result) {
   if (result.ioError != 0) {
@@ -106,9 +100,7 @@ bool ShowPcxWindow(const PcxOptions& options, PopupWindow& win) {
   OutTextFixed(8, 98, "Message  : ");
   OutTextFixed(8, 110, "Status   : 0%                       100%");
   Line(0, 92, win.X2 - win.X1, 92);
-  SetFillPattern(kCheckerboard, DrawColor);
-  Bar(kBarLeft, kBarTop, kBarLeft + kBarWidth, kBarBottom);
-  Rectangle(kBarLeft, kBarTop, kBarLeft + kBarWidth, kBarBottom);
+  DrawEmptyProgressBar(JobProgressBar{kProgressBarTop});
   return true;
 }
 
@@ -127,7 +119,7 @@ bool ExportPcx(HexMap& map, std::string_view fileName) {
   }
   const PictureGeometry g =
       PcxPictureGeometry(map.width, map.length, PcxSettings.Scale, PcxSettings.Aspect);
-  int progress = 0;
+  JobProgressBar bar{kProgressBarTop};
   PcxStripHooks hooks;
   hooks.beforeDrawing = [&win](int) {
     SetWindowInterior(win);
@@ -139,10 +131,7 @@ bool ExportPcx(HexMap& map, std::string_view fileName) {
   };
   hooks.afterStrip = [&](int strip) {
     SetWindowInterior(win);
-    const int next = StripProgress(g, strip, kBarWidth);
-    SetFillStyle(SolidFill, DrawColor);
-    Bar(progress + kBarLeft, kBarTop, next + kBarLeft, kBarBottom);
-    progress = next;
+    FillProgressBar(bar, StripProgress(g, strip, kJobProgressWidth));
     return !(KeyPressed() && ConfirmPcxCancel());
   };
   PcxFileResult result;
