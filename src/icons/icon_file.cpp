@@ -142,9 +142,12 @@ Step ReadIcons(const ReadReport& report, DosFile& file, IconLibrary& library) {
   return Step::Continue;
 }
 
-// The header, then the icons; the file is closed on every way out. Problem (quiet) or the
-// screen (not quiet) has been told of a failure.
-bool ReadIconLines(const ReadReport& report, DosFile& file, IconLibrary& library) {
+// Opens Name and reads the header, then the icons; once open, the file is closed on every
+// way out. Problem (quiet) or the screen (not quiet) has been told of a failure.
+bool ReadIconLines(const ReadReport& report, std::string_view name, IconLibrary& library) {
+  DosFile file;
+  OpenRead(file, name);
+  if (ReportIoError(report)) return false;
   std::string header;
   ReadLine(file, header, kHeaderLineLength);
   bool headerRead = !ReportIoError(report);
@@ -191,10 +194,7 @@ bool ReadIconFile(IconLibrary& library, std::string_view name) {
   ShowMessage("Loading icons...");
   SetColor(DrawColor);
   OutTextFixed(0, 12, name);
-  DosFile file;
-  OpenRead(file, name);
-  if (CheckIoError()) return false;
-  if (!ReadIconLines(ReadReport{}, file, library)) return false;
+  if (!ReadIconLines(ReadReport{}, name, library)) return false;
   IconsChanged = false;
   return true;
 }
@@ -202,11 +202,7 @@ bool ReadIconFile(IconLibrary& library, std::string_view name) {
 bool ReadIconFileQuietly(IconLibrary& library, std::string_view name, std::string& problem,
                          std::vector<std::string>& warnings) {
   problem.clear();
-  const ReadReport report{true, &problem, &warnings};
-  DosFile file;
-  OpenRead(file, name);
-  if (ReportIoError(report)) return false;
-  return ReadIconLines(report, file, library);
+  return ReadIconLines(ReadReport{true, &problem, &warnings}, name, library);
 }
 
 void SaveIconsDialog(IconLibrary library) {
