@@ -35,8 +35,6 @@ enum IconEditorItem {
   kDuplicate = 7,
 };
 
-constexpr int kMaxNameLength = 8;
-
 // Asks for the name of a new icon until Esc (false) or a name that is not blank and not yet
 // in the library (true; Name is upper case). After a refused name the prompt comes back
 // with it.
@@ -44,7 +42,7 @@ bool AskNewIconName(IconLibrary library, std::string_view prompt, IconName& name
   std::string text;
   for (;;) {
     ShowMessage(prompt);
-    if (LineInput(0, 12, kMaxNameLength, text, "ESC") != 0) return false;
+    if (LineInput(0, 12, IconName::kCapacity, text, "ESC") != 0) return false;
     if (text.empty()) {
       ShowWarning("Blank values are not allowed as icon names!", kPressAnyKey);
       continue;
