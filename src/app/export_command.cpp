@@ -470,8 +470,7 @@ int RunExportCommand(const std::vector<std::string>& words) {
   // written first and then renamed to OUTPUT.
   const std::string temporary = SafeSaveTemporaryName(request.outputFile);
   for (const std::string& input : {request.mapFile, iconFile, configuration}) {
-    if (!input.empty() &&
-        (SameFile(input, request.outputFile) || SameFile(input, temporary))) {
+    if (!input.empty() && (SameFile(input, request.outputFile) || SameFile(input, temporary))) {
       Report(request.outputFile, "is an input file; choose another OUTPUT");
       return kExportBadUsage;
     }

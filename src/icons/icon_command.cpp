@@ -23,9 +23,12 @@ bool ReadInteger(std::string_view text, int& value) {
 
 std::uint16_t KindBits(char letter) {
   switch (letter) {
-    case 'M': return kMoveBit;
-    case 'L': return kLineBit;
-    default: return 0;
+    case 'M':
+      return kMoveBit;
+    case 'L':
+      return kLineBit;
+    default:
+      return 0;
   }
 }
 

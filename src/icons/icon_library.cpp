@@ -52,7 +52,10 @@ bool AddIcon(IconLibrary& library, IconDef*& cursor, const IconName& name) {
   }
   icon->Prev = before;
   icon->Next = after;
-  if (before != nullptr) before->Next = icon; else library = icon;
+  if (before != nullptr)
+    before->Next = icon;
+  else
+    library = icon;
   if (after != nullptr) after->Prev = icon;
   cursor = icon;
   return true;
@@ -63,7 +66,10 @@ bool AppendIcon(IconLibrary& library, IconDef*& cursor, IconDef* last, const Ico
   if (icon == nullptr) return false;
   icon->Name = name;
   icon->Prev = last;
-  if (last != nullptr) last->Next = icon; else library = icon;
+  if (last != nullptr)
+    last->Next = icon;
+  else
+    library = icon;
   cursor = icon;
   return true;
 }
@@ -80,7 +86,10 @@ namespace {
 // cursor on it goes: the following element, else the preceding one, else none.
 template <typename Element>
 Element* Unlink(Element*& first, Element* element) {
-  if (element->Prev != nullptr) element->Prev->Next = element->Next; else first = element->Next;
+  if (element->Prev != nullptr)
+    element->Prev->Next = element->Next;
+  else
+    first = element->Next;
   if (element->Next != nullptr) element->Next->Prev = element->Prev;
   return element->Next != nullptr ? element->Next : element->Prev;
 }
@@ -147,7 +156,10 @@ bool InsertCommandBefore(IconCommand*& list, IconCommand*& cursor, const IconCom
   if (element == nullptr) return false;
   element->Next = cursor;
   element->Prev = cursor->Prev;
-  if (cursor->Prev != nullptr) cursor->Prev->Next = element; else list = element;
+  if (cursor->Prev != nullptr)
+    cursor->Prev->Next = element;
+  else
+    list = element;
   cursor->Prev = element;
   cursor = element;
   return true;

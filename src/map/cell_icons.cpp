@@ -55,7 +55,9 @@ void DecodeIconStrokes(const IconDef& icon, DecodedIcon& decoded) {
   decoded = DecodedIcon{};
   decoded.corrupt = !DrawCommandList(
       icon.Commands, PenPoint{0, 0}, +1, [](PenPoint p) { return p; },
-      [&](PenPoint from, PenPoint to) { decoded.strokes.push_back({from.x, from.y, to.x, to.y}); });
+      [&](PenPoint from, PenPoint to) {
+        decoded.strokes.push_back({from.x, from.y, to.x, to.y});
+      });
   for (const IconStroke& s : decoded.strokes) {
     decoded.lowX = std::min({decoded.lowX, int{s.x1}, int{s.x2}});
     decoded.highX = std::max({decoded.highX, int{s.x1}, int{s.x2}});
@@ -88,10 +90,9 @@ CellIconResult AppendCellIconLines(const MapCell& cell, IconStrokeCache& cache,
   // Within the tables and the 16-bit range of the pen, every end point is one look-up.
   const long long bx = static_cast<long long>(cx) - mapping.xLow;
   const long long by = static_cast<long long>(cy) - mapping.yLow;
-  const bool inTables = bx + icon->lowX >= 0 &&
-                        bx + icon->highX < static_cast<long long>(mapping.xPixels.size()) &&
-                        by + icon->lowY >= 0 &&
-                        by + icon->highY < static_cast<long long>(mapping.yPixels.size());
+  const bool inTables =
+      bx + icon->lowX >= 0 && bx + icon->highX < static_cast<long long>(mapping.xPixels.size()) &&
+      by + icon->lowY >= 0 && by + icon->highY < static_cast<long long>(mapping.yPixels.size());
   const bool noWrap = cx + icon->lowX >= -32768 && cx + icon->highX <= 32767 &&
                       cy + icon->lowY >= -32768 && cy + icon->highY <= 32767;
   if (inTables && noWrap) {
@@ -167,8 +168,8 @@ const IconStrokeCache::Slot* IconStrokeCache::Place(const IconName& name, std::u
 
 void DrawCellIcon(double originX, double originY, const MapCell& cell) {
   const int column = KeyColumn(cell.key);
-  if (!CellIconInView(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)), originX,
-                      originY, WorkWidth, WorkHeight))
+  if (!CellIconInView(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)), originX, originY,
+                      WorkWidth, WorkHeight))
     return;
   WorkAreaView();
   const PixelMapping map(originX, originY);

@@ -71,10 +71,10 @@ class IconStrokeCache {
     bool used = false;
     const DecodedIcon* icon = nullptr;  // none: the name is not in the library
   };
-  std::vector<Slot> slots_;         // open addressing, a power of two long
-  std::deque<DecodedIcon> icons_;   // stays where it is while more are added
+  std::vector<Slot> slots_;        // open addressing, a power of two long
+  std::deque<DecodedIcon> icons_;  // stays where it is while more are added
   std::size_t usedSlots_ = 0;
-  std::size_t last_ = 0;            // neighbouring cells often hold the same icon
+  std::size_t last_ = 0;  // neighbouring cells often hold the same icon
   const Slot* Place(const IconName& name, std::uint64_t chars);
 };
 

@@ -141,8 +141,9 @@ void LengthDialog(double originX, double originY, HexMap& map) {
 }
 
 void CursorTypeMenu() {
-  switch (MenuBar("Blinking,Cursor flashes for the current position.;"
-                  "Dotted,Cursor is displayed with broken lines for the current position.;")) {
+  switch (
+      MenuBar("Blinking,Cursor flashes for the current position.;"
+              "Dotted,Cursor is displayed with broken lines for the current position.;")) {
     case 1:
       cursorStyle = CursorStyle::Blinking;
       break;

@@ -117,7 +117,6 @@ inline constexpr double kGridMargin = 100;
 // Clears the work area and draws the visible grid in DrawColor.
 void DrawGrid(double originX, double originY);
 
-
 // The four kinds of grid block, as offsets from the block's corner (30 j, 20 i). A block
 // draws only the edges that no block to its left or below draws.
 namespace grid_blocks {
@@ -170,8 +169,8 @@ void ForEachGridSegment(double originX, double originY, double areaWidth, double
   // above its base, so its top edge can lie just below the area's lowest map y and still
   // round into the bottom pixel row. Without it that edge is lost from the screen's bottom
   // row and, in the output, from the last row of a strip and so from the picture.
-  const int firstRow = std::max(
-      BlockIndex((originY - areaHeight / scale / AspectRatio) / 20 + 0.5) - 2, 0);
+  const int firstRow =
+      std::max(BlockIndex((originY - areaHeight / scale / AspectRatio) / 20 + 0.5) - 2, 0);
   const int lastRow =
       std::min(BlockIndex(originY / 20 + 0.5) + 1, static_cast<int>(Map.length) - 1);
   for (int i = firstRow; i <= lastRow; ++i)

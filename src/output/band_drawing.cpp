@@ -18,8 +18,7 @@ std::int16_t BandCoordinate(int value) {
 }
 
 void BandLine(int x1, int y1, int x2, int y2) {
-  DrawRasterLine(BandCoordinate(x1), BandCoordinate(y1), BandCoordinate(x2), BandCoordinate(y2),
-                 1);
+  DrawRasterLine(BandCoordinate(x1), BandCoordinate(y1), BandCoordinate(x2), BandCoordinate(y2), 1);
 }
 
 // Strokes as band lines in colour 1; a missing icon as one ink pixel at the centre.
@@ -55,8 +54,8 @@ void DrawGridIntoRaster(double originX, double originY) {
 void DrawCellIconToBand(double originX, double originY, const MapCell& cell) {
   const RasterBand& band = CurrentRasterBand();
   const int column = KeyColumn(cell.key);
-  if (!CellIconInView(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)), originX,
-                      originY, band.right, band.bottom))
+  if (!CellIconInView(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)), originX, originY,
+                      band.right, band.bottom))
     return;
   const PixelMapping map(originX, originY);
   if (WalkCellIcon(cell, BandSink{map, {}}) == CellIconResult::Corrupt) ReportDrawingError();

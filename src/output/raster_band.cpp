@@ -98,7 +98,8 @@ void DrawVertical(std::int32_t x, std::int32_t yFrom, std::int32_t yTo, std::uin
   if (yTo < yFrom) std::swap(yFrom, yTo);
   std::uint8_t* byte = ByteAt(x, yFrom);
   const auto mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
-  for (std::int32_t n = yTo - yFrom; n >= 0; --n, byte += band.bytesPerRow) Update(byte, mask, fill);
+  for (std::int32_t n = yTo - yFrom; n >= 0; --n, byte += band.bytesPerRow)
+    Update(byte, mask, fill);
 }
 
 // Pixels X1..X2 of one row, a byte at a time: masks for the two end bytes, whole fill

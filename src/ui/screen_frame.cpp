@@ -44,7 +44,8 @@ void DrawScreenFrame() {
   SetColor(DrawColor);
   Rectangle(0, ScreenMaxY - 12, ScreenMaxX, ScreenMaxY);
   // Nine stripes two rows apart; the last two fall below the screen and are clipped.
-  for (int i = 0; i <= 8; ++i) Line(0, ScreenMaxY - 12 + 2 * i, ScreenMaxX, ScreenMaxY - 12 + 2 * i);
+  for (int i = 0; i <= 8; ++i)
+    Line(0, ScreenMaxY - 12 + 2 * i, ScreenMaxX, ScreenMaxY - 12 + 2 * i);
   DrawLabelPlate("Main Menu");
   ClearMessageArea();
 }

@@ -9,8 +9,8 @@ extern std::int16_t DrawColor;
 extern std::int16_t BackColor;
 extern std::int16_t ScreenMaxX;
 extern std::int16_t ScreenMaxY;
-extern std::int16_t WorkWidth;    // largest x inside the work area
-extern std::int16_t WorkHeight;   // largest y inside the work area
+extern std::int16_t WorkWidth;   // largest x inside the work area
+extern std::int16_t WorkHeight;  // largest y inside the work area
 extern std::int16_t WorkCenterX;
 extern std::int16_t WorkCenterY;
 extern std::uint16_t AspectX;

@@ -35,8 +35,8 @@ void ExpectSameAsReference(const std::string& shot, const std::string& name) {
 
 struct GoldenCase {
   const char* name;
-  std::string configuration;  // PLOTWY.CFG, or empty for none
-  std::string script;         // takes the shot named "screen"
+  std::string configuration;                   // PLOTWY.CFG, or empty for none
+  std::string script;                          // takes the shot named "screen"
   std::vector<std::string> exampleFiles = {};  // copied from examples/ beside the configuration
 };
 
@@ -49,7 +49,8 @@ TEST_P(GoldenScreens, MatchTheirReference) {
   TempDir dir;
   if (!c.configuration.empty()) WriteWholeFile(dir.file("PLOTWY.CFG"), c.configuration);
   for (const std::string& name : c.exampleFiles)
-    std::filesystem::copy_file(std::string(PLOTWYN_SOURCE_DIR) + "/examples/" + name, dir.file(name));
+    std::filesystem::copy_file(std::string(PLOTWYN_SOURCE_DIR) + "/examples/" + name,
+                               dir.file(name));
   RunPlotwyn(dir.path(), c.script);
   ExpectSameAsReference(dir.file("screen.png"), c.name);
 }

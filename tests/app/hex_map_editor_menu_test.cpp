@@ -71,9 +71,9 @@ class HexMapEditorMenuTest : public UiTest {
 TEST_F(HexMapEditorMenuTest, EscReturnsWithTheMainMenuPlate) {
   Run({kEsc});
   ASSERT_FALSE(backend.texts.empty());
-  const auto plate = std::find_if(backend.texts.begin(), backend.texts.end(), [](const DrawnText& t) {
-    return t.text == "Hex Map Editor Ver 1.0";
-  });
+  const auto plate =
+      std::find_if(backend.texts.begin(), backend.texts.end(),
+                   [](const DrawnText& t) { return t.text == "Hex Map Editor Ver 1.0"; });
   ASSERT_NE(plate, backend.texts.end());
   EXPECT_EQ(plate->y, ScreenMaxY - 12);
   EXPECT_EQ(plate->colour, BackColor);
@@ -85,9 +85,10 @@ TEST_F(HexMapEditorMenuTest, EscReturnsWithTheMainMenuPlate) {
 
 TEST_F(HexMapEditorMenuTest, SaveOnAnEmptyMapSaysSoInsteadOfOfferingTheSaveMenu) {
   Run({'S', Ext(59), kEsc});  // any key, an extended one read whole, ends the message
-  const auto message = std::find_if(backend.texts.begin(), backend.texts.end(), [](const DrawnText& t) {
-    return t.text == "Nothing to save!  Press any key to continue...";
-  });
+  const auto message =
+      std::find_if(backend.texts.begin(), backend.texts.end(), [](const DrawnText& t) {
+        return t.text == "Nothing to save!  Press any key to continue...";
+      });
   ASSERT_NE(message, backend.texts.end());
   EXPECT_EQ(message->x, 0);
   EXPECT_EQ(message->y, 0);
@@ -198,11 +199,13 @@ TEST(HexmapsItem, OpensTheHexMapEditorMenuAndEscComesBackToTheMainMenu) {
     return t.text == "Hex Map Editor Ver 1.0";
   });
   ASSERT_NE(entered, log.end());
-  const auto left = std::find_if(entered, log.end(), [](const LoggedText& t) { return t.text == "Main Menu"; });
+  const auto left =
+      std::find_if(entered, log.end(), [](const LoggedText& t) { return t.text == "Main Menu"; });
   ASSERT_NE(left, log.end());
   EXPECT_EQ(left->y, 479 - 12);
   // The main menu's items are shown again after the plate.
-  EXPECT_NE(std::find_if(left, log.end(), [](const LoggedText& t) { return t.text == "Q"; }), log.end());
+  EXPECT_NE(std::find_if(left, log.end(), [](const LoggedText& t) { return t.text == "Q"; }),
+            log.end());
 }
 
 }  // namespace

@@ -167,7 +167,9 @@ TEST(Startup, ConfigurationThatIsNoFileIsADiskError) {
     TempDir dir;
     const SpecialFile special(kind, dir.file("PLOTWY.CFG"));
     ASSERT_TRUE(special.made());
-    ASSERT_EQ(RunPlotwynWithin(kNoBlockSeconds, dir.path(), "@shot banner SPACE @shot title SPACE \"q\""), 0);
+    ASSERT_EQ(
+        RunPlotwynWithin(kNoBlockSeconds, dir.path(), "@shot banner SPACE @shot title SPACE \"q\""),
+        0);
     TextShot banner;
     ASSERT_TRUE(LoadTextShot(dir.file("banner.txt"), banner));
     EXPECT_EQ(At(banner, 22, 13, 36), U"║ ERROR: Disk error!" + Repeat(U' ', 15) + U"║");

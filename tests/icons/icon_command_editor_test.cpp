@@ -384,15 +384,14 @@ TEST_F(CommandEditorTest, APointedStrokeOutsideTheGridIsClippedToTheDrawingArea)
   MakeIcon({"M0,-14"});  // the pen at (10, 24), below the window, still on the work area
   const ScreenPoint middle = ScreenOf(area, 8, 24);
   ASSERT_LT(middle.y, ScreenMaxY - 14) << "the stroke must lie inside the work area";
-  Visit({'d', kLeft, kLeft, kLeft, kEnter},
-        {[&] {
-           EXPECT_EQ(LastListText(2), "D-3,0");
-           for (int gx = 7; gx <= 10; ++gx) {
-             const ScreenPoint p = ScreenOf(area, gx, 24);
-             EXPECT_EQ(ScreenPixel(p.x, p.y), BackColor) << "grid x " << gx;
-           }
-           EXPECT_EQ(ScreenPixel(middle.x - 7, middle.y), BackColor);
-         }});
+  Visit({'d', kLeft, kLeft, kLeft, kEnter}, {[&] {
+          EXPECT_EQ(LastListText(2), "D-3,0");
+          for (int gx = 7; gx <= 10; ++gx) {
+            const ScreenPoint p = ScreenOf(area, gx, 24);
+            EXPECT_EQ(ScreenPixel(p.x, p.y), BackColor) << "grid x " << gx;
+          }
+          EXPECT_EQ(ScreenPixel(middle.x - 7, middle.y), BackColor);
+        }});
   EXPECT_EQ(Texts(), "M0,-14 D-3,0");
 }
 

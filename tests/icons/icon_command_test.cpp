@@ -108,11 +108,17 @@ struct CommandList {
 
 using Stroke = std::pair<std::pair<int, int>, std::pair<int, int>>;
 
-std::vector<Stroke> Strokes(CommandList& list, PenPoint start, int yDirection, bool* complete = nullptr) {
+std::vector<Stroke> Strokes(CommandList& list, PenPoint start, int yDirection,
+                            bool* complete = nullptr) {
   std::vector<Stroke> strokes;
   const bool walked = DrawCommandList(
-      list.first(), start, yDirection, [](PenPoint p) { return std::pair<int, int>{p.x, p.y}; },
-      [&](std::pair<int, int> from, std::pair<int, int> to) { strokes.push_back({from, to}); });
+      list.first(), start, yDirection,
+      [](PenPoint p) {
+        return std::pair<int, int>{p.x, p.y};
+      },
+      [&](std::pair<int, int> from, std::pair<int, int> to) {
+        strokes.push_back({from, to});
+      });
   if (complete != nullptr) *complete = walked;
   return strokes;
 }
@@ -138,8 +144,13 @@ TEST(DrawCommandList, MapsEveryStrokeThroughTheCallersMapping) {
   // Map units to pixels as on a screen with origin (0, 210) at scale 1: y turns over.
   std::vector<Stroke> strokes;
   DrawCommandList(
-      list.first(), PenPoint{10, 10}, +1, [](PenPoint p) { return std::pair<int, int>{p.x, 210 - p.y}; },
-      [&](std::pair<int, int> from, std::pair<int, int> to) { strokes.push_back({from, to}); });
+      list.first(), PenPoint{10, 10}, +1,
+      [](PenPoint p) {
+        return std::pair<int, int>{p.x, 210 - p.y};
+      },
+      [&](std::pair<int, int> from, std::pair<int, int> to) {
+        strokes.push_back({from, to});
+      });
   const std::vector<Stroke> expected = {{{10, 200}, {15, 200}}, {{15, 200}, {15, 195}}};
   EXPECT_EQ(strokes, expected);
 }

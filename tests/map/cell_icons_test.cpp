@@ -109,9 +109,9 @@ TEST_F(CellIconsTest, CullWindow) {
       {2, 1, 41, 500, 10, 300, false},  // 31 left
       {1, 1, 0, 500, 677, 300, true},   // right limit 0 + 657 + 20
       {1, 1, 0, 500, 678, 300, false},
-      {1, 1, 0, 500, 100, 540, true},   // top limit 500 + 40
+      {1, 1, 0, 500, 100, 540, true},  // top limit 500 + 40
       {1, 1, 0, 500, 100, 541, false},
-      {1, 1, 0, 500, 100, 20, true},    // bottom limit 500 - 460 - 20
+      {1, 1, 0, 500, 100, 20, true},  // bottom limit 500 - 460 - 20
       {1, 1, 0, 500, 100, 19, false},
       {2, 0.5, 0, 500, 100, 541, false},  // top limit 500 + 20 + 20 at s a = 1
       {2, 0.5, 0, 500, 100, 540, true},
@@ -194,8 +194,9 @@ TEST_F(CellIconsTest, CellsOutsideTheMapAreDrawnByTheirFormula) {
   PlaceHandCell(200, 200, "BAR");  // far outside the view: culled
   PlaceHandCell(0, 0, "BAR");      // centre (-5, -20): pixel (-5, 230)
   DrawAllIcons(0, 210, Map.root);
-  EXPECT_EQ(ShowPixels(WorkPixels()),
-            ShowPixels(Join(Join(Span(0, 210, 5, 210), Span(10, 220, 20, 220)), Span(0, 230, 5, 230))));
+  EXPECT_EQ(
+      ShowPixels(WorkPixels()),
+      ShowPixels(Join(Join(Span(0, 210, 5, 210), Span(10, 220, 20, 220)), Span(0, 230, 5, 230))));
 }
 
 // Pre-order over a chain of 10,000 cells: no recursion, every cell visited.
@@ -224,12 +225,13 @@ TEST_F(CellIconsTest, LongChainIsWalkedWithoutRecursion) {
 TEST_F(CellIconsTest, WholeMapWalkDrawsWhatEachCellDraws) {
   std::string problem;
   std::vector<std::string> warnings;
-  ASSERT_TRUE(ReadIconFileQuietly(Icons, PLOTWYN_SOURCE_DIR "/examples/TERRAIN.ICO", problem,
-                                  warnings))
+  ASSERT_TRUE(
+      ReadIconFileQuietly(Icons, PLOTWYN_SOURCE_DIR "/examples/TERRAIN.ICO", problem, warnings))
       << problem;
   AddHandIcon("FARPEN", {"D20,20", "D20,20", "D20,20", "D20,20", "D-20,0"});  // beyond the tables
   std::vector<std::string> names;
-  for (const IconDef* icon = Icons; icon != nullptr; icon = icon->Next) names.push_back(icon->Name.str());
+  for (const IconDef* icon = Icons; icon != nullptr; icon = icon->Next)
+    names.push_back(icon->Name.str());
   names.push_back("NOSUCH");
   int n = 0;
   for (int column = 0; column <= 21; ++column)
@@ -238,7 +240,7 @@ TEST_F(CellIconsTest, WholeMapWalkDrawsWhatEachCellDraws) {
     double scale, aspect, originX, originY;
     int lineStyle;
   };
-  const View views[] = {{0.219, 1.0, 0, 2010, SolidLn},    {1.75, 0.775, -12.3, 250.7, SolidLn},
+  const View views[] = {{0.219, 1.0, 0, 2010, SolidLn},     {1.75, 0.775, -12.3, 250.7, SolidLn},
                         {3.0, 1.0, 20.5, 180.25, DottedLn}, {0.6, 0.4167, 0, 290, SolidLn},
                         {15, 1.0, 100.1, 150.9, SolidLn},   {7.3, 0.75, 40, 200, DottedLn}};
   for (const View& v : views) {
@@ -247,7 +249,8 @@ TEST_F(CellIconsTest, WholeMapWalkDrawsWhatEachCellDraws) {
     SetLineStyle(v.lineStyle, 0, NormWidth);
     WorkAreaView();
     ClearViewPort();
-    ForEachCellPreOrder(Map.root, [&](const MapCell& cell) { DrawCellIcon(v.originX, v.originY, cell); });
+    ForEachCellPreOrder(Map.root,
+                        [&](const MapCell& cell) { DrawCellIcon(v.originX, v.originY, cell); });
     const std::vector<std::uint8_t> eachCell = ScreenCopy();
     WorkAreaView();
     ClearViewPort();

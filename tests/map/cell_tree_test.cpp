@@ -153,7 +153,8 @@ TEST(CellTree, TwoChildrenDeletesKeepTheInOrderAscending) {
 TEST(CellTree, PreOrderVisitsNodeThenLeftThenRight) {
   Tree tree({50, 30, 20, 40, 70, 60, 80, 65});
   std::vector<CellKey> visited;
-  EXPECT_TRUE(ForEachCellPreOrder(tree.root, [&](const MapCell& cell) { visited.push_back(cell.key); }));
+  EXPECT_TRUE(
+      ForEachCellPreOrder(tree.root, [&](const MapCell& cell) { visited.push_back(cell.key); }));
   EXPECT_EQ(visited, (std::vector<CellKey>{50, 30, 20, 40, 70, 60, 65, 80}));
 
   visited.clear();
@@ -167,7 +168,8 @@ TEST(CellTree, PreOrderVisitsNodeThenLeftThenRight) {
 TEST(CellTree, ClearMapFreesEveryNode) {
   const std::size_t before = MemAvail();
   MapNode* root = nullptr;
-  for (CellKey key : {50, 30, 20, 40, 70, 60, 80, 65, 25, 22}) ASSERT_TRUE(InsertCell({key, "X"}, root));
+  for (CellKey key : {50, 30, 20, 40, 70, 60, 80, 65, 25, 22})
+    ASSERT_TRUE(InsertCell({key, "X"}, root));
   EXPECT_LT(MemAvail(), before);
   ClearMap(root);
   EXPECT_EQ(root, nullptr);
@@ -196,10 +198,12 @@ TEST(CellTree, TenThousandAscendingKeysFormAChainThatEveryWalkHandles) {
   const std::size_t before = MemAvail();
   MapNode* root = nullptr;
   for (int column = 1; column <= 100; ++column)
-    for (int row = 1; row <= 100; ++row) ASSERT_TRUE(InsertCell({MakeCellKey(column, row), "ROAD"}, root));
+    for (int row = 1; row <= 100; ++row)
+      ASSERT_TRUE(InsertCell({MakeCellKey(column, row), "ROAD"}, root));
 
   int depth = 0;
-  for (const MapNode* node = root; node != nullptr; node = node->right, ++depth) ASSERT_EQ(node->left, nullptr);
+  for (const MapNode* node = root; node != nullptr; node = node->right, ++depth)
+    ASSERT_EQ(node->left, nullptr);
   EXPECT_EQ(depth, 10000);
   EXPECT_EQ(FindCellIcon(MakeCellKey(100, 100), root).str(), "ROAD");
 

@@ -60,9 +60,8 @@ class DialogTest : public UiTest {
   std::vector<DrawnText> Texts() const { return JoinFixedText(sound.texts); }
   bool Drawn(const std::string& text, int x, int y) const {
     const auto texts = Texts();
-    return std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) {
-      return t.text == text && t.x == x && t.y == y;
-    });
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const DrawnText& t) { return t.text == text && t.x == x && t.y == y; });
   }
 
   void Fill(int columns, int rows) {
@@ -72,9 +71,8 @@ class DialogTest : public UiTest {
 
   std::vector<std::pair<int, int>> OccupiedCells() const {
     std::vector<std::pair<int, int>> cells;
-    ForEachCellPreOrder(map.root, [&](const MapCell& c) {
-      cells.emplace_back(KeyColumn(c.key), KeyRow(c.key));
-    });
+    ForEachCellPreOrder(
+        map.root, [&](const MapCell& c) { cells.emplace_back(KeyColumn(c.key), KeyRow(c.key)); });
     std::sort(cells.begin(), cells.end());
     return cells;
   }
@@ -277,9 +275,10 @@ TEST_F(DialogTest, CursorTypeMenuSetsTheStyleAndEscKeepsIt) {
     std::vector<int> keys;
     CursorStyle style;
   };
-  for (const Step& s : {Step{{'D'}, CursorStyle::Dotted}, Step{{kEsc}, CursorStyle::Dotted},
-                        Step{{'b'}, CursorStyle::Blinking}, Step{{Ext(77), kEnter}, CursorStyle::Dotted},
-                        Step{{kEnter}, CursorStyle::Blinking}}) {
+  for (const Step& s :
+       {Step{{'D'}, CursorStyle::Dotted}, Step{{kEsc}, CursorStyle::Dotted},
+        Step{{'b'}, CursorStyle::Blinking}, Step{{Ext(77), kEnter}, CursorStyle::Dotted},
+        Step{{kEnter}, CursorStyle::Blinking}}) {
     Keys(s.keys);
     CursorTypeMenu();
     EXPECT_EQ(cursorStyle, s.style);
@@ -304,13 +303,16 @@ TEST_F(DialogTest, HelpWindowShowsTheKeySummaryUntilAKeyAndRestoresTheScreen) {
   EXPECT_EQ(view.y1, 26);
 
   const std::vector<std::pair<int, std::string>> left = {
-      {3, "[F1] - Present the help window."},   {15, "[F2] - Auto scale to screen size."},
-      {27, "[F3] - Center screen on current hex."}, {39, "[F4] - Change the scale."},
-      {51, "[F5] - Change the width (max X)."}, {63, "[F6] - Change the length (max Y)."},
+      {3, "[F1] - Present the help window."},
+      {15, "[F2] - Auto scale to screen size."},
+      {27, "[F3] - Center screen on current hex."},
+      {39, "[F4] - Change the scale."},
+      {51, "[F5] - Change the width (max X)."},
+      {63, "[F6] - Change the length (max Y)."},
       {75, "[F7] - Toggle paint mode."}};
   const std::vector<std::pair<int, std::string>> right = {
-      {3, "   [F8] - Toggle erase mode."},      {15, "   [F9] - Change cursor type."},
-      {27, "  [F10] - Show current icon name."}, {39, "  [Ins] - Place an icon on the map."},
+      {3, "   [F8] - Toggle erase mode."},           {15, "   [F9] - Change cursor type."},
+      {27, "  [F10] - Show current icon name."},     {39, "  [Ins] - Place an icon on the map."},
       {51, "  [Del] - Erase an icon from the map."}, {63, "[Enter] - Place current icon."}};
   std::size_t lines = 0;
   for (const auto& [y, text] : left) lines += Drawn(text, 70 + 5, 205 + y);

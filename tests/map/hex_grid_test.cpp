@@ -59,9 +59,15 @@ TEST_F(HexGridTest, CellCentres) {
     int column, row, cx, cy;
   };
   const Case cases[] = {
-      {1, 1, 10, 10}, {2, 1, 25, 20}, {3, 1, 40, 10}, {2, 5, 25, 100}, {4, 2, 55, 40},
+      {1, 1, 10, 10},
+      {2, 1, 25, 20},
+      {3, 1, 40, 10},
+      {2, 5, 25, 100},
+      {4, 2, 55, 40},
       // Keys outside the map (a hand-made file): where the formula puts them.
-      {0, 1, -5, 0}, {1, 0, 10, -10}, {255, 255, 3820, 5090},
+      {0, 1, -5, 0},
+      {1, 0, 10, -10},
+      {255, 255, 3820, 5090},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CellCentreX(c.column), c.cx) << c.column << "," << c.row;
@@ -86,8 +92,7 @@ TEST_F(HexGridTest, MapToScreen) {
       {1, 1, 0, 210, 0, 210, 0, 0},     // the origin is the top-left pixel
       {1, 1, 0, 210, 10, 10, 10, 200},  // y is flipped: row 1 at the bottom
       {1, 1, 0, 0, 2.5, -2.5, 2, 2},    // halves go to the even neighbour
-      {1, 1, 0, 0, 3.5, -3.5, 4, 4},
-      {1, 1, 0, 0, -2.5, 2.5, -2, -2},
+      {1, 1, 0, 0, 3.5, -3.5, 4, 4},       {1, 1, 0, 0, -2.5, 2.5, -2, -2},
       {2, 0.775, 10, 100, 20, 90, 20, 16},  // 10 x 0.775 x 2 = 15.5 goes to 16
       {0.5, 1, 0, 0, 5, -5, 2, 2},          // 2.5 again, through the scale
   };
@@ -126,8 +131,7 @@ TEST_F(HexGridTest, WholeMapDrawsEveryCellEdgeExactlyOnce) {
     std::vector<Segment> visible, whole;
     ForEachGridSegment(originX, originY, WorkWidth, WorkHeight,
                        [&](const GridSegment& s) { visible.push_back(Normal(s)); });
-    ForEachMapSegment(c.width, c.length,
-                      [&](const GridSegment& s) { whole.push_back(Normal(s)); });
+    ForEachMapSegment(c.width, c.length, [&](const GridSegment& s) { whole.push_back(Normal(s)); });
     EXPECT_EQ(static_cast<int>(visible.size()), c.segments) << c.width << "x" << c.length;
     EXPECT_EQ(visible, whole) << c.width << "x" << c.length;
     const std::set<Segment> distinct(whole.begin(), whole.end());
@@ -144,8 +148,11 @@ TEST_F(HexGridTest, VisibleBlocksCoverTheDrawingArea) {
   struct View {
     double scale, aspect, originX, originY;
   };
-  std::vector<View> views = {{3.0, 1.0, 300, 1200}, {1.75, 0.775, -40, 300},
-                             {8, 0.4167, 1400, 2020}, {15, 1.0, 733.3, 1001.7}, {1.0, 1.0, 1000, 100}};
+  std::vector<View> views = {{3.0, 1.0, 300, 1200},
+                             {1.75, 0.775, -40, 300},
+                             {8, 0.4167, 1400, 2020},
+                             {15, 1.0, 733.3, 1001.7},
+                             {1.0, 1.0, 1000, 100}};
   // And views at random, where an edge now and then lands within half a pixel of the area's
   // border.
   std::mt19937 random(8);
@@ -190,7 +197,8 @@ TEST_F(HexGridTest, OriginFarRightOfTheMapLeavesOnlyTheClearedArea) {
   EXPECT_EQ(visited, 0);
   DrawGrid(5000, 210);
   for (int y = 26; y <= ScreenMaxY - 13; ++y)
-    for (int x = 1; x <= ScreenMaxX - 1; ++x) ASSERT_EQ(ScreenPixel(x, y), BackColor) << x << "," << y;
+    for (int x = 1; x <= ScreenMaxX - 1; ++x)
+      ASSERT_EQ(ScreenPixel(x, y), BackColor) << x << "," << y;
   // An origin absurdly far away changes nothing either.
   ForEachGridSegment(1e300, -1e300, WorkWidth, WorkHeight, [&](const GridSegment&) { ++visited; });
   EXPECT_EQ(visited, 0);
@@ -204,7 +212,9 @@ TEST_F(HexGridTest, GridOnTheScreenIsEverySegmentMapped) {
   struct View {
     double scale, aspect, originX, originY;
   };
-  const View views[] = {{0.219, 1.0, 0, 2010}, {1.75, 0.775, 400.3, 900.6}, {15, 0.4167, 730.5, 1200},
+  const View views[] = {{0.219, 1.0, 0, 2010},
+                        {1.75, 0.775, 400.3, 900.6},
+                        {15, 0.4167, 730.5, 1200},
                         {3.3, 1.0, -60, 70}};
   for (const View& v : views) {
     Map.scale = v.scale;

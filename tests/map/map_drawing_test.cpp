@@ -21,7 +21,7 @@ TEST_F(MapDrawingTest, FitMapToScreenPicksTheSmallerScale) {
     double aspect, scale;
   };
   const Case cases[] = {
-      {440, 1.0, 637.0 / 305},         // sX is the smaller
+      {440, 1.0, 637.0 / 305},            // sX is the smaller
       {310, 0.775, 310.0 / 210 / 0.775},  // sY is the smaller
   };
   for (const Case& c : cases) {

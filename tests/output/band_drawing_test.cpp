@@ -21,7 +21,9 @@ struct Strip {
   int width, rows, bytesPerRow;
   std::vector<std::uint8_t> block;
   Strip(int widthIn, int rowsIn)
-      : width(widthIn), rows(rowsIn), bytesPerRow(widthIn / 8 + 1),
+      : width(widthIn),
+        rows(rowsIn),
+        bytesPerRow(widthIn / 8 + 1),
         block(static_cast<size_t>(bytesPerRow) * rowsIn) {
     Select();
   }
@@ -94,7 +96,10 @@ TEST_F(BandDrawingTest, CullingInAStripLosesNothing) {
   AddHandIcon("WIDE", {"M-20,-20", "D20,20", "D20,20"});
   for (int column = 1; column <= 10; ++column)
     for (int row = 1; row <= 5; ++row)
-      PlaceHandCell(column, row, (column + row) % 3 == 0 ? "MISS" : (column + row) % 3 == 1 ? "STAR" : "WIDE");
+      PlaceHandCell(column, row,
+                    (column + row) % 3 == 0   ? "MISS"
+                    : (column + row) % 3 == 1 ? "STAR"
+                                              : "WIDE");
   for (const View v : {View{2.0, 1.0}, View{4.0, 0.5}, View{2.5, 2.0}, View{9.99, 1.0}}) {
     Map.scale = v.scale;
     AspectRatio = v.aspect;
@@ -137,11 +142,12 @@ TEST_F(BandDrawingTest, CullingInAStripLosesNothing) {
 TEST_F(BandDrawingTest, WholeMapWalkDrawsWhatEachCellDraws) {
   std::string problem;
   std::vector<std::string> warnings;
-  ASSERT_TRUE(ReadIconFileQuietly(Icons, PLOTWYN_SOURCE_DIR "/examples/TERRAIN.ICO", problem,
-                                  warnings))
+  ASSERT_TRUE(
+      ReadIconFileQuietly(Icons, PLOTWYN_SOURCE_DIR "/examples/TERRAIN.ICO", problem, warnings))
       << problem;
   std::vector<std::string> names;
-  for (const IconDef* icon = Icons; icon != nullptr; icon = icon->Next) names.push_back(icon->Name.str());
+  for (const IconDef* icon = Icons; icon != nullptr; icon = icon->Next)
+    names.push_back(icon->Name.str());
   names.push_back("NOSUCH");
   int n = 0;
   for (int column = 1; column <= 20; ++column)
@@ -154,7 +160,8 @@ TEST_F(BandDrawingTest, WholeMapWalkDrawsWhatEachCellDraws) {
     for (double originY = 210; originY > 0; originY -= 100 / scale) {
       std::fill(each.block.begin(), each.block.end(), 0);
       each.Select();
-      ForEachCellPreOrder(Map.root, [&](const MapCell& cell) { DrawCellIconToBand(0, originY, cell); });
+      ForEachCellPreOrder(Map.root,
+                          [&](const MapCell& cell) { DrawCellIconToBand(0, originY, cell); });
       std::fill(whole.block.begin(), whole.block.end(), 0);
       whole.Select();
       DrawAllIconsToBand(0, originY, Map.root);
@@ -170,11 +177,11 @@ TEST_F(BandDrawingTest, GridInTheBandFollowsTheCellEdges) {
   Strip strip(160, 100);
   DrawGridIntoRaster(0, 110);  // scale 1: the whole 155 x 110 map but its lowest 10 rows
   // Corners of cell (1, 5) (centre (10, 90), pixel (10, 20)) and the top of cell (2, 5).
-  for (const auto& [x, y] : PixelSet{{15, 0 + 10}, {20, 20}, {15, 30}, {5, 30}, {0, 20}, {5, 10},
-                                     {25, 0}, {10, 10}})
+  for (const auto& [x, y] :
+       PixelSet{{15, 0 + 10}, {20, 20}, {15, 30}, {5, 30}, {0, 20}, {5, 10}, {25, 0}, {10, 10}})
     EXPECT_TRUE(strip.Ink(x, y)) << x << "," << y;
-  EXPECT_FALSE(strip.Ink(10, 20));  // a centre
-  EXPECT_FALSE(strip.Ink(156, 50)); // right of the map
+  EXPECT_FALSE(strip.Ink(10, 20));   // a centre
+  EXPECT_FALSE(strip.Ink(156, 50));  // right of the map
 }
 
 }  // namespace

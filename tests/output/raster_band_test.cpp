@@ -29,8 +29,11 @@ struct Band {
   int left = 0, top = 0, right, bottom;
 
   Band(int bytesPerRowIn, int rowsIn, std::uint8_t fill = 0)
-      : bytesPerRow(bytesPerRowIn), rows(rowsIn), block(static_cast<size_t>(bytesPerRowIn) * rowsIn, fill),
-        right(8 * bytesPerRowIn - 1), bottom(rowsIn - 1) {}
+      : bytesPerRow(bytesPerRowIn),
+        rows(rowsIn),
+        block(static_cast<size_t>(bytesPerRowIn) * rowsIn, fill),
+        right(8 * bytesPerRowIn - 1),
+        bottom(rowsIn - 1) {}
   void Window(int leftIn, int topIn, int rightIn, int bottomIn) {
     left = leftIn, top = topIn, right = rightIn, bottom = bottomIn;
   }
@@ -124,7 +127,8 @@ TEST(RasterLine, HorizontalSpansGiveTheseBytes) {
     band.Draw(c.line);
     EXPECT_EQ(std::vector<std::uint8_t>(band.block.begin(), band.block.begin() + 3), c.row)
         << "span " << c.line.x1 << ".." << c.line.x2;
-    EXPECT_TRUE(std::all_of(band.block.begin() + 3, band.block.end(), [](auto b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(band.block.begin() + 3, band.block.end(), [](auto b) { return b == 0; }));
   }
 }
 
@@ -144,7 +148,8 @@ TEST(RasterLine, LinesWhollyOutsideEachEdgeWriteNothing) {
     Band band(5, 16);
     band.Window(8, 4, 30, 12);
     band.Draw(l);
-    EXPECT_TRUE(band.Inked().empty()) << "line (" << l.x1 << "," << l.y1 << ")-(" << l.x2 << "," << l.y2 << ")";
+    EXPECT_TRUE(band.Inked().empty())
+        << "line (" << l.x1 << "," << l.y1 << ")-(" << l.x2 << "," << l.y2 << ")";
   }
 }
 
@@ -218,7 +223,7 @@ TEST(RasterLine, NeverWritesOutsideItsBlockWhenTheWindowReachesPastIt) {
     EXPECT_EQ(memory[i], 0x5A);
     EXPECT_EQ(memory[memory.size() - 1 - i], 0x5A);
   }
-  EXPECT_EQ(block[0], 0xFF);                  // row 0 from column 0 to the last one
+  EXPECT_EQ(block[0], 0xFF);                         // row 0 from column 0 to the last one
   EXPECT_EQ(block[kBytesPerRow * kRows - 1], 0xFF);  // row 3 likewise
 }
 
@@ -226,7 +231,9 @@ TEST(RasterLine, NeverWritesOutsideItsBlockWhenTheWindowReachesPastIt) {
 // the one-pixel-at-a-time reference: every byte of the block must agree.
 TEST(RasterLine, AgreesWithThePerPixelReferenceOnRandomLines) {
   std::mt19937 random(20260101);
-  auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  auto between = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
   constexpr int kTrials = 50000;
   int drawn = 0;
   for (int trial = 0; trial < kTrials; ++trial) {
@@ -237,9 +244,11 @@ TEST(RasterLine, AgreesWithThePerPixelReferenceOnRandomLines) {
     // Half the windows are narrow, half cover most of the block.
     const bool wide = trial % 2 == 0;
     window.left = between(0, wide ? width / 4 : width - 1);
-    window.right = between(wide ? std::max(window.left, width - 1 - width / 4) : window.left, width - 1);
+    window.right =
+        between(wide ? std::max(window.left, width - 1 - width / 4) : window.left, width - 1);
     window.top = between(0, wide ? rows / 4 : rows - 1);
-    window.bottom = between(wide ? std::max(window.top, rows - 1 - rows / 4) : window.top, rows - 1);
+    window.bottom =
+        between(wide ? std::max(window.top, rows - 1 - rows / 4) : window.top, rows - 1);
     window.bytesPerRow = bytesPerRow;
 
     std::vector<std::uint8_t> actual(static_cast<size_t>(bytesPerRow) * rows);
@@ -252,26 +261,34 @@ TEST(RasterLine, AgreesWithThePerPixelReferenceOnRandomLines) {
       if (trial % 10 == 0) return between(-32768, 32767);
       return trial % 3 == 0 ? between(-extent - 4, 2 * extent + 4) : between(0, extent - 1);
     };
-    int x1 = coordinate(width), y1 = coordinate(rows), x2 = coordinate(width), y2 = coordinate(rows);
+    int x1 = coordinate(width), y1 = coordinate(rows), x2 = coordinate(width),
+        y2 = coordinate(rows);
     switch (trial % 5) {
-      case 0: x2 = x1; break;  // vertical
-      case 1: y2 = y1; break;  // horizontal
-      default: break;
+      case 0:
+        x2 = x1;
+        break;  // vertical
+      case 1:
+        y2 = y1;
+        break;  // horizontal
+      default:
+        break;
     }
     const int colour = between(0, 3) == 0 ? 0 : 1;
 
-    SetRasterBand(actual.data(), static_cast<std::int16_t>(window.left), static_cast<std::int16_t>(window.top),
-                  static_cast<std::int16_t>(window.right), static_cast<std::int16_t>(window.bottom),
+    SetRasterBand(actual.data(), static_cast<std::int16_t>(window.left),
+                  static_cast<std::int16_t>(window.top), static_cast<std::int16_t>(window.right),
+                  static_cast<std::int16_t>(window.bottom),
                   static_cast<std::uint16_t>(bytesPerRow));
-    DrawRasterLine(static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1), static_cast<std::int16_t>(x2),
-                   static_cast<std::int16_t>(y2), static_cast<std::uint8_t>(colour));
+    DrawRasterLine(static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1),
+                   static_cast<std::int16_t>(x2), static_cast<std::int16_t>(y2),
+                   static_cast<std::uint8_t>(colour));
     ReferenceLine(window, x1, y1, x2, y2, colour);
     long cx1 = x1, cy1 = y1, cx2 = x2, cy2 = y2;
     if (ReferenceClip(window, cx1, cy1, cx2, cy2)) ++drawn;
-    ASSERT_EQ(actual, expected) << "trial " << trial << ": line (" << x1 << "," << y1 << ")-(" << x2 << ","
-                                << y2 << ") colour " << colour << " in window (" << window.left << ","
-                                << window.top << ")-(" << window.right << "," << window.bottom << ") of "
-                                << width << " x " << rows;
+    ASSERT_EQ(actual, expected) << "trial " << trial << ": line (" << x1 << "," << y1 << ")-(" << x2
+                                << "," << y2 << ") colour " << colour << " in window ("
+                                << window.left << "," << window.top << ")-(" << window.right << ","
+                                << window.bottom << ") of " << width << " x " << rows;
   }
   // The comparison means something only if many of the lines reach the window.
   EXPECT_GT(drawn, kTrials / 4);

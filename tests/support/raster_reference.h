@@ -18,7 +18,8 @@ struct ReferenceBand {
 inline void ReferencePixel(const ReferenceBand& band, int x, int y, int colour) {
   std::uint8_t& byte = band.pixels[static_cast<long>(y) * band.bytesPerRow + x / 8];
   const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-  byte = colour != 0 ? static_cast<std::uint8_t>(byte | bit) : static_cast<std::uint8_t>(byte & ~bit);
+  byte =
+      colour != 0 ? static_cast<std::uint8_t>(byte | bit) : static_cast<std::uint8_t>(byte & ~bit);
 }
 
 inline int ReferenceOutcode(const ReferenceBand& band, long x, long y) {
@@ -29,7 +30,8 @@ inline int ReferenceOutcode(const ReferenceBand& band, long x, long y) {
 // Clips the segment in place; false when nothing of it lies inside.
 inline bool ReferenceClip(const ReferenceBand& band, long& x1, long& y1, long& x2, long& y2) {
   auto truncated = [](long long numerator, long denominator) {
-    return static_cast<long>(std::trunc(static_cast<double>(numerator) / static_cast<double>(denominator)));
+    return static_cast<long>(
+        std::trunc(static_cast<double>(numerator) / static_cast<double>(denominator)));
   };
   while (true) {
     int c1 = ReferenceOutcode(band, x1, y1);
@@ -77,9 +79,15 @@ inline void ReferenceLine(const ReferenceBand& band, int fromX, int fromY, int t
   long x = x1, y = y1;
   for (long i = 0; i <= major; ++i) {
     ReferencePixel(band, static_cast<int>(x), static_cast<int>(y), colour);
-    if (xMajor) x += 1; else y += yStep;
+    if (xMajor)
+      x += 1;
+    else
+      y += yStep;
     if (d >= 0) {
-      if (xMajor) y += yStep; else x += 1;
+      if (xMajor)
+        y += yStep;
+      else
+        x += 1;
       d += 2 * minor - 2 * major;
     } else {
       d += 2 * minor;

@@ -239,8 +239,8 @@ TEST_F(ToolkitTest, SelectFromListHighlightsByInvertingTheLine) {
   FullScreenView();
   bool sawHighlight = false;
   backend.onEmptyPoll = [&](long) {
-    sawHighlight = ScreenPixel(10, 62) == 15 && ScreenPixel(110, 74) == 15 &&
-                   ScreenPixel(10, 50) == 0;
+    sawHighlight =
+        ScreenPixel(10, 62) == 15 && ScreenPixel(110, 74) == 15 && ScreenPixel(10, 50) == 0;
     Keys({13});
   };
   EXPECT_EQ(SelectFromList(10, 50, 100, 3, 2), 2);

@@ -108,7 +108,8 @@ int ReadScreen(long long x, long long y) {
 // traced with an incremental error term instead of a division per pixel. This is the line
 // of every grid edge and icon stroke of a map redraw.
 // Returns true when a pixel changed; the caller bumps the generation.
-[[gnu::always_inline]] inline bool SolidLineInside(long long x1, long long y1, long long x2, long long y2, std::uint8_t c) {
+[[gnu::always_inline]] inline bool SolidLineInside(long long x1, long long y1, long long x2,
+                                                   long long y2, std::uint8_t c) {
   const long long width = g.mode.width;
   std::uint8_t* pixels = g.pixels.data();
   const long long dx = std::llabs(x2 - x1), dy = std::llabs(y2 - y1);
@@ -498,11 +499,13 @@ void Lines(const LineSegment* lines, std::size_t count) {
   const bool solid = pattern == kSolidPattern && !clip.Empty();
   // The clip in viewport coordinates; a point is inside when its two unsigned differences
   // from the clip's corner are within the clip's size (modular arithmetic, no overflow).
-  const auto clipX = static_cast<unsigned>(clip.x1 - left), clipY = static_cast<unsigned>(clip.y1 - top);
+  const auto clipX = static_cast<unsigned>(clip.x1 - left),
+             clipY = static_cast<unsigned>(clip.y1 - top);
   const auto clipW = static_cast<unsigned>(clip.x2 - clip.x1);
   const auto clipH = static_cast<unsigned>(clip.y2 - clip.y1);
   const auto inside = [&](int x, int y) {
-    return (static_cast<unsigned>(x) - clipX <= clipW) & (static_cast<unsigned>(y) - clipY <= clipH);
+    return (static_cast<unsigned>(x) - clipX <= clipW) &
+           (static_cast<unsigned>(y) - clipY <= clipH);
   };
   const long long width = g.mode.width;
   std::uint8_t* const origin = g.pixels.data() + top * width + left;
@@ -566,7 +569,8 @@ void Bar(int x1, int y1, int x2, int y2) {
   const auto n = static_cast<std::size_t>(r.x2 - r.x1 + 1);
   for (long long y = r.y1; y <= r.y2; ++y) {
     std::uint8_t* span = g.pixels.data() + y * g.mode.width + r.x1;
-    if (!changed) changed = std::find_if(span, span + n, [c](std::uint8_t p) { return p != c; }) != span + n;
+    if (!changed)
+      changed = std::find_if(span, span + n, [c](std::uint8_t p) { return p != c; }) != span + n;
     std::memset(span, c, n);
   }
   if (changed) ++g.generation;

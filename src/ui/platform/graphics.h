@@ -40,8 +40,8 @@ struct ViewPortType {
 
 // A mode of an adapter: what InitGraph sets up for a driver and mode pair.
 struct ModeInfo {
-  int width, height;      // pixels
-  int colours;            // 2 or 16
+  int width, height;  // pixels
+  int colours;        // 2 or 16
   std::uint16_t xasp, yasp;
 };
 // Describes a driver and mode pair; false when the pair is not one of ours.

@@ -52,8 +52,8 @@ constexpr auto kReaderPoll = std::chrono::milliseconds(20);
 // fails with ENXIO ("not ready"), and a retry opens it once a reader is there. The writes
 // wait as usual.
 std::FILE* OpenPathDestination() {
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK |
-                    (openedBefore ? O_APPEND : O_TRUNC);
+  const int flags =
+      O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (openedBefore ? O_APPEND : O_TRUNC);
   const auto giveUp = std::chrono::steady_clock::now() + kReaderWait;
   int fd = ::open(destination.c_str(), flags, 0666);
   while (fd < 0 && errno == ENXIO && std::chrono::steady_clock::now() < giveUp) {
