@@ -11,8 +11,8 @@
 
 #include "icons/icon_file.h"
 #include "map/cell_tree.h"
-#include "ui/platform/backend.h"
-#include "ui/platform/graphics.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
 #include "ui/screen_globals.h"
 
 // Keys come only from what the benchmark queued; nothing is shown, sounded or timed. A

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/memory.h"
 #include "icons/icon_file.h"
 #include "icons/icon_library.h"
-#include "ui/platform/memory.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "base/numbers.h"
 #include "bench_support.h"
 #include "icons/icon_file.h"
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
-#include "map/map_drawing.h"
+#include "map_editor/map_drawing.h"
 #include "output/band_drawing.h"
 #include "output/raster_band.h"
-#include "ui/platform/backend.h"
-#include "ui/platform/graphics.h"
-#include "ui/platform/numbers.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
 #include "ui/screen_globals.h"
 
 namespace {

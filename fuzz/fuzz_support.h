@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <string>
 
-#include "ui/platform/backend.h"
-#include "ui/platform/graphics.h"
-#include "ui/platform/keyboard.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
 

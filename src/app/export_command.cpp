@@ -7,15 +7,15 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "base/dos_files.h"
 #include "icons/icon_file.h"
 #include "map/cell_tree.h"
 #include "map/map_file.h"
 #include "output/map_picture.h"
 #include "output/pcx_writer.h"
 #include "output/png_export.h"
+#include "platform/batch_console.h"
 #include "ui/io_error.h"
-#include "ui/platform/batch_console.h"
-#include "ui/platform/dos_files.h"
 #include "ui/safe_save.h"
 
 const char kExportUsage[] =

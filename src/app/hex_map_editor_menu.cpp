@@ -1,13 +1,13 @@
 #include "app/hex_map_editor_menu.h"
 
-#include "map/map_editor.h"
 #include "map/map_file.h"
+#include "map_editor/map_editor.h"
 #include "output/laserjet.h"
 #include "output/pcx_dialog.h"
+#include "platform/graphics.h"
 #include "ui/feedback.h"
 #include "ui/menu_bar.h"
 #include "ui/message_lines.h"
-#include "ui/platform/graphics.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
 

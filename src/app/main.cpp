@@ -4,7 +4,7 @@
 
 #include "app/export_command.h"
 #include "app/startup.h"
-#include "ui/platform/platform.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv) {
   // The batch export is a mode of its own: no window, no keys, its own options.

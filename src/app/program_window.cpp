@@ -1,7 +1,7 @@
 #include "app/program_window.h"
 
+#include "platform/graphics.h"
 #include "ui/feedback.h"
-#include "ui/platform/graphics.h"
 #include "ui/popup_window.h"
 #include "ui/screen_globals.h"
 

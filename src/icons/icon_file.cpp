@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "base/dos_files.h"
 #include "icons/icon_command.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/sound.h"
 #include "ui/feedback.h"
 #include "ui/file_name_prompt.h"
 #include "ui/io_error.h"
 #include "ui/message_lines.h"
-#include "ui/platform/dos_files.h"
-#include "ui/platform/graphics.h"
-#include "ui/platform/keyboard.h"
-#include "ui/platform/sound.h"
 #include "ui/safe_save.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"

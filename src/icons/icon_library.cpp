@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/platform/memory.h"
+#include "base/memory.h"
 
 IconLibrary Icons = nullptr;
 bool IconsChanged = false;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/numbers.h"
+#include "platform/graphics.h"
 #include "ui/message_lines.h"
-#include "ui/platform/graphics.h"
-#include "ui/platform/numbers.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
 

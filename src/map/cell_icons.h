@@ -11,7 +11,7 @@
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
 #include "map/hex_grid.h"
-#include "ui/platform/graphics.h"
+#include "platform/graphics.h"
 
 // The cull window: true when the cell centre (cx, cy) lies within the visible part of the
 // map plane of a drawing area with largest coordinates (AreaWidth, AreaHeight), widened by

@@ -1,6 +1,6 @@
 #include "map/cell_tree.h"
 
-#include "ui/platform/memory.h"
+#include "base/memory.h"
 
 HexMap Map;
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ui/platform/graphics.h"
+#include "platform/graphics.h"
 #include "ui/screen_frame.h"
 
 int CellCentreX(int column) { return 15 * column - 5; }

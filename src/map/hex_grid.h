@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/numbers.h"
 #include "map/cell_tree.h"
-#include "ui/platform/numbers.h"
 #include "ui/screen_globals.h"
 
 // clang-format off

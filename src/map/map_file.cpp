@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "ui/feedback.h"
 #include "ui/file_name_prompt.h"
 #include "ui/io_error.h"
 #include "ui/message_lines.h"
-#include "ui/platform/graphics.h"
-#include "ui/platform/keyboard.h"
 #include "ui/safe_save.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"

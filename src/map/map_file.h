@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/dos_files.h"
 #include "map/cell_tree.h"
-#include "ui/platform/dos_files.h"
 
 // The name offered by the map save and load dialogs; the one the user entered last.
 extern std::string CurrentMapFile;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ui/platform/graphics.h"
+#include "platform/graphics.h"
 #include "ui/screen_globals.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "output/job_questions.h"
 
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "ui/feedback.h"
 #include "ui/message_lines.h"
-#include "ui/platform/graphics.h"
-#include "ui/platform/keyboard.h"
 #include "ui/popup_window.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "base/memory.h"
+#include "base/numbers.h"
 #include "map/hex_grid.h"
 #include "output/band_drawing.h"
 #include "output/raster_band.h"
-#include "ui/platform/memory.h"
-#include "ui/platform/numbers.h"
 #include "ui/screen_globals.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "base/numbers.h"
 #include "output/pcx_export.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "ui/directory_picker.h"
 #include "ui/line_input.h"
 #include "ui/message_lines.h"
-#include "ui/platform/graphics.h"
-#include "ui/platform/keyboard.h"
-#include "ui/platform/numbers.h"
 #include "ui/safe_save.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"

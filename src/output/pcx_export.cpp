@@ -7,10 +7,10 @@
 
 #include "output/job_progress.h"
 #include "output/job_questions.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "ui/io_error.h"
 #include "ui/message_lines.h"
-#include "ui/platform/graphics.h"
-#include "ui/platform/keyboard.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
 #include "ui/text_output.h"

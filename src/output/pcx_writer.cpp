@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/dos_files.h"
+#include "base/memory.h"
 #include "output/raster_band.h"
-#include "ui/platform/dos_files.h"
-#include "ui/platform/memory.h"
 #include "ui/safe_save.h"
 
 PcxOptions PcxSettings;

@@ -13,9 +13,9 @@
 #include <functional>
 #include <string_view>
 
+#include "base/dos_files.h"
 #include "map/cell_tree.h"
 #include "output/map_picture.h"
-#include "ui/platform/dos_files.h"
 
 struct PcxOptions {
   bool Hexagons = true;  // draw the hexagon grid

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/dos_files.h"
+#include "base/memory.h"
 #include "output/map_picture.h"
 #include "output/raster_band.h"
-#include "ui/platform/dos_files.h"
-#include "ui/platform/memory.h"
 #include "ui/safe_save.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/dos_files.h"
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
 #include "output/map_picture.h"
-#include "ui/platform/dos_files.h"
-#include "ui/platform/small_font.h"
+#include "platform/small_font.h"
 #include "ui/safe_save.h"
 
 namespace {

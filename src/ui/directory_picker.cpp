@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/dos_services.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "ui/feedback.h"
 #include "ui/io_error.h"
 #include "ui/line_input.h"
 #include "ui/message_lines.h"
-#include "ui/platform/dos_services.h"
-#include "ui/platform/graphics.h"
-#include "ui/platform/keyboard.h"
 #include "ui/popup_window.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"

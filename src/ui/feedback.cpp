@@ -1,8 +1,8 @@
 #include "ui/feedback.h"
 
-#include "ui/platform/graphics.h"
-#include "ui/platform/keyboard.h"
-#include "ui/platform/sound.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/sound.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/dos_files.h"
+#include "platform/graphics.h"
 #include "ui/feedback.h"
-#include "ui/platform/dos_files.h"
-#include "ui/platform/graphics.h"
 #include "ui/popup_window.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"

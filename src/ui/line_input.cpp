@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/memory.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "ui/feedback.h"
 #include "ui/key_names.h"
-#include "ui/platform/graphics.h"
-#include "ui/platform/keyboard.h"
-#include "ui/platform/memory.h"
 #include "ui/screen_globals.h"
 #include "ui/text_output.h"
 

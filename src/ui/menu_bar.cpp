@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/platform/graphics.h"
-#include "ui/platform/keyboard.h"
-#include "ui/platform/memory.h"
+#include "base/memory.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
 #include "ui/text_output.h"

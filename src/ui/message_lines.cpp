@@ -1,8 +1,8 @@
 #include "ui/message_lines.h"
 
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "ui/feedback.h"
-#include "ui/platform/graphics.h"
-#include "ui/platform/keyboard.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
 

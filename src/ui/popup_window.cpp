@@ -1,7 +1,7 @@
 #include "ui/popup_window.h"
 
-#include "ui/platform/memory.h"
-#include "ui/platform/numbers.h"
+#include "base/memory.h"
+#include "base/numbers.h"
 #include "ui/screen_globals.h"
 
 bool OpenWindow(int x1, int y1, int x2, int y2, std::string_view title, PopupWindow& w) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/platform/graphics.h"
+#include "platform/graphics.h"
 
 struct PopupWindow {
   void* Image = nullptr;

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/graphics.h"
 #include "ui/io_error.h"
 #include "ui/message_lines.h"
-#include "ui/platform/graphics.h"
 #include "ui/screen_globals.h"
 
 namespace {

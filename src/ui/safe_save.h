@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/platform/dos_files.h"
+#include "base/dos_files.h"
 
 // The question before a save replaces a file. True when Name does not exist, or when it
 // exists and the user answers Y or y to "File exists! Overwrite(Y)?" on the second message

@@ -1,7 +1,7 @@
 #include "ui/screen_frame.h"
 
-#include "ui/platform/graphics.h"
-#include "ui/platform/numbers.h"
+#include "base/numbers.h"
+#include "platform/graphics.h"
 #include "ui/screen_globals.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "ui/screen_globals.h"
 
-#include "ui/platform/dos_services.h"
-#include "ui/platform/graphics.h"
-#include "ui/platform/numbers.h"
+#include "base/numbers.h"
+#include "platform/dos_services.h"
+#include "platform/graphics.h"
 
 std::int16_t GraphDriver = 0;
 std::int16_t GraphMode = 0;

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "base/memory.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "ui/feedback.h"
-#include "ui/platform/graphics.h"
-#include "ui/platform/keyboard.h"
-#include "ui/platform/memory.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ui/text_output.h"
 
-#include "ui/platform/graphics.h"
-#include "ui/platform/numbers.h"
+#include "base/numbers.h"
+#include "platform/graphics.h"
 #include "ui/screen_globals.h"
 
 void OutTextFixed(int x, int y, std::string_view s) {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "map/map_editor.h"
 #include "map/map_file.h"
+#include "map_editor/map_editor.h"
+#include "platform/graphics.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"
-#include "ui/platform/graphics.h"
 #include "ui/screen_globals.h"
 
 namespace {

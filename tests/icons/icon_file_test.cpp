@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/dos_files.h"
 #include "icons/icon_command.h"
 #include "icons/icon_notation.h"
 #include "support/file_dialog_test.h"
@@ -17,7 +18,6 @@
 #include "support/test_support.h"
 #include "ui/directory_picker.h"
 #include "ui/feedback.h"
-#include "ui/platform/dos_files.h"
 #include "ui/safe_save.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include "base/numbers.h"
 #include "icons/icon_command.h"
 #include "icons/icon_file.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"
-#include "ui/platform/graphics.h"
-#include "ui/platform/numbers.h"
-#include "ui/platform/platform.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "base/numbers.h"
 #include "icons/icon_file.h"
 #include "map/hex_grid.h"
+#include "platform/graphics.h"
 #include "support/hand_icons.h"
 #include "support/recording_backend.h"
-#include "ui/platform/graphics.h"
-#include "ui/platform/numbers.h"
 #include "ui/screen_globals.h"
 
 namespace {

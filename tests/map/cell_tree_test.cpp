@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/platform/memory.h"
+#include "base/memory.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <tuple>
 #include <vector>
 
-#include "map/map_drawing.h"
+#include "map_editor/map_drawing.h"
+#include "platform/graphics.h"
 #include "support/hand_icons.h"
 #include "support/recording_backend.h"
-#include "ui/platform/graphics.h"
 #include "ui/screen_globals.h"
 
 namespace {

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "base/dos_files.h"
+#include "base/numbers.h"
 #include "icons/icon_command.h"
 #include "icons/icon_file.h"
+#include "platform/graphics.h"
+#include "platform/png_writer.h"
 #include "support/file_dialog_test.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"
 #include "ui/feedback.h"
-#include "ui/platform/dos_files.h"
-#include "ui/platform/graphics.h"
-#include "ui/platform/numbers.h"
-#include "ui/platform/png_writer.h"
 #include "ui/safe_save.h"
 
 namespace {

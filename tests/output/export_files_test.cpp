@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "base/dos_files.h"
 #include "output/png_export.h"
 #include "output/vector_export.h"
 #include "support/hand_icons.h"
 #include "support/test_support.h"
-#include "ui/platform/dos_files.h"
 #include "ui/safe_save.h"
 
 namespace {

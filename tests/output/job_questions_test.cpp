@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/memory.h"
 #include "output/laserjet.h"
 #include "output/pcx_export.h"
 #include "support/recording_backend.h"
-#include "ui/platform/memory.h"
 
 namespace {
 

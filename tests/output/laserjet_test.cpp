@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "base/dos_files.h"
+#include "base/memory.h"
+#include "base/numbers.h"
 #include "icons/icon_file.h"
 #include "map/map_file.h"
 #include "output/five_by_five.h"
 #include "output/reference_picture.h"
+#include "platform/printer.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"
-#include "ui/platform/dos_files.h"
-#include "ui/platform/memory.h"
-#include "ui/platform/numbers.h"
-#include "ui/platform/printer.h"
 
 namespace {
 

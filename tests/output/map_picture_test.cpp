@@ -7,7 +7,7 @@
 #include <cmath>
 #include <random>
 
-#include "ui/platform/numbers.h"
+#include "base/numbers.h"
 #include "ui/screen_globals.h"
 
 namespace {

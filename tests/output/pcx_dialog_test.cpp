@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/dos_files.h"
+#include "base/memory.h"
 #include "icons/icon_file.h"
 #include "map/map_file.h"
 #include "output/five_by_five.h"
@@ -17,8 +19,6 @@
 #include "support/recording_backend.h"
 #include "support/test_support.h"
 #include "ui/directory_picker.h"
-#include "ui/platform/dos_files.h"
-#include "ui/platform/memory.h"
 #include "ui/safe_save.h"
 
 namespace {

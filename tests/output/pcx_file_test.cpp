@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "base/dos_files.h"
+#include "base/memory.h"
 #include "icons/icon_file.h"
 #include "map/map_file.h"
 #include "output/five_by_five.h"
 #include "output/pcx_writer.h"
 #include "output/reference_picture.h"
 #include "support/test_support.h"
-#include "ui/platform/dos_files.h"
-#include "ui/platform/memory.h"
 #include "ui/safe_save.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/dos_files.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"
-#include "ui/platform/dos_files.h"
 #include "ui/safe_save.h"
 
 class FileDialogTest : public UiTest {

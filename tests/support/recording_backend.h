@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/platform/backend.h"
-#include "ui/platform/graphics.h"
-#include "ui/platform/keyboard.h"
-#include "ui/platform/memory.h"
+#include "base/memory.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_services.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"
-#include "ui/platform/dos_services.h"
-#include "ui/platform/graphics.h"
-#include "ui/platform/keyboard.h"
 #include "ui/screen_globals.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/memory.h"
+#include "platform/keyboard.h"
 #include "support/recording_backend.h"
 #include "ui/key_names.h"
-#include "ui/platform/keyboard.h"
-#include "ui/platform/memory.h"
 #include "ui/screen_globals.h"
 
 namespace {

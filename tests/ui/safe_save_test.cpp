@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "base/dos_files.h"
 #include "support/test_support.h"
-#include "ui/platform/dos_files.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/memory.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "support/recording_backend.h"
 #include "ui/feedback.h"
-#include "ui/platform/graphics.h"
-#include "ui/platform/keyboard.h"
-#include "ui/platform/memory.h"
 #include "ui/popup_window.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"

@@ -1,0 +1,174 @@
+#include "icon_editor/icon_chooser.h"
+
+#include <cstdint>
+
+#include "base/memory.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "ui/feedback.h"
+#include "ui/message_lines.h"
+#include "ui/popup_window.h"
+#include "ui/screen_frame.h"
+#include "ui/screen_globals.h"
+#include "ui/text_output.h"
+
+namespace {
+
+constexpr int kPageRows = 11;
+constexpr int kLastRow = kPageRows - 1;
+constexpr std::uint8_t kEnter = 13, kEsc = 27;
+
+struct ChooserState {
+  IconLibrary library;
+  IconDef* cursor;
+  int row;  // the highlighted row of the page, 0 to 10
+};
+
+int RowTop(int row) { return 12 * row + 3; }
+
+// The cursor's icon on row 0, the icons after it below; rows without an icon stay empty.
+void ShowPage(const IconDef* first) {
+  const IconDef* icon = first;
+  for (int row = 0; row < kPageRows; ++row) {
+    SetFillStyle(SolidFill, BackColor);
+    Bar(5, RowTop(row), 69, RowTop(row) + 12);
+    if (icon != nullptr) {
+      OutTextFixed(7, RowTop(row), icon->Name.view());
+      icon = icon->Next;
+    }
+  }
+}
+
+// Each move returns true when the page has to be shown again from the cursor.
+bool MoveUp(ChooserState& s) {
+  if (s.cursor->Prev == nullptr) return false;
+  s.cursor = s.cursor->Prev;
+  if (--s.row >= 0) return false;
+  s.row = 0;
+  return true;
+}
+
+bool MoveDown(ChooserState& s) {
+  if (s.cursor->Next == nullptr) return false;
+  s.cursor = s.cursor->Next;
+  if (++s.row <= kLastRow) return false;
+  s.row = 0;
+  return true;
+}
+
+bool PageUp(ChooserState& s) {
+  for (int i = 0; i < kPageRows && s.cursor->Prev != nullptr; ++i) s.cursor = s.cursor->Prev;
+  s.row = 0;
+  return true;
+}
+
+bool PageDown(ChooserState& s) {
+  for (int i = 0; i < kPageRows && s.cursor->Next != nullptr; ++i) s.cursor = s.cursor->Next;
+  s.row = 0;
+  return true;
+}
+
+bool First(ChooserState& s) {
+  s.cursor = s.library;
+  s.row = 0;
+  return true;
+}
+
+bool Last(ChooserState& s) {
+  s.cursor = LastIcon(s.library);
+  s.row = 0;
+  return true;
+}
+
+struct ChooserKey {
+  std::uint8_t extendedCode;
+  bool (*move)(ChooserState&);
+};
+
+// clang-format off
+constexpr ChooserKey kChooserKeys[] = {
+  {72, MoveUp},   // Up
+  {80, MoveDown}, // Down
+  {73, PageUp},   // PgUp
+  {81, PageDown}, // PgDn
+  {71, First},    // Home
+  {79, Last},     // End
+};
+// clang-format on
+
+void ApplyExtendedKey(ChooserState& s, std::uint8_t code) {
+  for (const ChooserKey& key : kChooserKeys) {
+    if (key.extendedCode != code) continue;
+    if (key.move(s)) ShowPage(s.cursor);
+    return;
+  }
+}
+
+// Shows the highlight on the current row until a key is waiting, then takes it off again.
+// KeyPressed is the wait: the window backend sleeps inside it.
+void HighlightUntilKey(int row, void* saved) {
+  GetImage(3, RowTop(row), 70, RowTop(row) + 12, saved);
+  PutImage(3, RowTop(row), saved, NotPut);
+  while (!KeyPressed()) {
+  }
+  PutImage(3, RowTop(row), saved, CopyPut);
+}
+
+bool InLibrary(const IconDef* library, const IconDef* cursor) {
+  for (const IconDef* icon = library; icon != nullptr; icon = icon->Next)
+    if (icon == cursor) return true;
+  return false;
+}
+
+void ShowEmptyLibrary() {
+  SetTextJustify(LeftText, TopText);
+  ShowWarning("There are no icons in memory! ", kPressAnyKey);
+}
+
+}  // namespace
+
+bool ChooseIcon(IconLibrary library, IconDef*& cursor) {
+  if (library == nullptr) {
+    ShowEmptyLibrary();
+    cursor = nullptr;
+    return false;
+  }
+  // A cursor kept by a caller across visits may refer to an icon that was removed or to a
+  // library that was replaced since; it is only compared here, never followed, and such a
+  // cursor (or none) starts on the first icon.
+  if (!InLibrary(library, cursor)) cursor = library;
+
+  const int mx = ScreenMaxX / 2, my = ScreenMaxY / 2;
+  FullScreenView();
+  PopupWindow window;
+  if (!OpenWindow(mx - 75, my - 75, mx + 75, my + 75, "Choose Icon", window)) {
+    ShowNotEnoughMemory();
+    return false;
+  }
+  ChooserState state{library, cursor, 0};
+  ShowPage(state.cursor);
+  void* highlight = HeapAlloc(ImageSize(3, 3, 70, 15));
+  if (highlight == nullptr) {
+    ShowNotEnoughMemory();
+    CloseWindow(window);
+    return false;
+  }
+
+  bool picked = false;
+  for (bool done = false; !done;) {
+    HighlightUntilKey(state.row, highlight);
+    const std::uint8_t key = ReadKey();
+    if (key == 0) {
+      ApplyExtendedKey(state, ReadKey());
+    } else if (key == kEnter) {
+      picked = true;
+      done = true;
+    } else if (key == kEsc) {
+      done = true;
+    }
+    cursor = state.cursor;
+  }
+  HeapFree(highlight);
+  CloseWindow(window);
+  return picked;
+}

@@ -1,0 +1,594 @@
+#include "icon_editor/icon_command_editor.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "base/memory.h"
+#include "base/numbers.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/sound.h"
+#include "ui/feedback.h"
+#include "ui/line_input.h"
+#include "ui/menu_bar.h"
+#include "ui/message_lines.h"
+#include "ui/popup_window.h"
+#include "ui/screen_frame.h"
+#include "ui/screen_globals.h"
+#include "ui/text_output.h"
+
+namespace {
+
+constexpr const char* kEditorMenuSpec =
+    "Draw,Draw a line, move to the end of the line.;Move,Position the cursor.;"
+    "Line,Draw a line but do not move.;Command,Edit the icon commands.;"
+    "Grid,Turn grid matrix off and on.;New,Clear all commands from icon.;";
+constexpr const char* kClearCommandsSpec =
+    "No,Do NOT clear the commands from the icon.;Yes,Clear the commands from the icon.;";
+constexpr const char* kGridSpec =
+    "Yes,Display grid while editing;No,Do NOT display grid while editing.;";
+
+enum EditorMenuItem { kDraw = 1, kMove = 2, kLine = 3, kCommand = 4, kGrid = 5, kNew = 6 };
+
+constexpr int kListRows = 10;
+constexpr int kGridLast = 20;
+constexpr PenPoint kIconOrigin{10, 10};
+constexpr std::uint8_t kEnter = 13, kEsc = 27;
+
+// A new command typed into the list starts as a move by nothing.
+constexpr const char* kPlaceholderText = "M0,0";
+constexpr std::uint16_t kPlaceholderCode = 0x0080;
+
+struct Pixel {
+  int x, y;
+};
+
+// Relative to the drawing area: what the drawing area's own viewport uses.
+Pixel AreaPixel(const GridArea& area, PenPoint p) {
+  return {Round(area.sx * p.x), Round(area.sy * p.y)};
+}
+
+// In the work area.
+Pixel GridPixel(const GridArea& area, PenPoint p) {
+  const Pixel local = AreaPixel(area, p);
+  return {area.x1 + local.x, area.y1 + local.y};
+}
+
+// The drawing area's own viewport, in screen coordinates (the work area starts at 1, 26),
+// clipping on: strokes from a pen outside the grid stay inside the icon window.
+void DrawingAreaView(const GridArea& area) {
+  SetViewPort(area.x1 + 1, area.y1 + 26, area.x2 + 1, area.y2 + 26, true);
+}
+
+PenPoint PenOf(const IconCommand* command) {
+  return command ? PenPoint{command->PenX, command->PenY} : kIconOrigin;
+}
+
+void MarkChanged(const CommandEditor& editor) {
+  *editor.redrawPending = true;
+  IconsChanged = true;
+}
+
+IconCommand Placeholder(PenPoint pen) {
+  IconCommand record;
+  record.Text = kPlaceholderText;
+  record.Code = kPlaceholderCode;
+  record.PenX = pen.x;
+  record.PenY = pen.y;
+  return record;
+}
+
+// ---- The command list ---------------------------------------------------------------------
+
+int RowTop(int row) { return (row - 1) * 12 + 3; }
+
+void ClearRow(int row) {
+  SetFillStyle(SolidFill, BackColor);
+  Bar(10, RowTop(row), 74, RowTop(row) + 12);
+}
+
+void WriteRow(int row, const IconCommand& command) {
+  SetColor(DrawColor);
+  OutTextFixed(10, RowTop(row), command.Text.view());
+}
+
+// Writes Command and those after it on rows From..10; the area was cleared.
+void WritePage(const IconCommand* command, int from) {
+  for (int row = from; row <= kListRows && command != nullptr; ++row, command = command->Next)
+    WriteRow(row, *command);
+}
+
+// ---- Pointing -----------------------------------------------------------------------------
+
+std::uint64_t Now() { return CurrentBackend().NowMilliseconds(); }
+
+void DrawCross(Pixel p, int colour) {
+  SetColor(colour);
+  Line(p.x - 2, p.y, p.x + 2, p.y);
+  Line(p.x, p.y - 2, p.x, p.y + 2);
+}
+
+// The cross alternates between the drawing and the background colour on a clock, so that it
+// flickers at the same rhythm on any machine. Between two looks at the keyboard (KeyPressed)
+// it rests a short slice: the keyboard's own pacing alone, made for waits that count their
+// polls, keeps a window's program at more than a percent of a core. A key is seen within a
+// slice; headless, a waiting key ends the wait at once and the slices only move its clock.
+void FlickerCrossUntilKey(Pixel p) {
+  bool shown = true;
+  DrawCross(p, DrawColor);
+  std::uint64_t next = Now() + kCrossPhaseMilliseconds;
+  while (!KeyPressed()) {
+    const std::uint64_t now = Now();
+    if (now >= next) {
+      shown = !shown;
+      DrawCross(p, shown ? DrawColor : BackColor);
+      // A late toggle keeps the rhythm; one that fell a whole phase behind starts it afresh.
+      next = now - next < kCrossPhaseMilliseconds ? next + kCrossPhaseMilliseconds
+                                                  : now + kCrossPhaseMilliseconds;
+    }
+    Delay(kCrossRestMilliseconds);
+  }
+  SetColor(DrawColor);
+}
+
+int WrapGridCoordinate(int v) {
+  if (v == -1) return kGridLast;
+  if (v == kGridLast + 1) return 0;
+  return v;
+}
+
+struct PointScreen {
+  char letter;
+  const char* prompt;
+  CommandKind kind;
+};
+
+// clang-format off
+constexpr PointScreen kDrawScreen{'D', "Point to the place to draw the line to.", CommandKind::Draw};
+constexpr PointScreen kMoveScreen{'M', "Point to the place to move the cursor.", CommandKind::Move};
+constexpr PointScreen kLineScreen{'L', "Point to the place to draw the line to without moving the cursor.", CommandKind::Line};
+// clang-format on
+
+// The message of the parser for a displacement that no command can hold; empty when both
+// lie within 20. The pen can stand outside the grid only after commands read from a file.
+std::string DisplacementFault(int dx, int dy) {
+  if (std::abs(dy) > kMaxDisplacement) return "Y displacement out of range";
+  if (std::abs(dx) > kMaxDisplacement) return "X displacement out of range";
+  return {};
+}
+
+bool PointTo(CommandEditor& editor, const PointScreen& screen) {
+  ShowMessage(screen.prompt);
+  ShowSecondMessageLine("Press [Esc] to quit.");
+  const PenPoint old = editor.pen;
+  PenPoint target = old;
+  if (!PickGridPoint(target, editor.area)) return false;
+  const int dx = target.x - old.x, dy = old.y - target.y;
+  if (const std::string fault = DisplacementFault(dx, dy); !fault.empty()) {
+    ShowWarning(fault + "!", kPressAnyKey);
+    return false;
+  }
+  IconCommand record;
+  const std::string text =
+      std::string(1, screen.letter) + std::to_string(dx) + "," + std::to_string(dy);
+  std::string message;
+  ParseCommand(text, record.Code, message);  // within range it always parses
+  record.Text = text;
+  const PenPoint after = screen.kind == CommandKind::Line ? old : target;
+  record.PenX = after.x;
+  record.PenY = after.y;
+  // Inserted before the stroke is drawn, so that a failed insert leaves the picture as well
+  // as the list as they were.
+  if (!InsertCommandAfter(editor.list, editor.cursor, record)) return false;
+  if (screen.kind != CommandKind::Move) {
+    // Clipped as the whole icon is redrawn: a pen that typed commands took outside the grid
+    // must not leave a stroke on the work area beside the window.
+    DrawingAreaView(editor.area);
+    SetColor(DrawColor);
+    const Pixel from = AreaPixel(editor.area, old), to = AreaPixel(editor.area, target);
+    Line(from.x, from.y, to.x, to.y);
+    WorkAreaView();
+  }
+  editor.pen = after;
+  MarkChanged(editor);
+  return true;
+}
+
+// ---- The list editor's keys ---------------------------------------------------------------
+
+// Each returns true when the list editor is done.
+using ListKeyAction = bool (*)(CommandEditor&);
+
+bool StepDown(CommandEditor& e) {
+  if (e.cursor->Next == nullptr) return false;
+  e.cursor = e.cursor->Next;
+  if (++e.row > kListRows) ShowCommandList(3, e.cursor, e.row);
+  return false;
+}
+
+bool StepUp(CommandEditor& e) {
+  if (e.cursor->Prev == nullptr) return false;
+  e.cursor = e.cursor->Prev;
+  if (--e.row < 1) ShowCommandList(2, e.cursor, e.row);
+  return false;
+}
+
+bool PageDown(CommandEditor& e) {
+  for (int i = 0; i < kListRows; ++i) StepDown(e);
+  return false;
+}
+
+bool PageUp(CommandEditor& e) {
+  for (int i = 0; i < kListRows; ++i) StepUp(e);
+  return false;
+}
+
+bool GoToFirst(CommandEditor& e) {
+  e.cursor = e.list;
+  e.row = 1;
+  ShowCommandList(1, e.cursor, e.row);
+  return false;
+}
+
+bool GoToLast(CommandEditor& e) {
+  e.cursor = LastCommand(e.list);
+  e.row = 1;
+  ShowCommandList(1, e.cursor, e.row);
+  return false;
+}
+
+bool Leave(CommandEditor&) { return true; }
+
+bool DeleteAtCursor(CommandEditor& e) {
+  const bool wasLast = e.cursor->Next == nullptr;
+  DeleteCommand(e.list, e.cursor);
+  if (e.cursor != nullptr) {
+    if (wasLast) --e.row;
+    ShowCommandList(0, e.cursor, e.row);
+  } else {
+    ShowCommandList(1, nullptr, e.row);
+    e.row = 0;
+  }
+  DrawIconOnGrid(e.area, e.list);
+  e.pen = PenOf(e.cursor);
+  CommandListView();
+  MarkChanged(e);
+  return false;
+}
+
+// The placeholder changes nothing in the picture, so the library is not marked changed.
+// Without memory the list stays as it was (the heap's hook has shown the message).
+bool InsertPlaceholder(CommandEditor& e) {
+  if (InsertCommandBefore(e.list, e.cursor, Placeholder(e.pen)))
+    ShowCommandList(0, e.cursor, e.row);
+  return false;
+}
+
+bool AddPlaceholder(CommandEditor& e) {
+  if (InsertCommandAfter(e.list, e.cursor, Placeholder(e.pen))) {
+    ++e.row;
+    ShowCommandList(0, e.cursor, e.row);
+  }
+  return false;
+}
+
+struct ListKey {
+  const char* name;  // as the exit-key list of the line input names it
+  ListKeyAction action;
+};
+
+// clang-format off
+// Entry n is what the line input returns for the key: 0 Enter, then the exit keys in order.
+constexpr ListKey kListKeys[] = {
+  {"ENTER", StepDown},
+  {"ESC",   Leave},
+  {"UP",    StepUp},
+  {"DOWN",  StepDown},
+  {"F2",    DeleteAtCursor},
+  {"F3",    InsertPlaceholder},
+  {"F4",    AddPlaceholder},
+  {"PGUP",  PageUp},
+  {"PGDN",  PageDown},
+  {"CHOME", GoToFirst},
+  {"CEND",  GoToLast},
+};
+// clang-format on
+constexpr int kDeleteKey = 4;
+
+const std::string& ListExitKeys() {
+  static const std::string keys = [] {
+    std::string list;
+    for (std::size_t i = 1; i < std::size(kListKeys); ++i) {
+      if (i > 1) list += ',';
+      list += kListKeys[i].name;
+    }
+    return list;
+  }();
+  return keys;
+}
+
+void ShowListEditorHelp() {
+  ShowMessage("Commands:  [F2] - Delete   [F3] - Insert   [F4] - Add");
+  ShowSecondMessageLine("[ESC] - To return to the menu.");
+}
+
+// Applies a changed text to the cursor's command. False when the parser rejects it and the
+// command is to be edited again; a rejected text on the way to deletion is simply dropped.
+bool ApplyEditedText(CommandEditor& e, const std::string& text, bool deleting) {
+  std::uint16_t code = 0;
+  std::string message;
+  if (ParseCommand(text, code, message)) {
+    e.cursor->Text = text;
+    e.cursor->Code = code;
+    DrawIconOnGrid(e.area, e.list);
+    e.pen = PenOf(e.cursor);
+    CommandListView();
+    MarkChanged(e);
+    return true;
+  }
+  if (deleting) return true;
+  FullScreenView();
+  ShowWarning(message + "!", kPressAnyKey);
+  ClearMessageArea();
+  CommandListView();
+  return false;
+}
+
+// ---- The editor's menu items --------------------------------------------------------------
+
+void AfterPointing(CommandEditor& e) {
+  ++e.row;
+  ShowCommandList(0, e.cursor, e.row);
+  if (e.cursor->Next != nullptr) {  // inserted in the middle: later strokes move
+    DrawIconOnGrid(e.area, e.list);
+    e.pen = PenOf(e.cursor);
+  }
+}
+
+void EditCommands(CommandEditor& e) {
+  if (e.list == nullptr && InsertCommandAfter(e.list, e.cursor, Placeholder(kIconOrigin)))
+    e.row = 1;
+  CommandListEditor(e);
+  e.pen = PenOf(e.cursor);
+}
+
+void ClearIcon(CommandEditor& e) {
+  if (MenuBar(kClearCommandsSpec) != 2) return;
+  MarkChanged(e);
+  ClearCommands(e.list);
+  e.cursor = nullptr;
+  DrawIconOnGrid(e.area, e.list);
+  e.row = 0;
+  ShowCommandList(0, nullptr, e.row);
+  e.row = 0;
+  e.pen = kIconOrigin;
+}
+
+}  // namespace
+
+GridArea IconGridArea() {
+  const int cx = WorkCenterX, cy = WorkCenterY, r = Round(AspectRatio * 150.0);
+  GridArea area;
+  area.x1 = cx - 202;
+  area.y1 = cy - r + 15;
+  area.x2 = cx + 92;
+  area.y2 = cy + r - 3;
+  area.sx = (area.x2 - area.x1) / 20.0;
+  area.sy = (area.y2 - area.y1) / 20.0;
+  return area;
+}
+
+void DrawIconOnGrid(const GridArea& area, IconCommand* list) {
+  SetFillStyle(SolidFill, BackColor);
+  WorkAreaView();
+  Bar(area.x1, area.y1, area.x2, area.y2);
+  SetColor(DrawColor);
+  static constexpr PenPoint kHexagon[] = {{5, 20}, {15, 20}, {20, 10}, {15, 0},
+                                          {5, 0},  {0, 10},  {5, 20}};
+  const Pixel start = GridPixel(area, kHexagon[0]);
+  MoveTo(start.x, start.y);
+  for (std::size_t i = 1; i < std::size(kHexagon); ++i) {
+    const Pixel p = GridPixel(area, kHexagon[i]);
+    LineTo(p.x, p.y);
+  }
+  ViewPortType saved;
+  GetViewSettings(saved);
+  DrawingAreaView(area);
+  if (ShowIconGrid)
+    for (int i = 0; i <= kGridLast; ++i)
+      for (int j = 0; j <= kGridLast; ++j)
+        PutPixel(Round(area.sx * i), Round(area.sy * j), DrawColor);
+  const bool whole = WalkPen(list, kIconOrigin, -1, [&](IconCommand& command, const PenStep& step) {
+    if (step.strokes()) {
+      const Pixel from = AreaPixel(area, step.from), to = AreaPixel(area, step.to);
+      Line(from.x, from.y, to.x, to.y);
+    }
+    command.PenX = step.pen.x;
+    command.PenY = step.pen.y;
+  });
+  // A corrupt command word cannot come from the parser; should one be met, the user is
+  // told and the program goes on, so that nothing unsaved is lost.
+  if (!whole) ReportDrawingError();
+  SetViewPort(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
+}
+
+void CommandListView() {
+  SetViewPort(WorkCenterX + 107, WorkCenterY - 21, WorkCenterX + 204, WorkCenterY + 103, true);
+}
+
+void ShowCommandList(int mode, const IconCommand* cursor, int& row) {
+  ViewPortType saved;
+  GetViewSettings(saved);
+  SetColor(DrawColor);
+  CommandListView();
+  if (row > kListRows) mode = 3;
+  if (row < 1) mode = 2;
+  switch (mode) {
+    case 0:
+      for (int i = row; i <= kListRows; ++i) {
+        ClearRow(i);
+        if (cursor == nullptr) continue;
+        WriteRow(i, *cursor);
+        cursor = cursor->Next;
+      }
+      break;
+    case 3: {
+      // The page that ends with the cursor: up to nine commands before it.
+      const IconCommand* first = cursor;
+      int before = 0;
+      while (first != nullptr && first->Prev != nullptr && before < kListRows - 1) {
+        first = first->Prev;
+        ++before;
+      }
+      ClearViewPort();
+      WritePage(first, 1);
+      row = before + 1;
+      break;
+    }
+    default:  // 1 and 2
+      row = 1;
+      ClearViewPort();
+      WritePage(cursor, 1);
+      break;
+  }
+  SetViewPort(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
+}
+
+PenPoint MoveGridPoint(PenPoint from, KeyCode extendedCode) {
+  struct GridMove {
+    KeyCode key;
+    int dx, dy;
+  };
+  // clang-format off
+  static constexpr GridMove kMoves[] = {
+    {72, 0, -1},   // Up
+    {80, 0, +1},   // Down
+    {75, -1, 0},   // Left
+    {77, +1, 0},   // Right
+    {71, -1, -1},  // Home
+    {79, -1, +1},  // End
+    {73, +1, -1},  // PgUp
+    {81, +1, +1},  // PgDn
+  };
+  // clang-format on
+  for (const GridMove& move : kMoves)
+    if (move.key == extendedCode)
+      return {static_cast<std::int16_t>(WrapGridCoordinate(from.x + move.dx)),
+              static_cast<std::int16_t>(WrapGridCoordinate(from.y + move.dy))};
+  return from;
+}
+
+bool PickGridPoint(PenPoint& point, const GridArea& area) {
+  WorkAreaView();
+  const std::uint16_t size = ImageSize(0, 0, 4, 4);
+  void* square = HeapAlloc(size);
+  if (square == nullptr) {
+    ShowNotEnoughMemory();
+    return false;
+  }
+  bool accepted = false;
+  for (bool done = false; !done;) {
+    const Pixel p = GridPixel(area, point);
+    GetImage(p.x - 2, p.y - 2, p.x + 2, p.y + 2, square);
+    FlickerCrossUntilKey(p);
+    PutImage(p.x - 2, p.y - 2, square, CopyPut);
+    const std::uint8_t key = ReadKey();
+    if (key == 0) {
+      point = MoveGridPoint(point, ReadKey());
+    } else if (key == kEnter) {
+      accepted = done = true;
+    } else if (key == kEsc) {
+      done = true;
+    }
+  }
+  HeapFree(square);
+  return accepted;
+}
+
+bool PointToDraw(CommandEditor& editor) { return PointTo(editor, kDrawScreen); }
+bool PointToMove(CommandEditor& editor) { return PointTo(editor, kMoveScreen); }
+bool PointToLine(CommandEditor& editor) { return PointTo(editor, kLineScreen); }
+
+void CommandListEditor(CommandEditor& e) {
+  if (e.list == nullptr) return;
+  ViewPortType saved;
+  GetViewSettings(saved);
+  FullScreenView();
+  ShowListEditorHelp();
+  CommandListView();
+  for (bool done = false; !done && e.cursor != nullptr;) {
+    std::string text = e.cursor->Text.str();
+    const std::string before = text;
+    SetColor(DrawColor);
+    const int key = LineInput(8, RowTop(e.row), 8, text, ListExitKeys());
+    if (text != before && !ApplyEditedText(e, text, key == kDeleteKey)) continue;
+    if (key >= 0 && key < static_cast<int>(std::size(kListKeys))) done = kListKeys[key].action(e);
+  }
+  DrawIconOnGrid(e.area, e.list);
+  if (e.cursor != nullptr) e.pen = PenOf(e.cursor);
+  SetViewPort(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
+}
+
+void AskIconGrid(const CommandEditor& editor) {
+  const int answer = MenuBar(kGridSpec);
+  if (answer == 0) return;
+  ShowIconGrid = answer == 1;
+  DrawIconOnGrid(editor.area, editor.list);
+}
+
+void IconCommandEditor(IconDef& icon, bool& redrawPending) {
+  const int cx = WorkCenterX, cy = WorkCenterY, r = Round(AspectRatio * 150.0);
+  PopupWindow commandsWindow, iconWindow;
+  WorkAreaView();
+  if (!OpenWindow(cx + 105, cy - 60, cx + 205, cy + 80, "Icon Commands", commandsWindow)) {
+    ShowNotEnoughMemory();
+    return;
+  }
+  WorkAreaView();
+  if (!OpenWindow(cx - 205, cy - r, cx + 95, cy + r, icon.Name.view(), iconWindow)) {
+    ShowNotEnoughMemory();
+    CloseWindow(commandsWindow);
+    return;
+  }
+  CommandEditor e;
+  e.list = icon.Commands;
+  e.area = IconGridArea();
+  e.redrawPending = &redrawPending;
+  WorkAreaView();
+  e.cursor = LastCommand(e.list);
+  DrawIconOnGrid(e.area, e.list);
+  e.row = 1;
+  ShowCommandList(1, e.cursor, e.row);
+  if (e.list == nullptr) e.row = 0;
+  e.pen = PenOf(e.cursor);
+
+  for (int item; (item = MenuBar(kEditorMenuSpec)) != 0;) {
+    switch (item) {
+      case kDraw:
+      case kMove:
+      case kLine: {
+        const PointScreen& screen = item == kDraw   ? kDrawScreen
+                                    : item == kMove ? kMoveScreen
+                                                    : kLineScreen;
+        if (PointTo(e, screen)) AfterPointing(e);
+        break;
+      }
+      case kCommand:
+        EditCommands(e);
+        break;
+      case kGrid:
+        AskIconGrid(e);
+        break;
+      case kNew:
+        ClearIcon(e);
+        break;
+      default:
+        break;
+    }
+  }
+  WorkAreaView();
+  icon.Commands = e.list;
+  CloseWindow(iconWindow);
+  CloseWindow(commandsWindow);
+}

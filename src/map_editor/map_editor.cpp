@@ -1,0 +1,432 @@
+#include "map_editor/map_editor.h"
+
+#include <algorithm>
+
+#include "base/numbers.h"
+#include "icon_editor/icon_chooser.h"
+#include "map/hex_grid.h"
+#include "map_editor/editor_dialogs.h"
+#include "map_editor/map_drawing.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/sound.h"
+#include "ui/feedback.h"
+#include "ui/screen_frame.h"
+#include "ui/screen_globals.h"
+#include "ui/text_output.h"
+
+namespace {
+
+EditorState editorState;
+
+// The labels of the status display around its number fields: the cursor column at (120, 0)
+// and row at (170, 0), the scale at (260, 0), the width at (40, 12) and the length at
+// (140, 12). Each label is placed against its field, so that the proportional text of the
+// labels never runs into a field whatever the widths of the font's letters and blanks.
+struct StatusLabel {
+  int x, y;
+  const char* text;
+  bool endsAtX;  // right-aligned: the text ends at x
+};
+
+// clang-format off
+constexpr StatusLabel kStatusLabels[] = {
+  {1,   0,  "Grid Coordinates (x:", false},
+  {168, 0,  "y:",                   true},
+  {196, 0,  ")",                    false},
+  {258, 0,  "Scale (",              true},
+  {302, 0,  ")",                    false},
+  {1,   12, "Width (",              false},
+  {66,  12, ")",                    false},
+  {138, 12, "Length (",             true},
+  {166, 12, ")       Press [F1] for a help screen.", false},
+};
+constexpr const char* kEraseFlag = "Remove mode on";
+constexpr const char* kPaintFlag = "Paint mode on";
+// clang-format on
+
+// The cursor keeps this many map units away from every edge of the work area.
+constexpr double kViewMargin = 8.0;
+// Each phase of the blinking cursor, outline off and then on.
+constexpr std::uint64_t kBlinkPhaseMilliseconds = 250;
+// The longest rest between two key tests of the blinking cursor: a key waits at most this.
+constexpr std::uint64_t kRestMilliseconds = 50;
+constexpr int kModeToneHertz = 600;
+
+constexpr EditorKey kEnter = 13;
+constexpr EditorKey kEsc = 27;
+
+// One visit of the screen: the lasting state and what lives only until Esc.
+struct EditorVisit {
+  double& originX;
+  double& originY;
+  HexMap& map;
+  EditorState state;
+  IconDef* currentIcon = nullptr;
+  bool statusDirty = true;
+  bool done = false;
+};
+
+CursorCell Cursor(const EditorVisit& v) { return {v.state.cursorColumn, v.state.cursorRow}; }
+void SetCursor(EditorVisit& v, CursorCell c) {
+  v.state.cursorColumn = static_cast<std::int16_t>(c.column);
+  v.state.cursorRow = static_cast<std::int16_t>(c.row);
+}
+CellKey CursorKey(const EditorVisit& v) {
+  return MakeCellKey(v.state.cursorColumn, v.state.cursorRow);
+}
+bool CursorCellOccupied(const EditorVisit& v) { return CellOccupied(CursorKey(v), v.map.root); }
+
+// The cursor moves. Up and Down keep the column; the four diagonals go to the neighbouring
+// column, one row up or down only where that column sits higher or lower, and slide along
+// the top or bottom edge instead of leaving the map.
+
+CursorCell CursorUp(CursorCell c, int, int length) {
+  if (c.row < length) ++c.row;
+  return c;
+}
+CursorCell CursorDown(CursorCell c, int, int) {
+  if (c.row > 1) --c.row;
+  return c;
+}
+CursorCell CursorLeft(CursorCell c, int, int) {
+  c.column = std::max(c.column - 2, 1);
+  return c;
+}
+CursorCell CursorRight(CursorCell c, int width, int) {
+  c.column = std::min(c.column + 2, 2 * width);
+  return c;
+}
+CursorCell CursorUpLeft(CursorCell c, int, int length) {
+  if (c.column > 1) {
+    --c.column;
+    if (c.row < length) c.row += c.column % 2;
+  }
+  return c;
+}
+CursorCell CursorUpRight(CursorCell c, int width, int length) {
+  if (c.column < 2 * width) {
+    ++c.column;
+    if (c.row < length) c.row += c.column % 2;
+  }
+  return c;
+}
+CursorCell CursorDownLeft(CursorCell c, int, int) {
+  if (c.column > 1) {
+    if (c.row - c.column % 2 >= 1) c.row -= c.column % 2;
+    --c.column;
+  }
+  return c;
+}
+CursorCell CursorDownRight(CursorCell c, int width, int) {
+  if (c.column < 2 * width) {
+    if (c.row - c.column % 2 >= 1) c.row -= c.column % 2;
+    ++c.column;
+  }
+  return c;
+}
+CursorCell CursorTopLeft(CursorCell, int, int length) { return {1, length}; }
+CursorCell CursorBottomLeft(CursorCell, int, int) { return {1, 1}; }
+CursorCell CursorTopRight(CursorCell, int width, int length) { return {2 * width, length}; }
+CursorCell CursorBottomRight(CursorCell, int width, int) { return {2 * width, 1}; }
+CursorCell CursorCentre(CursorCell, int width, int length) {
+  return {width, std::max(Round(length / 2.0), 1)};
+}
+
+// Drawing helpers shared by several keys.
+
+void WriteModeFlag(int x, int y, const char* flag, bool on) {
+  SetColor(on ? DrawColor : BackColor);
+  OutTextXY(x, y, flag);
+  SetColor(DrawColor);
+}
+
+void WriteStatus(const EditorVisit& v) {
+  ClearMessageArea();
+  SetColor(DrawColor);
+  for (const StatusLabel& label : kStatusLabels)
+    OutTextXY(label.endsAtX ? label.x - TextWidth(label.text) : label.x, label.y, label.text);
+  OutNumberFixed(40, 12, v.map.width, 3, 0);
+  OutNumberFixed(140, 12, v.map.length, 3, 0);
+  OutNumberFixed(260, 0, v.map.scale, 5, 2);
+  if (v.state.eraseMode) WriteModeFlag(400, 0, kEraseFlag, true);
+  if (v.state.paintMode) WriteModeFlag(400, 12, kPaintFlag, true);
+}
+
+void RewriteScale(const EditorVisit& v) {
+  FullScreenView();
+  OutNumberFixed(260, 0, v.map.scale, 5, 2);
+  WorkAreaView();
+}
+
+void Recentre(EditorVisit& v) {
+  CentreViewOn(v.state.cursorColumn, v.state.cursorRow, v.originX, v.originY);
+  DrawMap(v.originX, v.originY, v.map.root);
+}
+
+// The cursor, shown until a key comes, and the key read. Neither wait spins: the dotted
+// cursor blocks in ReadKey, which in the window sleeps on the event queue; the blinking one
+// tests for a key with KeyPressed and rests between two tests in Delay (in the window a
+// sleep on the event queue that still queues keys typed meanwhile, headless a step of the
+// virtual clock). Its outline is drawn again only when the blink changes, so the picture
+// changes, and is presented, four times a second rather than on every test. A key already
+// waiting ends either wait at once.
+
+void DrawCursorOutline(const EditorVisit& v, int colour) {
+  WorkAreaView();
+  SetColor(colour);
+  DrawCellOutline(v.originX, v.originY, v.state.cursorColumn, v.state.cursorRow);
+  SetColor(DrawColor);
+}
+
+EditorKey ReadEditorKey() {
+  const std::uint8_t key = ReadKey();
+  if (key != 0) return key;
+  return ExtendedKey(ReadKey());
+}
+
+bool KeyWaitingWithin(std::uint64_t milliseconds) {
+  const std::uint64_t end = ClockMilliseconds() + milliseconds;
+  for (;;) {
+    if (KeyPressed()) return true;
+    const std::uint64_t now = ClockMilliseconds();
+    if (now >= end) return false;
+    Delay(static_cast<int>(std::min<std::uint64_t>(kRestMilliseconds, end - now)));
+  }
+}
+
+EditorKey BlinkUntilKey(const EditorVisit& v) {
+  if (!KeyPressed()) {
+    for (bool on = false;; on = !on) {
+      DrawCursorOutline(v, on ? DrawColor : BackColor);
+      if (KeyWaitingWithin(kBlinkPhaseMilliseconds)) break;
+    }
+    DrawCursorOutline(v, DrawColor);
+  }
+  return ReadEditorKey();
+}
+
+// The dotted outline replaces the solid edges while the screen waits; the solid ones are
+// put back before the key acts.
+EditorKey DottedUntilKey(const EditorVisit& v) {
+  DrawCursorOutline(v, BackColor);
+  SetLineStyle(DottedLn, 0, NormWidth);
+  DrawCursorOutline(v, DrawColor);
+  const EditorKey key = ReadEditorKey();
+  SetLineStyle(SolidLn, 0, NormWidth);
+  DrawCursorOutline(v, BackColor);
+  DrawCursorOutline(v, DrawColor);
+  return key;
+}
+
+// The keys.
+
+void LeaveScreen(EditorVisit& v) { v.done = true; }
+void ShowHelp(EditorVisit&) { EditHelp(); }
+
+void FitToScreen(EditorVisit& v) {
+  FitMapToScreen(v.originX, v.originY, v.map.root);
+  RewriteScale(v);
+}
+
+void ChangeScale(EditorVisit& v) {
+  const double old = v.map.scale;
+  ScaleDialog(v.map);
+  v.statusDirty = true;
+  if (v.map.scale != old) Recentre(v);
+}
+
+template <void (*Dialog)(double, double, HexMap&)>
+void ChangeSize(EditorVisit& v) {
+  const int oldWidth = v.map.width, oldLength = v.map.length;
+  Dialog(v.originX, v.originY, v.map);
+  if (v.map.width != oldWidth || v.map.length != oldLength) {
+    SetCursor(v, {1, 1});
+    Recentre(v);
+    RewriteScale(v);
+  }
+  v.statusDirty = true;
+}
+
+void ToggleMode(bool& mode, int x, int y, const char* flag) {
+  Sound(kModeToneHertz);
+  mode = !mode;
+  FullScreenView();
+  WriteModeFlag(x, y, flag, mode);
+  Delay(1);
+  NoSound();
+}
+void TogglePaint(EditorVisit& v) { ToggleMode(v.state.paintMode, 400, 12, kPaintFlag); }
+void ToggleErase(EditorVisit& v) { ToggleMode(v.state.eraseMode, 400, 0, kEraseFlag); }
+
+void ChangeCursorType(EditorVisit& v) {
+  CursorTypeMenu();
+  v.statusDirty = true;
+}
+
+void ShowIconInfo(EditorVisit& v) { IconInfo(v.state.cursorColumn, v.state.cursorRow, v.map); }
+
+void InsertAtCursor(EditorVisit& v) {
+  if (CursorCellOccupied(v))
+    Beep();
+  else
+    ChooseAndPlaceIcon(v.originX, v.originY, v.state.cursorColumn, v.state.cursorRow, v.map,
+                       v.currentIcon);
+  // The chooser's empty-library message used the message area.
+  if (v.currentIcon == nullptr) v.statusDirty = true;
+}
+
+void EraseAtCursor(EditorVisit& v) {
+  if (CursorCellOccupied(v))
+    EraseCellIcon(v.originX, v.originY, v.state.cursorColumn, v.state.cursorRow, v.map);
+  else
+    Beep();
+}
+
+void PlaceCurrentIcon(EditorVisit& v) {
+  if (CursorCellOccupied(v))
+    Beep();
+  else if (v.currentIcon != nullptr)
+    PlaceIcon(v.originX, v.originY, v.state.cursorColumn, v.state.cursorRow, v.map, *v.currentIcon);
+}
+
+using CursorMove = CursorCell (*)(CursorCell, int width, int length);
+using KeyAction = void (*)(EditorVisit&);
+
+// A key either moves the cursor or acts; keys not listed do nothing.
+struct EditorKeyBinding {
+  EditorKey key;
+  CursorMove move;
+  KeyAction action;
+};
+
+// clang-format off
+constexpr EditorKeyBinding kEditorKeys[] = {
+  {kEsc,             nullptr,           LeaveScreen},
+  {ExtendedKey(59),  nullptr,           ShowHelp},          // F1
+  {ExtendedKey(60),  nullptr,           FitToScreen},       // F2
+  {ExtendedKey(61),  nullptr,           Recentre},          // F3
+  {ExtendedKey(62),  nullptr,           ChangeScale},       // F4
+  {ExtendedKey(63),  nullptr,           ChangeSize<WidthDialog>},   // F5
+  {ExtendedKey(64),  nullptr,           ChangeSize<LengthDialog>},  // F6
+  {ExtendedKey(65),  nullptr,           TogglePaint},       // F7
+  {ExtendedKey(66),  nullptr,           ToggleErase},       // F8
+  {ExtendedKey(67),  nullptr,           ChangeCursorType},  // F9
+  {ExtendedKey(68),  nullptr,           ShowIconInfo},      // F10
+  {ExtendedKey(82),  nullptr,           InsertAtCursor},        // Ins
+  {ExtendedKey(83),  nullptr,           EraseAtCursor},        // Del
+  {kEnter,           nullptr,           PlaceCurrentIcon},
+  {ExtendedKey(72),  CursorUp,          nullptr},
+  {ExtendedKey(80),  CursorDown,        nullptr},
+  {ExtendedKey(75),  CursorLeft,        nullptr},
+  {ExtendedKey(77),  CursorRight,       nullptr},
+  {ExtendedKey(71),  CursorUpLeft,      nullptr},           // Home
+  {ExtendedKey(73),  CursorUpRight,     nullptr},           // PgUp
+  {ExtendedKey(79),  CursorDownLeft,    nullptr},           // End
+  {ExtendedKey(81),  CursorDownRight,   nullptr},           // PgDn
+  {ExtendedKey(119), CursorTopLeft,     nullptr},           // Ctrl+Home
+  {ExtendedKey(117), CursorBottomLeft,  nullptr},           // Ctrl+End
+  {ExtendedKey(132), CursorTopRight,    nullptr},           // Ctrl+PgUp
+  {ExtendedKey(118), CursorBottomRight, nullptr},           // Ctrl+PgDn
+  {'C',              CursorCentre,      nullptr},
+  {'c',              CursorCentre,      nullptr},
+};
+// clang-format on
+
+const EditorKeyBinding* FindBinding(EditorKey key) {
+  for (const EditorKeyBinding& b : kEditorKeys)
+    if (b.key == key) return &b;
+  return nullptr;
+}
+
+void ActOnKey(EditorVisit& v, EditorKey key) {
+  const EditorKeyBinding* binding = FindBinding(key);
+  if (binding == nullptr) return;
+  if (binding->move != nullptr)
+    SetCursor(v, binding->move(Cursor(v), v.map.width, v.map.length));
+  else
+    binding->action(v);
+}
+
+// Paint and erase act on whatever cell the cursor is on after every key: erase first, so
+// that with both modes on every cell reached ends up holding the current icon.
+void PaintAndErase(EditorVisit& v) {
+  if (v.state.eraseMode && CursorCellOccupied(v))
+    EraseCellIcon(v.originX, v.originY, v.state.cursorColumn, v.state.cursorRow, v.map);
+  if (v.state.paintMode && !CursorCellOccupied(v) && v.currentIcon != nullptr)
+    PlaceIcon(v.originX, v.originY, v.state.cursorColumn, v.state.cursorRow, v.map, *v.currentIcon);
+}
+
+bool CursorNearEdge(const EditorVisit& v, int sx, int sy) {
+  const double marginX = kViewMargin * v.map.scale;
+  const double marginY = kViewMargin * v.map.scale * AspectRatio;
+  return sx < marginX || sx > WorkWidth - marginX || sy < marginY || sy > WorkHeight - marginY;
+}
+
+void EnterScreen(EditorVisit& v) {
+  v.currentIcon = Icons;
+  if (!v.map.editorStateSaved) {
+    v.state = EditorState{};
+    v.map.scale = 3.0;
+    v.map.redrawPending = true;
+  } else {
+    v.state = editorState;
+    v.originX = editorState.originX;
+    v.originY = editorState.originY;
+  }
+  if (v.map.redrawPending) Recentre(v);
+}
+
+void OnePass(EditorVisit& v) {
+  const int column = v.state.cursorColumn, row = v.state.cursorRow;
+  int sx = MapToScreenX(v.originX, CellCentreX(column));
+  int sy = MapToScreenY(v.originY, CellCentreY(column, row));
+  if (v.statusDirty) {
+    WriteStatus(v);
+    v.statusDirty = false;
+  }
+  FullScreenView();
+  OutNumberFixed(120, 0, column, 3, 0);
+  OutNumberFixed(170, 0, row, 3, 0);
+  WorkAreaView();
+  if (CursorNearEdge(v, sx, sy)) {
+    CentreViewOn(column, row, v.originX, v.originY);
+    DrawMap(v.originX, v.originY, v.map.root);
+  }
+  ActOnKey(v, cursorStyle == CursorStyle::Dotted ? DottedUntilKey(v) : BlinkUntilKey(v));
+  PaintAndErase(v);
+}
+
+void StoreStateOnLeaving(EditorVisit& v) {
+  v.state.originX = v.originX;
+  v.state.originY = v.originY;
+  editorState = v.state;
+  v.map.editorStateSaved = true;
+  v.map.redrawPending = false;
+}
+
+}  // namespace
+
+const EditorState& SavedEditorState() { return editorState; }
+
+CursorCell MoveCursor(CursorCell from, EditorKey key, int width, int length) {
+  const EditorKeyBinding* binding = FindBinding(key);
+  if (binding == nullptr || binding->move == nullptr) return from;
+  return binding->move(from, width, length);
+}
+
+void ChooseAndPlaceIcon(double originX, double originY, int column, int row, HexMap& map,
+                        IconDef*& currentIcon) {
+  // The chooser needs a cursor on an icon whenever the library holds one.
+  if (currentIcon == nullptr) currentIcon = Icons;
+  if (ChooseIcon(Icons, currentIcon) && currentIcon != nullptr)
+    PlaceIcon(originX, originY, column, row, map, *currentIcon);
+}
+
+void EditMap(double& originX, double& originY, HexMap& map) {
+  EditorVisit v{originX, originY, map, EditorState{}};
+  EnterScreen(v);
+  while (!v.done) OnePass(v);
+  StoreStateOnLeaving(v);
+}

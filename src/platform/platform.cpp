@@ -1,0 +1,236 @@
+#include "platform/platform.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "base/memory.h"
+#include "platform/backend.h"
+#include "platform/dos_services.h"
+#include "platform/graphics.h"
+#include "platform/headless_backend.h"
+#include "platform/key_script.h"
+#include "platform/png_writer.h"
+#include "platform/printer.h"
+#include "platform/text_font.h"
+#include "platform/text_screen.h"
+#if PLOTWYN_HAVE_WINDOW
+#include "platform/window_backend.h"
+#endif
+
+namespace {
+
+constexpr const char* kVersion = "Plotwyn 1.0";
+
+constexpr const char* kUsage =
+    "Usage: plotwyn [options] [B]\n"
+    "  --script FILE   run headless, reading keys from FILE\n"
+    "  --shots DIR     where --script writes screenshots and logs (default: .)\n"
+    "  --printer DEST  LPT1 destination: a file or device path, or |command\n"
+    "                  (default: LPT1.PRN)\n"
+    "  --heap BYTES    program heap budget in bytes\n"
+    "  --help          show this help\n"
+    "  --version       show the version\n"
+    "The parameter B starts with the black-and-white banner.\n"
+    "\n"
+    "   or: plotwyn export [options] MAP OUTPUT\n"
+    "Renders a map to PCX, PNG, SVG or PDF without the editor, a PDF at true scale as a\n"
+    "poster over several sheets; plotwyn export --help lists its options.\n";
+
+enum class Backends { None, Headless, Window };
+Backends started = Backends::None;
+std::string shotsFolder;
+
+bool ParseBytes(std::string_view text, std::size_t& bytes) {
+  if (text.empty()) return false;
+  bytes = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const std::size_t digit = static_cast<std::size_t>(c - '0');
+    if (bytes > (SIZE_MAX - digit) / 10) return false;
+    bytes = bytes * 10 + digit;
+  }
+  return true;
+}
+
+bool Bad(std::string& error, std::string message) {
+  error = std::move(message);
+  return false;
+}
+
+// The options, and the program's own parameters (after the program name); false with a
+// message for a bad option.
+bool ParseOptions(int argc, char** argv, PlatformOptions& options, bool& help, bool& version,
+                  bool& heapGiven, std::vector<const char*>& parameters, std::string& error) {
+  bool optionsEnd = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!optionsEnd && arg == "--") {
+      optionsEnd = true;
+      continue;
+    }
+    if (optionsEnd || arg.substr(0, 2) != "--") {
+      parameters.push_back(argv[i]);
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    const bool inlineValue = equals != std::string_view::npos;
+    if (name == "--help" || name == "--version") {
+      if (inlineValue) return Bad(error, std::string(name) + " takes no value");
+      (name == "--help" ? help : version) = true;
+      continue;
+    }
+    if (name != "--script" && name != "--shots" && name != "--printer" && name != "--heap")
+      return Bad(error, "unknown option " + std::string(arg));
+    if (!inlineValue && i + 1 >= argc) return Bad(error, std::string(name) + " needs a value");
+    const std::string value =
+        inlineValue ? std::string(arg.substr(equals + 1)) : std::string(argv[++i]);
+    if (value.empty()) return Bad(error, std::string(name) + " needs a value");
+    if (name == "--script") options.scriptPath = value;
+    if (name == "--shots") options.shotsDir = value;
+    if (name == "--printer") options.printer = value;
+    if (name == "--heap") {
+      if (!ParseBytes(value, options.heapBudget))
+        return Bad(error, "--heap needs a number of bytes, not " + value);
+      heapGiven = true;
+    }
+  }
+  return true;
+}
+
+// False with the reason when the script cannot be read. A directory opens as a stream that
+// reads as nothing and a device such as /dev/zero never ends, so only a regular file or a
+// pipe (a script written by another program as it runs) is read.
+bool ReadScript(const std::string& path, std::string& text, std::string& reason) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+    reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a file or a pipe";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (in) {
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    if (!in.bad()) return true;
+  }
+  reason = std::strerror(errno);
+  return false;
+}
+
+PlatformStart StartHeadless(const PlatformOptions& options) {
+  std::string text, reason;
+  if (!ReadScript(options.scriptPath, text, reason)) {
+    std::fprintf(stderr, "plotwyn: cannot read the key script %s: %s\n", options.scriptPath.c_str(),
+                 reason.c_str());
+    return PlatformStart::ExitError;
+  }
+  std::vector<ScriptItem> items;
+  ScriptError scriptError;
+  if (!ParseKeyScript(text, items, scriptError)) {
+    std::fprintf(stderr, "plotwyn: %s:%d: %s\n", options.scriptPath.c_str(), scriptError.line,
+                 scriptError.message.c_str());
+    return PlatformStart::ExitError;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(options.shotsDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "plotwyn: cannot create the shots folder %s: %s\n",
+                 options.shotsDir.c_str(), ec.message().c_str());
+    return PlatformStart::ExitError;
+  }
+  std::string error;
+  Backend* backend = StartHeadlessBackend(std::move(items), options.shotsDir, error);
+  if (backend == nullptr) {
+    std::fprintf(stderr, "plotwyn: %s\n", error.c_str());
+    return PlatformStart::ExitError;
+  }
+  SetBackend(backend);
+  started = Backends::Headless;
+  shotsFolder = options.shotsDir;
+  return PlatformStart::Run;
+}
+
+PlatformStart StartWindow() {
+#if PLOTWYN_HAVE_WINDOW
+  std::string error;
+  Backend* backend = StartWindowBackend(error);
+  if (backend != nullptr) {
+    SetBackend(backend);
+    started = Backends::Window;
+    return PlatformStart::Run;
+  }
+  std::fprintf(stderr,
+               "plotwyn: cannot open a window: %s\n(use --script FILE to run without one)\n",
+               error.c_str());
+#else
+  std::fprintf(stderr, "plotwyn: built without a window; use --script FILE\n");
+#endif
+  return PlatformStart::ExitError;
+}
+
+bool WriteText(const std::string& path) {
+  std::string text;
+  for (int row = 1; row <= kTextRows; ++row) {
+    std::string line;
+    for (int column = 1; column <= kTextColumns; ++column)
+      line += static_cast<char>(TextCellAt(column, row).character);
+    text += Cp437ToUtf8(line) + "\n";
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+PlatformStart StartPlatform(int argc, char** argv) {
+  PlatformOptions options;
+  bool help = false, version = false, heapGiven = false;
+  std::vector<const char*> parameters = {argc > 0 ? argv[0] : "plotwyn"};
+  std::string error;
+  if (!ParseOptions(argc, argv, options, help, version, heapGiven, parameters, error)) {
+    std::fprintf(stderr, "plotwyn: %s\n%s", error.c_str(), kUsage);
+    return PlatformStart::ExitError;
+  }
+  if (help || version) {
+    std::fputs(help ? kUsage : kVersion, stdout);
+    if (!help) std::fputs("\n", stdout);
+    return PlatformStart::ExitOk;
+  }
+  SetProgramArguments(static_cast<int>(parameters.size()), parameters.data());
+  if (heapGiven) SetHeapBudget(options.heapBudget);
+  SetPrinterDestination(options.printer);
+  return options.scriptPath.empty() ? StartWindow() : StartHeadless(options);
+}
+
+void StopPlatform() {
+  PrinterClose();
+  // A program that ended by itself leaves its last screen too, as one whose script ran out.
+  if (started == Backends::Headless) {
+    WriteScreenshot(shotsFolder + "/final.png", shotsFolder + "/final.txt");
+    StopHeadlessBackend();
+  }
+#if PLOTWYN_HAVE_WINDOW
+  if (started == Backends::Window) StopWindowBackend();
+#endif
+  started = Backends::None;
+  SetBackend(nullptr);
+}
+
+bool WriteScreenshot(const std::string& pngPath, const std::string& textPath) {
+  IndexedPicture picture;
+  CaptureScreen(picture);
+  bool ok = WritePngFile(picture, pngPath);
+  if (!GraphicsActive() && !textPath.empty()) ok = WriteText(textPath) && ok;
+  return ok;
+}

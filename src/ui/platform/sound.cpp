@@ -1,7 +1,0 @@
-#include "ui/platform/sound.h"
-
-#include "ui/platform/backend.h"
-
-void Sound(int hertz) { CurrentBackend().ToneOn(hertz); }
-void NoSound() { CurrentBackend().ToneOff(); }
-void Delay(int milliseconds) { CurrentBackend().Delay(milliseconds); }
