@@ -50,7 +50,10 @@ bool PictureFitsBand(const PictureGeometry& g) {
 int StripCount(const PictureGeometry& g) { return g.Y / kStripAdvance + 1; }
 
 double StripOriginY(const PictureGeometry& g, int strip) {
-  return g.Th - static_cast<double>(kStripAdvance) * strip / (g.Scale * g.Aspect);
+  // Divided by Scale, then by Aspect: the order of the one-strip step, so that strip 1
+  // starts on the same double as a step from the top. Dividing by the product instead can
+  // differ in the last bit, which moves a line that lands on half a pixel by one row.
+  return g.Th - static_cast<double>(kStripAdvance) * strip / g.Scale / g.Aspect;
 }
 
 int StripRowsWritten(const PictureGeometry& g, int strip) {

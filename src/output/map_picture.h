@@ -40,7 +40,8 @@ bool PictureFitsBand(const PictureGeometry& g);
 
 // Strips and their rows. StripCount is the number of strips that hold a picture row.
 int StripCount(const PictureGeometry& g);
-// The map-unit y that falls on band row 0 of strip K: Th - 99 x K / (Scale x Aspect).
+// The map-unit y that falls on band row 0 of strip K: Th - 99 x K / Scale / Aspect,
+// evaluated in that order.
 double StripOriginY(const PictureGeometry& g, int strip);
 // The rows of strip K that belong to the picture and are sent out: at most 99, and the
 // last strip only up to row Y.

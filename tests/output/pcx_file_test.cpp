@@ -116,6 +116,56 @@ TEST_F(PcxFileTest, OptionsAndSizesDecodeToTheReferencePicture) {
   }
 }
 
+// Where Aspect is not 1, strip k starts at Th - 99 k / Scale / Aspect, evaluated in that
+// order, so that the second strip starts on the very double the step-by-step loop reaches.
+// In these cases the product order, 99 k / (Scale x Aspect), lands a line on the other side
+// of half a pixel: EGA from row 126, Hercules 9 x 7 from row 101 and 7 x 9 from row 202.
+// Later strips are still numbered, not stepped; in these cases they agree to the pixel too.
+TEST_F(PcxFileTest, StripsWhereAspectIsNotOneStartWhereTheStepByStepLoopStartsThem) {
+  struct Case {
+    const char* what;
+    int width, length;
+    double scale, aspect;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"EGA, 10 x 10 at Scale 2.25",   10, 10, 2.25, 0.775},
+    {"Hercules, 9 x 7 at Scale 2.5",  9,  7, 2.5,  0.75},
+    {"Hercules, 7 x 9 at Scale 2.5",  7,  9, 2.5,  0.75},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Map.width = static_cast<std::int16_t>(c.width);
+    Map.length = static_cast<std::int16_t>(c.length);
+    PcxOptions options;
+    options.Scale = c.scale;
+    options.Aspect = c.aspect;
+    std::string file;
+    const ByteSink sink = [&file](const std::uint8_t* data, std::size_t size) {
+      file.append(reinterpret_cast<const char*>(data), size);
+      return true;
+    };
+    ASSERT_EQ(WritePcxPicture(Map, options, sink, {}).end, PcxEnd::Completed);
+    const PictureGeometry g = PcxPictureGeometry(c.width, c.length, c.scale, c.aspect);
+    const std::vector<Bytes> rows = DecodeRows(file, g.bytesPerRow);
+    const PictureRows stepByStep = StepByStepPicture(g, {true, true});
+    ASSERT_EQ(rows.size(), stepByStep.rows.size());
+    for (std::size_t y = 0; y < rows.size(); ++y)
+      ASSERT_EQ(rows[y], stepByStep.rows[y]) << "row " << y;
+
+    // The case tells the two orders apart: the product order draws another picture.
+    PictureRows productOrder;
+    for (int k = 0; 99 * k <= g.Y; ++k) {
+      const Bytes block = ReferenceStripAt(g, g.Th - 99.0 * k / (g.Scale * g.Aspect), {});
+      for (int r = 0; r < 99 && 99 * k + r <= g.Y; ++r)
+        productOrder.rows.emplace_back(block.begin() + r * g.bytesPerRow,
+                                       block.begin() + (r + 1) * g.bytesPerRow);
+    }
+    EXPECT_NE(productOrder.rows, stepByStep.rows);
+  }
+}
+
 TEST_F(PcxFileTest, ACancelledExportIsAValidPictureOfTheRowsWritten) {
   const std::string path = dir.file("CANCEL.PCX");
   WriteWholeFile(path, "an older picture");

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/numbers.h"
 #include "map/cell_icons.h"
 #include "map/cell_tree.h"
 #include "map/hex_grid.h"
@@ -28,12 +29,11 @@ struct PictureRows {
   std::vector<Bytes> rows;
 };
 
-inline Bytes ReferenceStrip(const PictureGeometry& g, int strip, PictureContent content) {
+// The strip whose band row 0 falls on the map y OriginY.
+inline Bytes ReferenceStripAt(const PictureGeometry& g, double originY, PictureContent content) {
   Bytes block(static_cast<std::size_t>(kStripRows) * g.bytesPerRow, 0);
   const ReferenceBand band{block.data(), 0, 0, g.X, kStripRows - 1, g.bytesPerRow};
   const OutputScaleGuard guard(Map, g.Scale, g.Aspect);
-  // Strip k starts 99 k picture rows down: its own origin, not the output's.
-  const double originY = g.Th - 99.0 * strip / (g.Scale * g.Aspect);
   const auto line = [&](int x1, int y1, int x2, int y2) {
     ReferenceLine(band, MapToScreenX(0, x1), MapToScreenY(originY, y1), MapToScreenX(0, x2),
                   MapToScreenY(originY, y2), 1);
@@ -51,6 +51,12 @@ inline Bytes ReferenceStrip(const PictureGeometry& g, int strip, PictureContent 
   return block;
 }
 
+// Strip k starts 99 k picture rows down, at Th - 99 k / Scale / Aspect: its own origin, not
+// the output's.
+inline Bytes ReferenceStrip(const PictureGeometry& g, int strip, PictureContent content) {
+  return ReferenceStripAt(g, g.Th - 99.0 * strip / g.Scale / g.Aspect, content);
+}
+
 // The whole picture: the rows that each strip sends.
 inline PictureRows ReferencePicture(const PictureGeometry& g, PictureContent content) {
   PictureRows picture;
@@ -58,6 +64,22 @@ inline PictureRows ReferencePicture(const PictureGeometry& g, PictureContent con
   for (int k = 0; 99 * k <= g.Y; ++k) {
     const Bytes block = ReferenceStrip(g, k, content);
     for (int r = 0; r < 99 && 99 * k + r <= g.Y; ++r) {
+      const auto start = block.begin() + static_cast<long>(r) * g.bytesPerRow;
+      picture.rows.emplace_back(start, start + g.bytesPerRow);
+    }
+  }
+  return picture;
+}
+
+// The picture as the written export loop makes it: the origin starts at Th and steps down by
+// 99 / Scale / Aspect after each strip, while it is above 0; a strip sends its rows r < 99
+// with r <= Round(originY x Aspect x Scale).
+inline PictureRows StepByStepPicture(const PictureGeometry& g, PictureContent content) {
+  PictureRows picture;
+  picture.bytesPerRow = g.bytesPerRow;
+  for (double originY = g.Th; originY > 0; originY = originY - 99 / g.Scale / g.Aspect) {
+    const Bytes block = ReferenceStripAt(g, originY, content);
+    for (int r = 0; r < 99 && r <= Round(originY * g.Aspect * g.Scale); ++r) {
       const auto start = block.begin() + static_cast<long>(r) * g.bytesPerRow;
       picture.rows.emplace_back(start, start + g.bytesPerRow);
     }
