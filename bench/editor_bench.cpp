@@ -54,8 +54,7 @@ void LoadExamples() {
   const std::string dir = PLOTWYN_SOURCE_DIR "/examples/";
   ClearIconLibrary(Icons);
   ReadIconFile(Icons, dir + "TERRAIN.ICO");
-  double x = 0, y = 0;
-  LoadMap(x, y, Map, dir + "SAMPLE.MAP");
+  LoadMap(Map, dir + "SAMPLE.MAP");
 }
 
 void BM_EditorCursorMove(benchmark::State& state, CursorStyle style) {
@@ -70,9 +69,8 @@ void BM_EditorCursorMove(benchmark::State& state, CursorStyle style) {
   LoadExamples();
   cursorStyle = style;
   // Start on (1, 2): Up and Down then stay well inside the view.
-  double originX = 0, originY = 0;
   PushExtendedKey(72);
-  EditMap(originX, originY, Map);
+  EditMap(Map);
   CloseGraph();
   SetBackend(nullptr);
   cursorStyle = CursorStyle::Blinking;

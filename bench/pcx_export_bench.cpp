@@ -82,7 +82,7 @@ void BM_PrintPage300Dpi(benchmark::State& state) {
     SetPrinterDestination(path);  // a fresh file for every page
     PushKey(13);
     PushKey(13);
-    PrintMap(Map, 0, 0);
+    PrintMap(Map);
   }
   SetPrinterDestination("LPT1.PRN");
   std::remove(path.c_str());

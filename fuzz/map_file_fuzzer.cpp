@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   WriteInput("input.map", data, size);
   HexMap map;
-  double originX = 0, originY = 0;
-  if (LoadMap(originX, originY, map, "input.map")) {
+  if (LoadMap(map, "input.map")) {
     if (map.width < kMinMapWidth || map.width > kMaxMapWidth) abort();
     if (map.length < kMinMapLength || map.length > kMaxMapLength) abort();
     if (map.root != nullptr) {
@@ -38,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Close(file);
       if (IOResult() != 0) abort();
       HexMap again;
-      if (!LoadMap(originX, originY, again, "again.map") || Shape(again.root) != shape) abort();
+      if (!LoadMap(again, "again.map") || Shape(again.root) != shape) abort();
       ClearMap(again.root);
     }
   } else if (map.root != nullptr) {

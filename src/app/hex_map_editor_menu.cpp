@@ -55,7 +55,7 @@ void NewMenu(HexMap& map) {
 
 }  // namespace
 
-void HexMapEditorMenu(HexMap& map, double& originX, double& originY) {
+void HexMapEditorMenu(HexMap& map) {
   FullScreenView();
   SetColor(DrawColor);
   SetBkColor(BackColor);
@@ -63,10 +63,10 @@ void HexMapEditorMenu(HexMap& map, double& originX, double& originY) {
   for (int item; (item = MenuBar(kHexMapEditorMenuSpec)) != 0;) {
     switch (item) {
       case kEdit:
-        EditMap(originX, originY, map);
+        EditMap(map);
         break;
       case kLoad:
-        LoadMapDialog(originX, originY, map);
+        LoadMapDialog(map);
         break;
       case kSave:
         SaveMenu(map);
@@ -75,7 +75,7 @@ void HexMapEditorMenu(HexMap& map, double& originX, double& originY) {
         NewMenu(map);
         break;
       case kPrint:
-        PrintMap(map, originX, originY);
+        PrintMap(map);
         break;
       default:
         break;

@@ -3,5 +3,4 @@
 
 #include "map/cell_tree.h"
 
-// The origin is the main menu's, kept across visits.
-void HexMapEditorMenu(HexMap& map, double& originX, double& originY);
+void HexMapEditorMenu(HexMap& map);

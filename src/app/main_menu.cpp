@@ -50,14 +50,12 @@ void ShowAboutWindow() {
 }
 
 void MainMenu() {
-  // The view origin survives from one visit of the map editor to the next.
-  double originX = 0.0, originY = 0.0;
   ReadIconFile(Icons, StartIconFile);
-  LoadMap(originX, originY, Map, StartMapFile);
+  LoadMap(Map, StartMapFile);
   for (bool done = false; !done;) {
     switch (MenuBar(kMainMenuSpec)) {
       case kHexmaps:
-        HexMapEditorMenu(Map, originX, originY);
+        HexMapEditorMenu(Map);
         break;
       case kIcons:
         IconEditorMenu(Icons, Map.redrawPending, Map.scale);

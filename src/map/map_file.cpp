@@ -160,16 +160,16 @@ void SaveMapDialog(HexMap& map) {
   }
 }
 
-void LoadMapDialog(double& originX, double& originY, HexMap& map) {
+void LoadMapDialog(HexMap& map) {
   if (!AskSaveChanges(map)) return;
   while (AskFileName(
       "Enter the filename to LOAD the hex map from. [Esc] to exit. [F1] for a directory.",
       CurrentMapFile)) {
-    if (LoadMap(originX, originY, map, CurrentMapFile)) return;
+    if (LoadMap(map, CurrentMapFile)) return;
   }
 }
 
-bool LoadMap(double& /*originX*/, double& /*originY*/, HexMap& map, std::string_view fileName) {
+bool LoadMap(HexMap& map, std::string_view fileName) {
   if (fileName.empty()) return false;
   map.editorStateSaved = false;
   map.redrawPending = true;

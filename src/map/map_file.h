@@ -29,11 +29,11 @@ bool AskSaveChanges(HexMap& map);
 // map's changed is false.
 void SaveMapDialog(HexMap& map);
 // Asks about unsaved changes, then for the file name, and loads.
-void LoadMapDialog(double& originX, double& originY, HexMap& map);
+void LoadMapDialog(HexMap& map);
 // Discards the map and reads the named file into it. False for an empty name (nothing else
 // happens then), and for any file that is not a readable map, after its message; the map
-// is then empty. The view origin is not used.
-bool LoadMap(double& originX, double& originY, HexMap& map, std::string_view fileName);
+// is then empty.
+bool LoadMap(HexMap& map, std::string_view fileName);
 
 // The same reading without the screen, for the batch export: discards the map and reads the
 // named file into it. False for a file that is not a readable map of a size in range, with

@@ -59,8 +59,6 @@ constexpr EditorKey kEsc = 27;
 
 // One visit of the screen: the lasting state and what lives only until Esc.
 struct EditorVisit {
-  double& originX;
-  double& originY;
   HexMap& map;
   EditorState state;
   IconDef* currentIcon = nullptr;
@@ -161,8 +159,8 @@ void RewriteScale(const EditorVisit& v) {
 }
 
 void Recentre(EditorVisit& v) {
-  CentreViewOn(v.state.cursorColumn, v.state.cursorRow, v.originX, v.originY);
-  DrawMap(v.originX, v.originY, v.map.root);
+  CentreViewOn(v.state.cursorColumn, v.state.cursorRow, v.state.originX, v.state.originY);
+  DrawMap(v.state.originX, v.state.originY, v.map.root);
 }
 
 // The cursor, shown until a key comes, and the key read. Neither wait spins: the dotted
@@ -176,7 +174,7 @@ void Recentre(EditorVisit& v) {
 void DrawCursorOutline(const EditorVisit& v, int colour) {
   WorkAreaView();
   SetColor(colour);
-  DrawCellOutline(v.originX, v.originY, v.state.cursorColumn, v.state.cursorRow);
+  DrawCellOutline(v.state.originX, v.state.originY, v.state.cursorColumn, v.state.cursorRow);
   SetColor(DrawColor);
 }
 
@@ -226,7 +224,7 @@ void LeaveScreen(EditorVisit& v) { v.done = true; }
 void ShowHelp(EditorVisit&) { EditHelp(); }
 
 void FitToScreen(EditorVisit& v) {
-  FitMapToScreen(v.originX, v.originY, v.map.root);
+  FitMapToScreen(v.state.originX, v.state.originY, v.map.root);
   RewriteScale(v);
 }
 
@@ -240,7 +238,7 @@ void ChangeScale(EditorVisit& v) {
 template <void (*Dialog)(double, double, HexMap&)>
 void ChangeSize(EditorVisit& v) {
   const int oldWidth = v.map.width, oldLength = v.map.length;
-  Dialog(v.originX, v.originY, v.map);
+  Dialog(v.state.originX, v.state.originY, v.map);
   if (v.map.width != oldWidth || v.map.length != oldLength) {
     SetCursor(v, {1, 1});
     Recentre(v);
@@ -271,15 +269,15 @@ void InsertAtCursor(EditorVisit& v) {
   if (CursorCellOccupied(v))
     Beep();
   else
-    ChooseAndPlaceIcon(v.originX, v.originY, v.state.cursorColumn, v.state.cursorRow, v.map,
-                       v.currentIcon);
+    ChooseAndPlaceIcon(v.state.originX, v.state.originY, v.state.cursorColumn, v.state.cursorRow,
+                       v.map, v.currentIcon);
   // The chooser's empty-library message used the message area.
   if (v.currentIcon == nullptr) v.statusDirty = true;
 }
 
 void EraseAtCursor(EditorVisit& v) {
   if (CursorCellOccupied(v))
-    EraseCellIcon(v.originX, v.originY, v.state.cursorColumn, v.state.cursorRow, v.map);
+    EraseCellIcon(v.state.originX, v.state.originY, v.state.cursorColumn, v.state.cursorRow, v.map);
   else
     Beep();
 }
@@ -288,7 +286,8 @@ void PlaceCurrentIcon(EditorVisit& v) {
   if (CursorCellOccupied(v))
     Beep();
   else if (v.currentIcon != nullptr)
-    PlaceIcon(v.originX, v.originY, v.state.cursorColumn, v.state.cursorRow, v.map, *v.currentIcon);
+    PlaceIcon(v.state.originX, v.state.originY, v.state.cursorColumn, v.state.cursorRow, v.map,
+              *v.currentIcon);
 }
 
 using CursorMove = CursorCell (*)(CursorCell, int width, int length);
@@ -353,9 +352,10 @@ void ActOnKey(EditorVisit& v, EditorKey key) {
 // that with both modes on every cell reached ends up holding the current icon.
 void PaintAndErase(EditorVisit& v) {
   if (v.state.eraseMode && CursorCellOccupied(v))
-    EraseCellIcon(v.originX, v.originY, v.state.cursorColumn, v.state.cursorRow, v.map);
+    EraseCellIcon(v.state.originX, v.state.originY, v.state.cursorColumn, v.state.cursorRow, v.map);
   if (v.state.paintMode && !CursorCellOccupied(v) && v.currentIcon != nullptr)
-    PlaceIcon(v.originX, v.originY, v.state.cursorColumn, v.state.cursorRow, v.map, *v.currentIcon);
+    PlaceIcon(v.state.originX, v.state.originY, v.state.cursorColumn, v.state.cursorRow, v.map,
+              *v.currentIcon);
 }
 
 bool CursorNearEdge(const EditorVisit& v, int sx, int sy) {
@@ -372,16 +372,14 @@ void EnterScreen(EditorVisit& v) {
     v.map.redrawPending = true;
   } else {
     v.state = editorState;
-    v.originX = editorState.originX;
-    v.originY = editorState.originY;
   }
   if (v.map.redrawPending) Recentre(v);
 }
 
 void OnePass(EditorVisit& v) {
   const int column = v.state.cursorColumn, row = v.state.cursorRow;
-  int sx = MapToScreenX(v.originX, CellCentreX(column));
-  int sy = MapToScreenY(v.originY, CellCentreY(column, row));
+  int sx = MapToScreenX(v.state.originX, CellCentreX(column));
+  int sy = MapToScreenY(v.state.originY, CellCentreY(column, row));
   if (v.statusDirty) {
     WriteStatus(v);
     v.statusDirty = false;
@@ -391,16 +389,14 @@ void OnePass(EditorVisit& v) {
   OutNumberFixed(170, 0, row, 3, 0);
   WorkAreaView();
   if (CursorNearEdge(v, sx, sy)) {
-    CentreViewOn(column, row, v.originX, v.originY);
-    DrawMap(v.originX, v.originY, v.map.root);
+    CentreViewOn(column, row, v.state.originX, v.state.originY);
+    DrawMap(v.state.originX, v.state.originY, v.map.root);
   }
   ActOnKey(v, cursorStyle == CursorStyle::Dotted ? DottedUntilKey(v) : BlinkUntilKey(v));
   PaintAndErase(v);
 }
 
 void StoreStateOnLeaving(EditorVisit& v) {
-  v.state.originX = v.originX;
-  v.state.originY = v.originY;
   editorState = v.state;
   v.map.editorStateSaved = true;
   v.map.redrawPending = false;
@@ -424,8 +420,8 @@ void ChooseAndPlaceIcon(double originX, double originY, int column, int row, Hex
     PlaceIcon(originX, originY, column, row, map, *currentIcon);
 }
 
-void EditMap(double& originX, double& originY, HexMap& map) {
-  EditorVisit v{originX, originY, map, EditorState{}};
+void EditMap(HexMap& map) {
+  EditorVisit v{map, EditorState{}};
   EnterScreen(v);
   while (!v.done) OnePass(v);
   StoreStateOnLeaving(v);

@@ -7,15 +7,17 @@
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
 
-// The caller owns the view origin; the screen reads and updates it.
-void EditMap(double& originX, double& originY, HexMap& map);
+void EditMap(HexMap& map);
 
 // What the screen keeps from one visit to the next while the map's editorStateSaved holds.
+// The view origin of the map on the screen lives here and nowhere else: the screen works on
+// it while it runs, and nothing outside the screen reads the map through it.
 struct EditorState {
   std::int16_t cursorColumn = 1;  // 1 .. 2 x width
   std::int16_t cursorRow = 1;     // 1 .. length
   bool paintMode = false;         // every cell the cursor reaches receives the current icon
   bool eraseMode = false;         // every cell the cursor reaches loses its icon
+  // The map point at the work area's top-left pixel.
   double originX = 0.0, originY = 0.0;
 };
 

@@ -141,7 +141,7 @@ std::string PclVerticalMotion(int dpi) { return Esc("&l") + FormatReal(48.0 / dp
 
 std::string PclHorizontalMotion(int dpi) { return Esc("&k") + FormatReal(120.0 / dpi, 0, 4) + "H"; }
 
-void PrintMap(HexMap& map, double /*originX*/, double /*originY*/) {
+void PrintMap(HexMap& map) {
   const int sel = ChooseResolution();
   if (sel == 0) return;
   const int grid = MenuBar(kGridMenu);

@@ -22,9 +22,8 @@ std::string PclResetAndResolution(int dpi);
 std::string PclVerticalMotion(int dpi);
 std::string PclHorizontalMotion(int dpi);
 
-// Asks for a resolution and whether to draw the grid, then prints the whole map. The view
-// origin is not used: printing sets its own origin per strip.
-void PrintMap(HexMap& map, double originX, double originY);
+// Asks for a resolution and whether to draw the grid, then prints the whole map.
+void PrintMap(HexMap& map);
 
 // The "Printer Error Message" window for Code (on the message lines when the window cannot
 // be opened): "(R)etry or (C)ancel?". True for cancel.

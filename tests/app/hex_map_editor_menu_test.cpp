@@ -45,7 +45,7 @@ class HexMapEditorMenuTest : public UiTest {
 
   void Run(const std::vector<int>& keys) {
     Keys(keys);
-    HexMapEditorMenu(map, originX, originY);
+    HexMapEditorMenu(map);
     EXPECT_TRUE(KeyQueueEmpty()) << "the menu returned before every key was read";
   }
 
@@ -64,11 +64,11 @@ class HexMapEditorMenuTest : public UiTest {
   }
 
   HexMap map;
-  double originX = 12.5, originY = -40;
   TempDir dir;
 };
 
 TEST_F(HexMapEditorMenuTest, EscReturnsWithTheMainMenuPlate) {
+  const EditorState before = SavedEditorState();
   Run({kEsc});
   ASSERT_FALSE(backend.texts.empty());
   const auto plate =
@@ -79,8 +79,8 @@ TEST_F(HexMapEditorMenuTest, EscReturnsWithTheMainMenuPlate) {
   EXPECT_EQ(plate->colour, BackColor);
   EXPECT_EQ(backend.texts.back().text, "Main Menu");
   EXPECT_EQ(backend.texts.back().y, ScreenMaxY - 12);
-  EXPECT_EQ(originX, 12.5);
-  EXPECT_EQ(originY, -40);
+  EXPECT_EQ(SavedEditorState().originX, before.originX);  // the view is the editor's, untouched
+  EXPECT_EQ(SavedEditorState().originY, before.originY);
 }
 
 TEST_F(HexMapEditorMenuTest, SaveOnAnEmptyMapSaysSoInsteadOfOfferingTheSaveMenu) {
@@ -156,7 +156,7 @@ TEST_F(HexMapEditorMenuTest, EditAfterNewStartsAtCellOneOneAtScaleThree) {
   ASSERT_TRUE(InsertCell({MakeCellKey(2, 2), "HILLS"}, edited.root));
   const int kUp = Ext(72), kPgUp = Ext(73);
   Keys({'E', kUp, kUp, kPgUp, kEsc, kEsc});
-  HexMapEditorMenu(edited, originX, originY);
+  HexMapEditorMenu(edited);
   ASSERT_TRUE(edited.editorStateSaved);
   EXPECT_EQ(SavedEditorState().cursorColumn, 2);
   EXPECT_EQ(SavedEditorState().cursorRow, 3);
@@ -164,7 +164,7 @@ TEST_F(HexMapEditorMenuTest, EditAfterNewStartsAtCellOneOneAtScaleThree) {
   edited.changed = false;
 
   Keys({'N', 'Y', 'E', kEsc, kEsc});
-  HexMapEditorMenu(edited, originX, originY);
+  HexMapEditorMenu(edited);
   EXPECT_TRUE(KeyQueueEmpty());
   EXPECT_EQ(edited.root, nullptr);
   EXPECT_EQ(SavedEditorState().cursorColumn, 1);

@@ -80,10 +80,9 @@ class MapFileTest : public FileDialogTest {
     map.redrawPending = false;
   }
 
-  bool Load(const std::string& path) { return LoadMap(originX, originY, map, path); }
+  bool Load(const std::string& path) { return LoadMap(map, path); }
 
   HexMap map;
-  double originX = 0, originY = 0;
 };
 
 struct ReaderCase {
@@ -367,7 +366,7 @@ TEST_F(MapFileTest, DialogsRefuseWhatIsNoFile) {
       },
       [&] {
         map.changed = false;
-        LoadMapDialog(originX, originY, map);
+        LoadMapDialog(map);
         EXPECT_EQ(Shape(map.root), "-");
       });
 }
@@ -441,7 +440,7 @@ TEST_F(MapFileTest, LoadDialog) {
     CurrentMapFile = c.file;
     Keys(c.keys);
     backend.texts.clear();
-    LoadMapDialog(originX, originY, map);
+    LoadMapDialog(map);
     EXPECT_TRUE(KeyQueueEmpty());
     EXPECT_EQ(Shape(map.root), c.shape);
     EXPECT_EQ(Count(Messages(), kLoadPrompt), c.prompts);
@@ -452,7 +451,7 @@ TEST_F(MapFileTest, LoadDialogAsksAboutChangesFirst) {
   MakeEditedMap();
   CurrentMapFile = "map_data/reader/example.map";
   Keys({kEsc});
-  LoadMapDialog(originX, originY, map);
+  LoadMapDialog(map);
   EXPECT_TRUE(KeyQueueEmpty());
   EXPECT_EQ(Shape(map.root), "300:OLD");
   EXPECT_FALSE(Shown(kLoadPrompt));

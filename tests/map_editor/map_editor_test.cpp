@@ -114,6 +114,7 @@ void PutCell(int column, int row, const char* name) {
 // is all these cases need: what they check is the map).
 class EditorScreen : public UiTest {
  protected:
+  // The view origin as the last visit left it.
   double originX = 0.0, originY = 0.0;
 
   void SetUp() override {
@@ -134,8 +135,10 @@ class EditorScreen : public UiTest {
   // One visit with these keys; the last is normally Esc.
   void Edit(const std::vector<int>& keys) {
     Keys(keys);
-    EditMap(originX, originY, Map);
+    EditMap(Map);
     EXPECT_TRUE(KeyQueueEmpty()) << "the screen ended before its keys were used";
+    originX = SavedEditorState().originX;
+    originY = SavedEditorState().originY;
   }
 
   // A pixel in the work area, far from the cursor, that only a redraw clears.

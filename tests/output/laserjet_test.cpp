@@ -83,8 +83,7 @@ class LaserJetTest : public FiveByFiveTest<UiTest> {
 
   void Print(const std::vector<int>& keys) {
     Keys(keys);
-    double originX = 0, originY = 0;
-    PrintMap(Map, originX, originY);
+    PrintMap(Map);
     PrinterClose();
     EXPECT_TRUE(KeyQueueEmpty()) << "printing returned before every key was read";
   }
