@@ -14,6 +14,7 @@
 #include "output/map_picture.h"
 #include "output/pcx_writer.h"
 #include "output/png_export.h"
+#include "output/tmx_export.h"
 #include "platform/batch_console.h"
 #include "ui/io_error.h"
 #include "ui/safe_save.h"
@@ -21,11 +22,12 @@
 const char kExportUsage[] =
     "Usage: plotwyn export [options] MAP OUTPUT\n"
     "Renders the map MAP to OUTPUT without the editor, in the format of OUTPUT's extension\n"
-    "(.pcx, .png, .svg, .pdf) unless --format says otherwise.\n"
+    "(.pcx, .png, .svg, .pdf, .tmx) unless --format says otherwise. A Tiled map (.tmx)\n"
+    "comes with its tileset beside it: OUTPUT.tsx and OUTPUT-icons.png.\n"
     "  --icons FILE          the icon library (default: the one named in a PLOTWY.CFG\n"
     "                        beside the map, if there is one)\n"
-    "  --format F            pcx, png, svg or pdf\n"
-    "  --scale S             pixels per map unit, 0 < S < 10 (pcx, png; default 3)\n"
+    "  --format F            pcx, png, svg, pdf or tmx\n"
+    "  --scale S             pixels per map unit, 0 < S < 10 (pcx, png, tmx; default 3)\n"
     "  --aspect A            vertical correction, 0 < A < 10 (default 1)\n"
     "  --no-grid             leave out the hexagon grid\n"
     "  --no-icons            leave out the placed icons\n"
@@ -58,7 +60,7 @@ struct Named {
 // clang-format off
 constexpr Named<ExportFormat> kFormats[] = {
   {"pcx", ExportFormat::Pcx}, {"png", ExportFormat::Png},
-  {"svg", ExportFormat::Svg}, {"pdf", ExportFormat::Pdf},
+  {"svg", ExportFormat::Svg}, {"pdf", ExportFormat::Pdf}, {"tmx", ExportFormat::Tmx},
 };
 constexpr Named<Paper> kPapers[] = {
   {"a4", Paper::A4}, {"letter", Paper::Letter}, {"a3", Paper::A3}, {"legal", Paper::Legal},
@@ -112,7 +114,7 @@ bool SetValueOption(std::string_view name, const std::string& value, ExportReque
   if (name == "--format") {
     given.format = true;
     if (FindNamed(kFormats, value, request.format)) return true;
-    error = "--format: unknown format " + value + " (pcx, png, svg or pdf)";
+    error = "--format: unknown format " + value + " (pcx, png, svg, pdf or tmx)";
     return false;
   }
   if (name == "--paper") {
@@ -164,7 +166,7 @@ bool ChooseFormat(ExportRequest& request, const GivenOptions& given, std::string
       FindNamed(kFormats, std::string_view(request.outputFile).substr(dot + 1), request.format))
     return true;
   error = request.outputFile +
-          ": cannot tell the format from the extension; use --format pcx|png|svg|pdf";
+          ": cannot tell the format from the extension; use --format pcx|png|svg|pdf|tmx";
   return false;
 }
 
@@ -243,6 +245,7 @@ VectorOptions VectorOptionsOf(const ExportRequest& request) {
 // Checks that need the map's size: the raster must fit the band, a poster a sane number
 // of sheets. Empty when fine.
 std::string CheckPictureSize(const ExportRequest& request, const HexMap& map) {
+  if (request.format == ExportFormat::Tmx) return {};  // Tiled draws the cells; tiles are small
   if (IsVectorFormat(request.format)) {
     const VectorLayout layout = LayOutVectorPicture(map.width, map.length, VectorOptionsOf(request),
                                                     request.format == ExportFormat::Pdf);
@@ -331,6 +334,19 @@ bool WriteOutput(const ExportRequest& request) {
                   : result.end == PngEnd::TooLarge ? "picture too large"
                                                    : "the PNG encoder failed";
       }
+      break;
+    }
+    case ExportFormat::Tmx: {
+      const TmxFileResult result =
+          WriteTmxFiles(Map, Icons, request.scale, request.aspect, request.outputFile);
+      code = result.ioError;
+      if (code == 0 && !result.written) {
+        code = -1;
+        problem = result.problem;
+      }
+      if (result.written && result.cellsOffTheMap > 0)
+        Report(request.mapFile, "warning: " + std::to_string(result.cellsOffTheMap) +
+                                    " cells lie off the map and are not in the Tiled layer");
       break;
     }
     case ExportFormat::Svg:

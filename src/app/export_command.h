@@ -9,7 +9,7 @@
 
 #include "output/vector_export.h"
 
-enum class ExportFormat { Pcx, Png, Svg, Pdf };
+enum class ExportFormat { Pcx, Png, Svg, Pdf, Tmx };
 
 struct ExportRequest {
   std::string mapFile;

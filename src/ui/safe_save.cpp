@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "ui/io_error.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr int kFileNotFound = 2;
+constexpr char kGroupBackup[] = ".$$~";
 
 // The temporary file of the save under way, if any. A run that ends in the middle of a save
 // (a headless script that runs out while an export asks whether to cancel) must not leave
@@ -87,6 +89,47 @@ bool CommitSafeSave(SafeSave& save) {
   }
   SetPendingTemporary("");
   return true;
+}
+
+bool CommitSafeSaveGroup(SafeSave* const* saves, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (PeekIOResult() == 0) Flush(saves[i]->file);
+    if (PeekIOResult() == 0) Close(saves[i]->file);
+    if (PeekIOResult() != 0) return false;
+  }
+  // The old targets are moved aside first, so that a failure half way can put them back.
+  std::vector<bool> existed(count, false);
+  std::size_t renamed = 0;
+  for (; renamed < count; ++renamed) {
+    const SafeSave& save = *saves[renamed];
+    existed[renamed] = FileExists(save.target);
+    if (existed[renamed]) RenameFile(save.target, save.target + kGroupBackup);
+    if (PeekIOResult() != 0) break;
+    RenameFile(save.temporary, save.target);
+    if (PeekIOResult() != 0) {
+      const int code = IOResult();
+      if (existed[renamed]) RenameFile(save.target + kGroupBackup, save.target);
+      IOResult();
+      SetIOResult(code);
+      break;
+    }
+  }
+  const bool complete = renamed == count;
+  const int code = IOResult();
+  for (std::size_t i = 0; i < renamed; ++i) {
+    const std::string& target = saves[i]->target;
+    if (complete) {
+      if (existed[i]) EraseFile(target + kGroupBackup);
+    } else if (existed[i]) {
+      RenameFile(target + kGroupBackup, target);
+    } else {
+      EraseFile(target);
+    }
+    IOResult();
+  }
+  SetIOResult(code);
+  if (complete) SetPendingTemporary("");
+  return complete;
 }
 
 void AbandonSafeSave(SafeSave& save) {

@@ -34,6 +34,12 @@ bool BeginSafeSave(SafeSave& save, std::string_view target);
 // of the first failure pending; the temporary file is then gone and the target untouched.
 // A code already pending when it is called (a failed write) counts as that first failure.
 bool CommitSafeSave(SafeSave& save);
+// CommitSafeSave for files that belong together: every temporary file is flushed and closed
+// first, and only when all are complete are they renamed over their targets, in order. When
+// a rename fails, the targets already replaced get their old files back (a target that did
+// not exist is removed), so that either all the new files are there or none. False with the
+// code of the first failure pending; the caller then abandons every save of the group.
+bool CommitSafeSaveGroup(SafeSave* const* saves, std::size_t count);
 // Closes and erases the temporary file. The code pending before the call stays pending, so
 // that the caller can still show it.
 void AbandonSafeSave(SafeSave& save);

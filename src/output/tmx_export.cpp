@@ -1,0 +1,320 @@
+#include "output/tmx_export.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdint>
+
+#include "base/memory.h"
+#include "base/numbers.h"
+#include "map/cell_icons.h"
+#include "map/hex_grid.h"
+#include "output/raster_band.h"
+#include "ui/safe_save.h"
+
+namespace {
+
+constexpr int kMostBorderUnits = 100;  // map units a tile reaches beyond its cell at most
+
+// Whole-pixel multiples that Tiled needs: at least Step, and a multiple of it.
+int RoundUpTo(int value, int step) { return std::max(step, (value + step / 2) / step * step); }
+
+std::string XmlEscaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        // XML 1.0 holds no control characters but tab, line feed and carriage return; a
+        // name with one is written with a question mark in its place.
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+          out += '?';
+        else
+          out += c;
+    }
+  }
+  return out;
+}
+
+std::string BaseName(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+bool EndsWithTmx(std::string_view name) {
+  if (name.size() < 4) return false;
+  std::string end(name.substr(name.size() - 4));
+  for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return end == ".tmx";
+}
+
+// The tile that a cell's name has in the tileset, counted from 1 (0 is an empty cell).
+int TileNumber(const std::vector<IconName>& tiles, const IconName& name) {
+  const auto at = std::lower_bound(
+      tiles.begin(), tiles.end(), name,
+      [](const IconName& a, const IconName& b) { return CompareIconNames(a, b) < 0; });
+  return at != tiles.end() && *at == name ? static_cast<int>(at - tiles.begin()) + 1 : 0;
+}
+
+// One tile drawn into a band of its own and copied into the image at (left, top).
+bool DrawTile(const TmxGeometry& g, const IconDef* icon, TmxImage& image, int left, int top) {
+  const int width = g.imageTileWidth(), height = g.imageTileHeight();
+  const auto bytesPerRow = static_cast<std::uint16_t>((width + 7) / 8);
+  const std::size_t size = static_cast<std::size_t>(bytesPerRow) * static_cast<std::size_t>(height);
+  auto* block = static_cast<std::uint8_t*>(HeapAlloc(size));
+  if (block == nullptr) return false;
+  std::fill(block, block + size, std::uint8_t{0});
+  SetRasterBand(block, 0, 0, static_cast<std::int16_t>(width - 1),
+                static_cast<std::int16_t>(height - 1), bytesPerRow);
+  // The cell's centre lies on whole pixels, (tileWidth / 2, tileHeight / 2) from the cell's
+  // corner, so an offset rounds here as it does about any cell of the picture.
+  const int centreX = g.borderX + g.tileWidth / 2, centreY = g.borderY + g.tileHeight / 2;
+  const auto px = [&](int dx) { return centreX + Round(dx * g.scale); };
+  const auto py = [&](int dy) { return centreY + Round(-dy * g.aspect * g.scale); };
+  const auto clamp16 = [](int v) {
+    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
+  };
+  if (icon == nullptr) {
+    DrawRasterLine(clamp16(centreX), clamp16(centreY), clamp16(centreX), clamp16(centreY), 1);
+  } else {
+    DecodedIcon decoded;
+    DecodeIconStrokes(*icon, decoded);
+    for (const IconStroke& s : decoded.strokes)
+      DrawRasterLine(clamp16(px(s.x1)), clamp16(py(s.y1)), clamp16(px(s.x2)), clamp16(py(s.y2)), 1);
+  }
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t byte = block[static_cast<std::size_t>(y) * bytesPerRow + x / 8];
+      if ((byte >> (7 - x % 8) & 1) == 0) continue;
+      const std::size_t at =
+          2 * (static_cast<std::size_t>(top + y) * static_cast<std::size_t>(image.width) +
+               static_cast<std::size_t>(left + x));
+      image.pixels[at] = 0;        // black
+      image.pixels[at + 1] = 255;  // opaque
+    }
+  HeapFree(block);
+  return true;
+}
+
+struct PngBytes {
+  std::string bytes;
+};
+
+void AppendPng(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<PngBytes*>(png_get_io_ptr(png))
+      ->bytes.append(reinterpret_cast<const char*>(data), length);
+}
+void FlushNothing(png_structp) {}
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// Holds no object with a destructor: libpng leaves it by longjmp when it gives up.
+bool EncodeImage(png_structp png, png_infop info, const TmxImage& image) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_GRAY_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < image.height; ++y)
+    png_write_row(png, image.pixels.data() +
+                           2 * static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width));
+  png_write_end(png, info);
+  return true;
+}
+
+bool EncodePng(const TmxImage& image, std::string& bytes) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  PngBytes out;
+  bool done = false;
+  if (info != nullptr) {
+    png_set_write_fn(png, &out, AppendPng, FlushNothing);
+    done = EncodeImage(png, info, image);
+  }
+  png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+  bytes = std::move(out.bytes);
+  return done;
+}
+
+}  // namespace
+
+TmxGeometry TmxGeometryFor(double scale, double aspect, const std::vector<const IconDef*>& icons) {
+  TmxGeometry g;
+  g.tileWidth = RoundUpTo(Round(20 * scale), 4);
+  g.scale = g.tileWidth / 20.0;
+  g.tileHeight = RoundUpTo(Round(20 * g.scale * aspect), 2);
+  g.aspect = g.tileHeight / (20 * g.scale);
+  // The reach of the strokes beyond the hexagon's 10 units, in whole steps of 10 units so
+  // that the border is whole pixels both ways.
+  int reach = 0;
+  for (const IconDef* icon : icons) {
+    if (icon == nullptr) continue;
+    DecodedIcon decoded;
+    DecodeIconStrokes(*icon, decoded);
+    reach = std::max({reach, -decoded.lowX, decoded.highX, -decoded.lowY, decoded.highY});
+  }
+  // A stroke on the hexagon's edge lies on the pixel after the cell's last one.
+  const int units = std::min((std::max(reach - 9, 0) + 9) / 10 * 10, kMostBorderUnits);
+  g.borderX = units * g.tileWidth / 20;
+  g.borderY = units * g.tileHeight / 20;
+  return g;
+}
+
+TmxFileNames TmxNamesFor(std::string_view output) {
+  const std::string_view stem = EndsWithTmx(output) ? output.substr(0, output.size() - 4) : output;
+  return {std::string(output), std::string(stem) + ".tsx", std::string(stem) + "-icons.png"};
+}
+
+std::vector<IconName> TmxTileNames(const HexMap& map) {
+  std::vector<IconName> names;
+  ForEachCellPreOrder(map.root, [&](const MapCell& cell) { names.push_back(cell.iconName); });
+  const auto less = [](const IconName& a, const IconName& b) { return CompareIconNames(a, b) < 0; };
+  std::sort(names.begin(), names.end(), less);
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+std::string TmxMapDocument(const HexMap& map, const TmxGeometry& g,
+                           const std::vector<IconName>& tiles, std::string_view tilesetFile) {
+  const int columns = 2 * map.width, rows = map.length;
+  std::vector<int> layer(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+  // The first cell of a key in the walk wins, as the map's lookup finds it.
+  ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
+    const int column = KeyColumn(cell.key), row = KeyRow(cell.key);
+    if (column < 1 || column > columns || row < 1 || row > rows) return;
+    int& slot = layer[static_cast<std::size_t>(rows - row) * static_cast<std::size_t>(columns) +
+                      static_cast<std::size_t>(column - 1)];
+    if (slot == 0) slot = TileNumber(tiles, cell.iconName);
+  });
+  std::string out;
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<map version=\"1.8\" orientation=\"hexagonal\" renderorder=\"right-down\" width=\"" +
+         std::to_string(columns) + "\" height=\"" + std::to_string(rows) + "\" tilewidth=\"" +
+         std::to_string(g.tileWidth) + "\" tileheight=\"" + std::to_string(g.tileHeight) +
+         "\" infinite=\"0\" hexsidelength=\"" + std::to_string(g.tileWidth / 2) +
+         "\" staggeraxis=\"x\" staggerindex=\"even\" nextlayerid=\"2\" nextobjectid=\"1\">\n";
+  out += " <tileset firstgid=\"1\" source=\"" + XmlEscaped(tilesetFile) + "\"/>\n";
+  out += " <layer id=\"1\" name=\"icons\" width=\"" + std::to_string(columns) + "\" height=\"" +
+         std::to_string(rows) + "\">\n  <data encoding=\"csv\">\n";
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      out +=
+          std::to_string(layer[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                               static_cast<std::size_t>(column)]);
+      if (row + 1 < rows || column + 1 < columns) out += ',';
+    }
+    out += '\n';
+  }
+  out += "</data>\n </layer>\n</map>\n";
+  return out;
+}
+
+std::string TmxTilesetDocument(const TmxGeometry& g, const std::vector<IconName>& tiles,
+                               std::string_view imageFile, std::string_view name) {
+  const int count = static_cast<int>(tiles.size());
+  const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(count))));
+  const int rows = std::max(1, (count + columns - 1) / columns);
+  std::string out;
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<tileset version=\"1.8\" name=\"" + XmlEscaped(name) + "\" tilewidth=\"" +
+         std::to_string(g.imageTileWidth()) + "\" tileheight=\"" +
+         std::to_string(g.imageTileHeight()) + "\" tilecount=\"" + std::to_string(count) +
+         "\" columns=\"" + std::to_string(columns) + "\">\n";
+  // Tiles are drawn from their cell's bottom-left corner up and to the right; the offset
+  // puts the border around the cell.
+  out += " <tileoffset x=\"" + std::to_string(-g.borderX) + "\" y=\"" + std::to_string(g.borderY) +
+         "\"/>\n";
+  out += " <image source=\"" + XmlEscaped(imageFile) + "\" width=\"" +
+         std::to_string(columns * g.imageTileWidth()) + "\" height=\"" +
+         std::to_string(rows * g.imageTileHeight()) + "\"/>\n";
+  for (int id = 0; id < count; ++id) {
+    const std::string icon = XmlEscaped(tiles[static_cast<std::size_t>(id)].view());
+    // "type" is what Tiled 1.8 reads as the tile's class, "class" what later versions read.
+    out += " <tile id=\"" + std::to_string(id) + "\" type=\"" + icon + "\" class=\"" + icon +
+           "\">\n  <properties>\n   <property name=\"icon\" value=\"" + icon +
+           "\"/>\n  </properties>\n </tile>\n";
+  }
+  out += "</tileset>\n";
+  return out;
+}
+
+TmxImage DrawTmxTiles(const TmxGeometry& g, const std::vector<IconName>& tiles,
+                      IconLibrary library) {
+  TmxImage image;
+  const int count = static_cast<int>(tiles.size());
+  image.columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(count))));
+  const int rows = std::max(1, (count + image.columns - 1) / image.columns);
+  image.width = image.columns * g.imageTileWidth();
+  image.height = rows * g.imageTileHeight();
+  image.pixels.assign(
+      2 * static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
+  for (int i = 0; i < count; ++i) {
+    const IconDef* icon = FindIcon(library, tiles[static_cast<std::size_t>(i)]);
+    if (icon != nullptr && !(icon->Name == tiles[static_cast<std::size_t>(i)])) icon = nullptr;
+    if (!DrawTile(g, icon, image, (i % image.columns) * g.imageTileWidth(),
+                  (i / image.columns) * g.imageTileHeight())) {
+      image.pixels.clear();
+      return image;
+    }
+  }
+  return image;
+}
+
+TmxFileResult WriteTmxFiles(const HexMap& map, IconLibrary library, double scale, double aspect,
+                            std::string_view output) {
+  TmxFileResult result;
+  const TmxFileNames names = TmxNamesFor(output);
+  const std::vector<IconName> tiles = TmxTileNames(map);
+  std::vector<const IconDef*> icons;
+  for (const IconName& name : tiles) icons.push_back(FindIcon(library, name));
+  const TmxGeometry g = TmxGeometryFor(scale, aspect, icons);
+  const TmxImage image = DrawTmxTiles(g, tiles, library);
+  std::string png;
+  if (image.pixels.empty() || !EncodePng(image, png)) {
+    result.problem = "not enough memory";
+    return result;
+  }
+  const std::string imageName = BaseName(names.image);
+  std::string tilesetName = imageName.substr(0, imageName.size() - 4);
+  const std::string documents[3] = {png, TmxTilesetDocument(g, tiles, imageName, tilesetName),
+                                    TmxMapDocument(map, g, tiles, BaseName(names.tileset))};
+  const std::string* targets[3] = {&names.image, &names.tileset, &names.map};
+  ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
+    const int column = KeyColumn(cell.key), row = KeyRow(cell.key);
+    if (column < 1 || column > 2 * map.width || row < 1 || row > map.length)
+      ++result.cellsOffTheMap;
+  });
+  SafeSave saves[3];
+  std::vector<SafeSave*> begun;
+  bool ok = true;
+  for (int i = 0; i < 3 && ok; ++i) {
+    ok = BeginSafeSave(saves[i], *targets[i]);
+    if (!ok) break;
+    begun.push_back(&saves[i]);
+    WriteBytes(saves[i].file, documents[i].data(), documents[i].size());
+    ok = PeekIOResult() == 0;
+  }
+  if (ok) ok = CommitSafeSaveGroup(begun.data(), begun.size());
+  if (!ok) {
+    for (SafeSave* save : begun) AbandonSafeSave(*save);
+    result.ioError = IOResult();
+    return result;
+  }
+  result.written = true;
+  return result;
+}
