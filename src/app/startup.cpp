@@ -1,12 +1,16 @@
 #include "app/startup.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "app/main_menu.h"
 #include "app/program_window.h"
 #include "base/dos_files.h"
 #include "base/memory.h"
+#include "icons/icon_file.h"
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
 #include "map/map_file.h"
@@ -117,6 +121,59 @@ void SetGraphicsChoice(char choice) {
   GraphDriver = Detect;
 }
 
+enum class FileKind { Map, Icons, Unknown };
+
+FileKind KindByFirstLine(const std::string& name) {
+  DosFile file;
+  OpenRead(file, name);
+  std::string line;
+  ReadLine(file, line);
+  Close(file);
+  if (IOResult() != 0) return FileKind::Unknown;
+  if (line == kMapFileHeader) return FileKind::Map;
+  return line == kIconFileHeader ? FileKind::Icons : FileKind::Unknown;
+}
+
+bool NamedLikeIconFile(std::string_view name) {
+  if (name.size() < 4) return false;
+  std::string end(name.substr(name.size() - 4));
+  for (char& c : end) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return end == ".ICO";
+}
+
+// The files named after the banner's B take the place of the start-up files of PLOTWY.CFG:
+// the first map file and the first icon file, known by their first lines, whatever their
+// names. Then a file whose first line tells nothing (it cannot be read, or is neither)
+// takes a place left free by its name, an icon file for .ICO and a map file otherwise, so
+// that its load says what is wrong with it. A file that finds no place is named on
+// standard error, since the screen has nowhere to say it.
+void TakeCommandLineFiles() {
+  bool mapTaken = false, iconsTaken = false;
+  std::vector<std::string> unknown;
+  auto take = [&](bool icons, const std::string& name) {
+    bool& taken = icons ? iconsTaken : mapTaken;
+    if (taken) return false;
+    taken = true;
+    (icons ? StartIconFile : StartMapFile) = name;
+    (icons ? CurrentIconFile : CurrentMapFile) = name;
+    return true;
+  };
+  auto refuse = [](const std::string& name) {
+    std::fprintf(stderr, "plotwyn: %s not loaded: one map file and one icon file are loaded\n",
+                 name.c_str());
+  };
+  for (int i = ParamStr(1) == "B" ? 2 : 1; i <= ParamCount(); ++i) {
+    const std::string name = ParamStr(i);
+    const FileKind kind = KindByFirstLine(name);
+    if (kind == FileKind::Unknown)
+      unknown.push_back(name);
+    else if (!take(kind == FileKind::Icons, name))
+      refuse(name);
+  }
+  for (const std::string& name : unknown)
+    if (!take(NamedLikeIconFile(name), name)) refuse(name);
+}
+
 bool RegisterLinkedDrivers() {
   for (int driver : {CGADriver, EGAVGADriver, HercDriver, ATTDriver, PC3270Driver})
     if (RegisterBGIdriver(driver) < 0) return false;
@@ -134,6 +191,7 @@ void ReadConfiguration() {
   StartIconFile.clear();
   StartMapFile.clear();
   SetGraphicsChoice(ReadConfigurationFile());
+  TakeCommandLineFiles();
 }
 
 bool StartGraphics() {

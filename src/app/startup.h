@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <string>
 
-// The icon library and map files named in PLOTWY.CFG, loaded when the main menu starts.
+// The icon library and map files named in PLOTWY.CFG or on the command line, loaded when
+// the main menu starts.
 extern std::string StartIconFile;
 extern std::string StartMapFile;
 
 void RunProgram();
-// Shows the banner, reads PLOTWY.CFG and sets GraphDriver, GraphMode and the file names.
+// Shows the banner, reads PLOTWY.CFG and sets GraphDriver, GraphMode and the file names;
+// a map or icon file named on the command line replaces the one PLOTWY.CFG names.
 void ReadConfiguration();
 // True when graphics run and the frame is drawn (the title window has been shown).
 bool StartGraphics();

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::string_view kHeader = "ICONVER1.0";
+constexpr std::string_view kHeader = kIconFileHeader;
 constexpr std::string_view kIconWord = "ICON";
 constexpr std::string_view kEndIconWord = "ENDICON";
 constexpr std::size_t kHeaderLineLength = 255;

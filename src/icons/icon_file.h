@@ -13,6 +13,9 @@
 
 #include "icons/icon_library.h"
 
+// The first line of every icon file.
+inline constexpr std::string_view kIconFileHeader = "ICONVER1.0";
+
 // Writes the whole library to the named file, after asking "File exists! Overwrite(Y)?"
 // when it exists. True when the file was written completely. An empty name fails silently.
 bool WriteIconFile(IconLibrary library, std::string_view name);

@@ -18,7 +18,7 @@ std::string CurrentMapFile;
 
 namespace {
 
-constexpr std::string_view kMagic = "HEXMAPVER1.0";
+constexpr std::string_view kMagic = kMapFileHeader;
 constexpr std::size_t kMagicLineLength = 255;
 constexpr std::size_t kNameLineLength = 8;
 

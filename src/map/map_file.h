@@ -11,6 +11,9 @@
 #include "base/dos_files.h"
 #include "map/cell_tree.h"
 
+// The first line of every map file.
+inline constexpr std::string_view kMapFileHeader = "HEXMAPVER1.0";
+
 // The name offered by the map save and load dialogs; the one the user entered last.
 extern std::string CurrentMapFile;
 

@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <getopt.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -30,15 +31,17 @@ namespace {
 constexpr const char* kVersion = "Plotwyn 1.0";
 
 constexpr const char* kUsage =
-    "Usage: plotwyn [options] [B]\n"
+    "Usage: plotwyn [options] [B] [FILE ...]\n"
     "  --script FILE   run headless, reading keys from FILE\n"
     "  --shots DIR     where --script writes screenshots and logs (default: .)\n"
     "  --printer DEST  LPT1 destination: a file or device path, or |command\n"
     "                  (default: LPT1.PRN)\n"
     "  --heap BYTES    program heap budget in bytes\n"
-    "  --help          show this help\n"
-    "  --version       show the version\n"
-    "The parameter B starts with the black-and-white banner.\n"
+    "  -h, --help      show this help\n"
+    "  -V, --version   show the version\n"
+    "The parameter B starts with the black-and-white banner. A map file and an icon file\n"
+    "named after it (told apart by their first lines) are loaded at start in place of the\n"
+    "files that PLOTWY.CFG names.\n"
     "\n"
     "   or: plotwyn export [options] MAP OUTPUT\n"
     "Renders a map to PCX, PNG, SVG or PDF without the editor, a PDF at true scale as a\n"
@@ -65,44 +68,55 @@ bool Bad(std::string& error, std::string message) {
   return false;
 }
 
+// The long options that take a value have no letter; their codes lie above any character.
+enum OptionCode { kScript = 256, kShots, kPrinter, kHeap };
+
+// clang-format off
+constexpr option kOptions[] = {
+  {"script",  required_argument, nullptr, kScript},
+  {"shots",   required_argument, nullptr, kShots},
+  {"printer", required_argument, nullptr, kPrinter},
+  {"heap",    required_argument, nullptr, kHeap},
+  {"help",    no_argument,       nullptr, 'h'},
+  {"version", no_argument,       nullptr, 'V'},
+  {nullptr,   0,                 nullptr, 0},
+};
+// clang-format on
+
 // The options, and the program's own parameters (after the program name); false with a
-// message for a bad option.
+// message for a bad option. Options and parameters may come in any order; after "--"
+// everything is a parameter. getopt_long itself reports an unknown option, a missing
+// value or a value given to an option that takes none, under the name "plotwyn".
 bool ParseOptions(int argc, char** argv, PlatformOptions& options, bool& help, bool& version,
                   bool& heapGiven, std::vector<const char*>& parameters, std::string& error) {
-  bool optionsEnd = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (!optionsEnd && arg == "--") {
-      optionsEnd = true;
+  char programName[] = "plotwyn";
+  std::vector<char*> args = {programName};
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  args.push_back(nullptr);
+  const int count = static_cast<int>(args.size()) - 1;
+  optind = 0;  // 0, not 1: glibc starts its scan afresh, as every call must
+  opterr = 1;
+  for (;;) {
+    const int code = getopt_long(count, args.data(), "hV", kOptions, nullptr);
+    if (code == -1) break;
+    if (code == '?') return Bad(error, "");
+    if (code == 'h' || code == 'V') {
+      (code == 'h' ? help : version) = true;
       continue;
     }
-    if (optionsEnd || arg.substr(0, 2) != "--") {
-      parameters.push_back(argv[i]);
-      continue;
-    }
-    const std::size_t equals = arg.find('=');
-    const std::string_view name = arg.substr(0, equals);
-    const bool inlineValue = equals != std::string_view::npos;
-    if (name == "--help" || name == "--version") {
-      if (inlineValue) return Bad(error, std::string(name) + " takes no value");
-      (name == "--help" ? help : version) = true;
-      continue;
-    }
-    if (name != "--script" && name != "--shots" && name != "--printer" && name != "--heap")
-      return Bad(error, "unknown option " + std::string(arg));
-    if (!inlineValue && i + 1 >= argc) return Bad(error, std::string(name) + " needs a value");
-    const std::string value =
-        inlineValue ? std::string(arg.substr(equals + 1)) : std::string(argv[++i]);
-    if (value.empty()) return Bad(error, std::string(name) + " needs a value");
-    if (name == "--script") options.scriptPath = value;
-    if (name == "--shots") options.shotsDir = value;
-    if (name == "--printer") options.printer = value;
-    if (name == "--heap") {
+    const std::string value = optarg;
+    const std::string name = std::string("--") + kOptions[code - kScript].name;
+    if (value.empty()) return Bad(error, name + " needs a value");
+    if (code == kScript) options.scriptPath = value;
+    if (code == kShots) options.shotsDir = value;
+    if (code == kPrinter) options.printer = value;
+    if (code == kHeap) {
       if (!ParseBytes(value, options.heapBudget))
         return Bad(error, "--heap needs a number of bytes, not " + value);
       heapGiven = true;
     }
   }
+  for (int i = optind; i < count; ++i) parameters.push_back(args[i]);
   return true;
 }
 
@@ -199,7 +213,8 @@ PlatformStart StartPlatform(int argc, char** argv) {
   std::vector<const char*> parameters = {argc > 0 ? argv[0] : "plotwyn"};
   std::string error;
   if (!ParseOptions(argc, argv, options, help, version, heapGiven, parameters, error)) {
-    std::fprintf(stderr, "plotwyn: %s\n%s", error.c_str(), kUsage);
+    if (!error.empty()) std::fprintf(stderr, "plotwyn: %s\n", error.c_str());
+    std::fputs(kUsage, stderr);
     return PlatformStart::ExitError;
   }
   if (help || version) {

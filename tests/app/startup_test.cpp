@@ -75,13 +75,15 @@ TEST(Startup, ShutdownClearsTheTextScreen) {
 }
 
 TEST(Startup, BlackBackgroundOnlyForUpperCaseB) {
+  // Any other parameter is a file to load, here a missing one: its error takes a key too.
   struct Case {
     std::string parameter;
     std::uint32_t inside;
+    std::string keys;
   };
-  for (const Case& c : {Case{"B", 0x000000u}, Case{"b", 0x0000AAu}}) {
+  for (const Case& c : {Case{"B", 0x000000u, "SPACE SPACE"}, Case{"b", 0x0000AAu, "SPACE*3"}}) {
     TempDir dir;
-    ASSERT_EQ(RunPlotwyn(dir.path(), "@shot banner SPACE SPACE \"q\"", {c.parameter}), 0);
+    ASSERT_EQ(RunPlotwyn(dir.path(), "@shot banner " + c.keys + " \"q\"", {c.parameter}), 0);
     RgbImage banner;
     ASSERT_TRUE(LoadPng(dir.file("banner.png"), banner));
     EXPECT_EQ(banner.at((50 - 1) * 8 + 4, (12 - 1) * 16 + 8), c.inside) << c.parameter;

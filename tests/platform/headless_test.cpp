@@ -313,19 +313,41 @@ class PlatformStartTest : public ::testing::Test {
 };
 
 TEST_F(PlatformStartTest, HelpAndVersionEndAtOnce) {
-  EXPECT_EQ(Run({"--help"}), PlatformStart::ExitOk);
-  EXPECT_NE(out.find("--script FILE"), std::string::npos);
-  EXPECT_EQ(Run({"--version"}), PlatformStart::ExitOk);
-  EXPECT_EQ(out, "Plotwyn 1.0\n");
+  for (const char* help : {"--help", "-h"}) {
+    EXPECT_EQ(Run({"B", help, "MAP.MAP"}), PlatformStart::ExitOk) << help;
+    EXPECT_EQ(out.rfind("Usage: plotwyn", 0), 0u) << help;
+    EXPECT_NE(out.find("--script FILE"), std::string::npos) << help;
+  }
+  for (const char* version : {"--version", "-V"}) {
+    EXPECT_EQ(Run({version}), PlatformStart::ExitOk) << version;
+    EXPECT_EQ(out, "Plotwyn 1.0\n") << version;
+  }
 }
 
+// One line naming the problem, then the usage; nothing on standard output.
 TEST_F(PlatformStartTest, BadOptionsGiveAMessageAndTheUsage) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--bogus"}, {"--script"}, {"--heap", "12k"}, {"--heap="}, {"--help=yes"}, {"B", "--shots"},
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
   };
-  for (const auto& args : bad) {
-    EXPECT_EQ(Run(args), PlatformStart::ExitError) << args[0];
-    EXPECT_NE(err.find("Usage: plotwyn"), std::string::npos) << args[0];
+  const Case cases[] = {
+      {{"--bogus"}, "plotwyn: unrecognized option '--bogus'"},
+      {{"-x"}, "plotwyn: invalid option -- 'x'"},
+      {{"--he"}, "plotwyn: option '--he' is ambiguous"},  // --help or --heap
+      {{"--script"}, "plotwyn: option '--script' requires an argument"},
+      {{"--heap", "12k"}, "plotwyn: --heap needs a number of bytes, not 12k"},
+      {{"--heap="}, "plotwyn: --heap needs a value"},
+      {{"--help=yes"}, "plotwyn: option '--help' doesn't allow an argument"},
+      {{"B", "--shots"}, "plotwyn: option '--shots' requires an argument"},
+      {{"MAP.MAP", "-hx"}, "plotwyn: invalid option -- 'x'"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), PlatformStart::ExitError) << c.args[0];
+    const std::size_t lineEnd = err.find('\n');
+    ASSERT_NE(lineEnd, std::string::npos) << c.args[0];
+    EXPECT_EQ(err.substr(0, lineEnd).substr(0, c.message.size()), c.message);
+    EXPECT_EQ(err.substr(lineEnd + 1).rfind("Usage: plotwyn", 0), 0u) << err;
+    EXPECT_EQ(out, "");
   }
 }
 
@@ -382,11 +404,14 @@ TEST_F(PlatformStartTest, OptionsAreTakenAndTheRestIsLeftToTheProgram) {
   const std::string script = dir.file("keys.script");
   WriteWholeFile(script, "ENTER");
   const std::string shots = dir.file("new/shots");
-  ASSERT_EQ(Run({"--script=" + script, "B", "--shots", shots, "--heap", "12345", "--printer=|cat"}),
+  ASSERT_EQ(Run({"--script=" + script, "B", "--shots", shots, "--heap", "12345", "MAP.MAP",
+                 "--printer=|cat", "-"}),
             PlatformStart::Run)
       << err;
-  EXPECT_EQ(ParamCount(), 1);
+  EXPECT_EQ(ParamCount(), 3);
   EXPECT_EQ(ParamStr(1), "B");
+  EXPECT_EQ(ParamStr(2), "MAP.MAP");
+  EXPECT_EQ(ParamStr(3), "-");
   EXPECT_EQ(HeapBudget(), 12345u);
   EXPECT_EQ(PrinterDestination(), "|cat");
   EXPECT_TRUE(PathExists(shots + "/sound.log")) << "the shots folder is made when missing";
@@ -399,10 +424,13 @@ TEST_F(PlatformStartTest, OptionsAreTakenAndTheRestIsLeftToTheProgram) {
 TEST_F(PlatformStartTest, AfterADoubleDashEverythingIsAParameter) {
   const std::string script = dir.file("keys.script");
   WriteWholeFile(script, "");
-  ASSERT_EQ(Run({"--script", script, "--shots", dir.path(), "--", "--help"}), PlatformStart::Run)
+  ASSERT_EQ(Run({"--script", script, "B", "--shots", dir.path(), "--", "--help", "-x"}),
+            PlatformStart::Run)
       << err;
-  EXPECT_EQ(ParamCount(), 1);
-  EXPECT_EQ(ParamStr(1), "--help");
+  EXPECT_EQ(ParamCount(), 3);
+  EXPECT_EQ(ParamStr(1), "B");
+  EXPECT_EQ(ParamStr(2), "--help");
+  EXPECT_EQ(ParamStr(3), "-x");
 }
 
 }  // namespace
