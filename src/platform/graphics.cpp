@@ -280,23 +280,10 @@ const Ratio& TextScale() { return kTextScale[g.textSize - 1]; }
 // Draws the strokes of one glyph with its origin (top line, left edge) at (ox, oy).
 void DrawGlyph(const SmallGlyph& glyph, long long ox, long long oy, const Rect& clip) {
   const Ratio& r = TextScale();
-  const char* s = glyph.strokes;
-  long long px = 0, py = 0;
-  bool inPolyline = false;
-  while (s[0] != '\0' && s[1] != '\0') {
-    const long long x = ox + Scale(s[0] - '0', r);
-    const long long y = oy + Scale(s[1] - '0' + kSmallFontCapTop, r);
-    const char next = s[2];
-    const bool joined = next == '-';
-    if (inPolyline)
-      RasterLine(px, py, x, y, kSolidPattern, g.colour, clip);
-    else if (!joined)
-      RasterLine(x, y, x, y, kSolidPattern, g.colour, clip);
-    px = x;
-    py = y;
-    inPolyline = joined;
-    s += next == '\0' ? 2 : 3;
-  }
+  ForEachGlyphSegment(glyph, [&](int x1, int y1, int x2, int y2) {
+    RasterLine(ox + Scale(x1, r), oy + Scale(y1 + kSmallFontCapTop, r), ox + Scale(x2, r),
+               oy + Scale(y2 + kSmallFontCapTop, r), kSolidPattern, g.colour, clip);
+  });
 }
 
 int JustifyDX(int width) {

@@ -23,3 +23,25 @@ struct SmallGlyph {
 
 // The glyph of a character, or null when the font has none (outside 32..126).
 const SmallGlyph* SmallFontGlyph(unsigned char c);
+
+// Calls Visit(x1, y1, x2, y2) for each segment of the glyph's polylines, in design-grid units
+// (capitals on rows 0..6), in the order they are written; a polyline of one point is a
+// segment from the point to itself.
+template <typename Visit>
+void ForEachGlyphSegment(const SmallGlyph& glyph, Visit&& visit) {
+  const char* s = glyph.strokes;
+  int px = 0, py = 0;
+  bool inPolyline = false;
+  while (s[0] != '\0' && s[1] != '\0') {
+    const int x = s[0] - '0', y = s[1] - '0';
+    const bool joined = s[2] == '-';
+    if (inPolyline)
+      visit(px, py, x, y);
+    else if (!joined)
+      visit(x, y, x, y);
+    px = x;
+    py = y;
+    inPolyline = joined;
+    s += s[2] == '\0' ? 2 : 3;
+  }
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Hex numbers: each cell's column and row printed small inside the top of its hexagon, as
+// on printed boards, so that a player can name a cell. The label is the column and the row
+// as the editing screen shows them, each in two digits (0312: column 3, row 12), or in three
+// where the map's largest column or row needs three.
+
+#include <string>
+
+// The label of cell (Column, Row) on a map Width x Length (2 x Width columns).
+std::string HexNumberLabel(int column, int row, int width, int length);
+
+// Where a label goes, in map units: centred on CentreX, the top of its capitals at Top (y
+// grows upwards), each design unit of the small font Unit map units, so that a digit is
+// 6 x Unit tall. It sits just under the hexagon's top edge and is at most 10 map units
+// wide, clear of the middle of the cell, where icons draw.
+struct HexNumberPlace {
+  double centreX = 0, top = 0, unit = 0;
+};
+HexNumberPlace PlaceHexNumber(int column, int row, const std::string& label);
+
+// The width of a label in design units of the small font.
+int HexNumberDesignWidth(const std::string& label);
+
+// Calls Visit(x1, y1, x2, y2) for each stroke of the label in the small font, in map units.
+template <typename Visit>
+void ForEachHexNumberStroke(const std::string& label, const HexNumberPlace& place, Visit&& visit);
+
+// The labels of every cell drawn into the current raster band in ink, for a band whose row
+// 0 lies at map y OriginY and column 0 at map x 0, at Scale pixels per map unit and Aspect.
+void DrawHexNumbersIntoBand(int width, int length, double originY, double scale, double aspect);
+
+#include "platform/small_font.h"
+
+template <typename Visit>
+void ForEachHexNumberStroke(const std::string& label, const HexNumberPlace& place, Visit&& visit) {
+  double left = place.centreX - HexNumberDesignWidth(label) * place.unit / 2;
+  for (const char c : label) {
+    const SmallGlyph* glyph = SmallFontGlyph(static_cast<unsigned char>(c));
+    if (glyph == nullptr) continue;
+    ForEachGlyphSegment(*glyph, [&](int x1, int y1, int x2, int y2) {
+      visit(left + x1 * place.unit, place.top - y1 * place.unit, left + x2 * place.unit,
+            place.top - y2 * place.unit);
+    });
+    left += glyph->advance * place.unit;
+  }
+}
