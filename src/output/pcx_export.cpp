@@ -62,8 +62,9 @@ std::string FormatReal(double x) {
   }
   std::string s;
   if (e > 0) {
-    s = sign + digit + decimals + std::string(30, '0');
-    s.insert(static_cast<std::size_t>(e) + 2, ".");
+    const std::string digits = digit + decimals + std::string(30, '0');
+    const std::size_t point = static_cast<std::size_t>(e) + 1;
+    s = sign + digits.substr(0, point) + "." + digits.substr(point);
   } else if (e < 0) {
     s = sign + "0." + std::string(static_cast<std::size_t>(-e - 1), '0') + digit + decimals;
   } else {

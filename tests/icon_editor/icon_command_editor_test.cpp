@@ -673,12 +673,12 @@ TEST_F(CommandEditorMemoryTest, F4AndF3WithoutMemoryLeaveTheListAndRowAsTheyWere
   MakeIcon({"D1,0", "D2,0"});
   // The line input gives its images back before the key acts; then one byte too few.
   const auto tight = [&](int key) {
-    return [this, key] {
+    return [key] {
       LeaveSpare(sizeof(IconCommand) - 1, LineInputImages());
       Keys({key});
     };
   };
-  const auto dismiss = [this] {
+  const auto dismiss = [] {
     SetHeapBudget(kDefaultHeapBudget);
     Keys({kSpace});  // the memory message
   };

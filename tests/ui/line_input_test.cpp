@@ -185,7 +185,7 @@ TEST_F(LineInputTest, LongTextScrollsSoThatTheCursorIsInView) {
 }
 
 TEST_F(LineInputTest, ShortTextInALongFieldLooksAsInAShortOne) {
-  const auto run = [this](int length) {
+  const auto run = [](int length) {
     std::string text = "OLD.MAP";
     Keys({kRight, 'x', kDel, kEnd, kBackspace, kEnter});
     LineInput(0, 12, 50, length, text, "ESC");
