@@ -243,12 +243,15 @@ VectorOptions VectorOptionsOf(const ExportRequest& request) {
 }
 
 // Checks that need the map's size: the raster must fit the band, a poster a sane number
-// of sheets. Empty when fine.
+// of sheets, a vector picture a sane size. Empty when fine.
 std::string CheckPictureSize(const ExportRequest& request, const HexMap& map) {
   if (request.format == ExportFormat::Tmx) return {};  // Tiled draws the cells; tiles are small
   if (IsVectorFormat(request.format)) {
     const VectorLayout layout = LayOutVectorPicture(map.width, map.length, VectorOptionsOf(request),
                                                     request.format == ExportFormat::Pdf);
+    // The size first: past it the sheets are no longer counted to the last one.
+    if (const std::string problem = VectorLayoutProblem(layout); !problem.empty())
+      return problem + "; choose a smaller --hex-size or an --aspect nearer 1";
     const long sheets = static_cast<long>(layout.columns) * layout.rows;
     if (sheets > kMaxSheets)
       return "the poster would need " + std::to_string(sheets) + " sheets (at most " +
@@ -257,8 +260,8 @@ std::string CheckPictureSize(const ExportRequest& request, const HexMap& map) {
   }
   const PictureGeometry g =
       PcxPictureGeometry(map.width, map.length, request.scale, request.aspect);
-  // The PCX header holds the last row in 16 bits.
-  if (!PictureFitsBand(g) || (request.format == ExportFormat::Pcx && g.Y > 0xFFFF))
+  const bool fits = request.format == ExportFormat::Pcx ? PcxPictureFits(g) : PictureFitsBand(g);
+  if (!fits)
     return "the picture of " + std::to_string(g.X + 1) + " x " + std::to_string(g.Y + 1) +
            " pixels is too large; choose a smaller --scale or --aspect";
   return {};
@@ -266,11 +269,12 @@ std::string CheckPictureSize(const ExportRequest& request, const HexMap& map) {
 
 // The icon file to read: --icons, else the one named in a PLOTWY.CFG beside the map;
 // Origin says where a configured one was named and Configuration is that PLOTWY.CFG (it
-// was read, so it is an input too). Empty when there is none or no icon is drawn.
+// was read, so it is an input too). Empty when there is none or no icon is drawn: then no
+// icon file is read at all, not even one that --icons names.
 std::string ChooseIconFile(const ExportRequest& request, std::string& origin,
                            std::string& configuration) {
-  if (!request.iconFile.empty()) return request.iconFile;
   if (!request.icons) return {};
+  if (!request.iconFile.empty()) return request.iconFile;
   const std::string iconFile = ConfiguredIconFile(request.mapFile, configuration);
   if (!iconFile.empty()) origin = " (named in " + configuration + ")";
   return iconFile;

@@ -28,6 +28,10 @@ bool SinkWrite(PcxOutputBuffer& buffer, const ByteSink& sink, const std::uint8_t
 
 }  // namespace
 
+bool PcxPictureFits(const PictureGeometry& g) {
+  return PictureFitsBand(g) && g.X <= kPcxLargestCoordinate && g.Y <= kPcxLargestCoordinate;
+}
+
 PcxHeader MakePcxHeader(int xMin, int yMin, int xMax, int yMax, int bytesPerRow) {
   PcxHeader header{};
   header[0] = 0x0A;  // manufacturer
@@ -87,7 +91,7 @@ PcxRunResult WritePcxPicture(HexMap& map, const PcxOptions& options, const ByteS
   PcxRunResult result;
   const PictureGeometry g =
       PcxPictureGeometry(map.width, map.length, options.Scale, options.Aspect);
-  if (!PictureFitsBand(g)) {
+  if (!PcxPictureFits(g)) {
     result.end = PcxEnd::TooLarge;
     return result;
   }

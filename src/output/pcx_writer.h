@@ -41,6 +41,14 @@ inline constexpr std::size_t kPcxHeaderSize = 128;
 inline constexpr std::size_t kPcxOutputBufferSize = 1024;
 inline constexpr std::size_t kPcxYmaxOffset = 10;  // where a cancelled export puts its last row
 
+// Widely used readers take Xmax and Ymax as signed 16-bit numbers: a picture whose last
+// column or row lies beyond this is refused as too large for the format.
+inline constexpr int kPcxLargestCoordinate = 32767;
+
+// True when the picture fits the band and its last column and row fit the header as
+// readers read it.
+bool PcxPictureFits(const PictureGeometry& g);
+
 using PcxHeader = std::array<std::uint8_t, kPcxHeaderSize>;
 
 // The header of a picture Xmin..Xmax by Ymin..Ymax with BytesPerRow bytes per line: version 0,
@@ -72,7 +80,8 @@ enum class PcxEnd {
   Cancelled,    // the strip callback asked to stop; the rows so far went out
   WriteFailed,  // the sink refused a write
   NoBlock,      // the strip's pixel block could not be had (after the heap's hook): no row
-  TooLarge,     // the picture does not fit the band or the header's fields: nothing written
+  TooLarge,     // the picture does not fit the band or the header (PcxPictureFits): nothing
+                // written
 };
 
 struct PcxRunResult {

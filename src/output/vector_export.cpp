@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,10 @@ constexpr double kLabelCapHeightMm = 2.5;
 // Lines go to cairo in paths of at most this many: its memory grows faster than a path's
 // length (a path of every grid segment of the largest map took 22 MB, in paths of 1000 13).
 constexpr int kSegmentsPerPath = 1000;
+// Where the printable area is at least 20 mm and the overlap at most half of it (the limits
+// of plotwyn export), a step is at least 10 mm: a picture within kMaxVectorSideMm needs at
+// most 1000 sheets along a side.
+constexpr double kMostSheetsAlong = 32768;
 
 // clang-format off
 // Millimetres, portrait.
@@ -45,10 +50,12 @@ constexpr PaperSize kPaperSizes[] = {
 
 // Sheets needed along one side: one when the picture fits, else enough steps of the
 // printable size less the overlap. A hair of slack keeps an exact fit to the sheets it
-// needs despite rounding.
+// needs despite rounding. The count stops at kMostSheetsAlong, so that a picture far past
+// kMaxVectorSideMm (which is refused) still gives a count that an int holds, squared.
 int SheetsAlong(double picture, double printable, double step) {
   if (picture <= printable + 1e-9) return 1;
-  return 1 + static_cast<int>(std::ceil((picture - printable) / step - 1e-9));
+  const double steps = std::ceil((picture - printable) / step - 1e-9);
+  return 1 + static_cast<int>(std::min(steps, kMostSheetsAlong - 1.0));
 }
 
 // The sheet of the layout, portrait or turned.
@@ -322,12 +329,28 @@ VectorLayout LayOutVectorPicture(int width, int length, const VectorOptions& opt
   return layout;
 }
 
+std::string VectorLayoutProblem(const VectorLayout& layout) {
+  const double longest =
+      std::max({layout.pictureWidth, layout.pictureHeight, layout.pageWidth, layout.pageHeight});
+  if (longest <= kMaxVectorSideMm) return {};
+  const auto mm = [](double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, value < 1e12 ? "%.0f" : "%.3g", value);
+    return std::string(text);
+  };
+  return "the picture of " + mm(layout.pictureWidth) + " x " + mm(layout.pictureHeight) +
+         " mm is larger than " + mm(kMaxVectorSideMm / 1000) + " m on a side";
+}
+
 double GridLineWidthMm(double hexHeightMm) { return std::clamp(hexHeightMm / 50, 0.1, 0.35); }
 double IconLineWidthMm(double hexHeightMm) { return GridLineWidthMm(hexHeightMm) * 1.4; }
 
 bool WriteVectorPicture(const HexMap& map, const VectorOptions& options, bool pdf,
                         const ByteSink& sink, const PageProgress& progress, std::string& problem) {
   const VectorLayout layout = LayOutVectorPicture(map.width, map.length, options, pdf);
+  // Cairo asserts, and so ends the program, on coordinates it cannot hold: refuse first.
+  problem = VectorLayoutProblem(layout);
+  if (!problem.empty()) return false;
   const double mm = pdf ? kPointsPerMm : 1.0;
   StreamState state{&sink};
   cairo_surface_t* surface =
@@ -344,8 +367,10 @@ bool WriteVectorPicture(const HexMap& map, const VectorOptions& options, bool pd
   const double hexHeightMm = layout.unitY * kCellHeightUnits;
   const int total = layout.columns * layout.rows;
   int done = 0;
-  for (int row = 0; row < layout.rows && !state.failed; ++row) {
-    for (int column = 0; column < layout.columns && !state.failed; ++column) {
+  // A context in error ignores what follows; its status is the first error, checked below.
+  const auto drawing = [&] { return !state.failed && cairo_status(cr) == CAIRO_STATUS_SUCCESS; };
+  for (int row = 0; row < layout.rows && drawing(); ++row) {
+    for (int column = 0; column < layout.columns && drawing(); ++column) {
       PagePlacement page;
       page.unitX = layout.unitX * mm;
       page.unitY = layout.unitY * mm;
@@ -372,9 +397,10 @@ bool WriteVectorPicture(const HexMap& map, const VectorOptions& options, bool pd
       if (progress) progress(done, total);
     }
   }
+  cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);
-  const cairo_status_t status = cairo_surface_status(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
   if (state.failed) {
     problem = "write error";

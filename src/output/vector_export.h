@@ -54,6 +54,15 @@ struct VectorLayout {
 // into sheets: at a true scale its page is the picture plus the margins.
 VectorLayout LayOutVectorPicture(int width, int length, const VectorOptions& options, bool pdf);
 
+// The longest side a picture may have, in millimetres. Far beyond any print or screen, and
+// far inside the coordinates cairo can hold (a few kilometres in an SVG's millimetres).
+inline constexpr double kMaxVectorSideMm = 10000;
+
+// Empty when the layout's picture and page are at most kMaxVectorSideMm on a side; else
+// why not, in a phrase such as "the picture of 45500000 x 210 mm is larger than 10 m on a
+// side".
+std::string VectorLayoutProblem(const VectorLayout& layout);
+
 // Line widths in millimetres that read well in print for a hexagon Height mm tall.
 double GridLineWidthMm(double hexHeightMm);
 double IconLineWidthMm(double hexHeightMm);
@@ -62,7 +71,8 @@ double IconLineWidthMm(double hexHeightMm);
 using PageProgress = std::function<void(int done, int total)>;
 
 // The SVG or PDF of the map (with the library's icons) to Sink. False when the sink
-// refused a write or cairo failed; Problem then says why.
+// refused a write, when the layout is refused (VectorLayoutProblem; nothing is drawn then)
+// or cairo reported an error; Problem then says why.
 bool WriteVectorPicture(const HexMap& map, const VectorOptions& options, bool pdf,
                         const ByteSink& sink, const PageProgress& progress, std::string& problem);
 

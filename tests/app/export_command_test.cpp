@@ -168,11 +168,17 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
       {{"maps/A.MAP", "out.png"},
        1,
        p + "maps/GONE.ICO (named in maps/PLOTWY.CFG): File not found (error 2)"},
-      // 1505 x 2010 map units at 50 mm a unit on A4: 1 + ceil((75250 - 190) / 180) = 418
-      // columns by 1 + ceil((100500 - 277) / 267) = 377 rows (turned: 282 x 559).
+      // 1505 x 2010 map units at 50 mm a unit: 75 x 100 m.
       {{"--hex-size", "1000", "big.map", "out.pdf"},
        1,
-       p + "big.map: the poster would need 157586 sheets (at most 10000); choose a smaller "
+       p + "big.map: the picture of 75250 x 100500 mm is larger than 10 m on a side; choose a "
+           "smaller --hex-size or an --aspect nearer 1"},
+      // At 4.5 mm a unit, 6772.5 x 9045 mm, on A4 turned with 95 mm margins: printable 107 x
+      // 20 mm in steps of 97 x 10, 1 + ceil(6665.5 / 97) = 70 columns by 1 + ceil(9025 / 10)
+      // = 904 rows (upright: 677 x 94).
+      {{"--hex-size", "90", "--margin", "95", "big.map", "out.pdf"},
+       1,
+       p + "big.map: the poster would need 63280 sheets (at most 10000); choose a smaller "
            "--hex-size"},
       // Round(1505 x 9.99) = 15035, Round(2010 x 9.99 x 9.99) = 200598: past the 16-bit
       // last row of the PCX header.
@@ -181,6 +187,43 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
        p + "big.map: the picture of 15036 x 200599 pixels is too large; choose a smaller "
            "--scale or --aspect"},
       {{"SAMPLE.MAP", "nowhere/out.png"}, 1, p + "nowhere/out.png: Path not found (error 3)"},
+      // Readers take the header's Xmax and Ymax as signed: Round(410 x 9.99 x 9.99) = 40918
+      // is past 32767, though it fits the 16 bits and a PNG takes it.
+      {{"--scale", "9.99", "--aspect", "9.99", "SAMPLE.MAP", "out.pcx"},
+       1,
+       p + "SAMPLE.MAP: the picture of 4546 x 40919 pixels is too large; choose a smaller "
+           "--scale or --aspect"},
+      // Vector pictures beyond 10 m on a side, some of which cairo cannot even hold: 455
+      // units across at 1 mm / Aspect each, or 410 units down at 50 mm.
+      {{"--aspect", "1e-5", "--hex-size", "20", "SAMPLE.MAP", "out.svg"},
+       1,
+       p + "SAMPLE.MAP: the picture of 45500000 x 410 mm is larger than 10 m on a side; choose "
+           "a smaller --hex-size or an --aspect nearer 1"},
+      {{"--aspect", "1.5e-5", "--hex-size", "20", "SAMPLE.MAP", "out.svg"},
+       1,
+       p + "SAMPLE.MAP: the picture of 30333333 x 410 mm is larger than 10 m on a side; choose "
+           "a smaller --hex-size or an --aspect nearer 1"},
+      {{"--aspect", "2e-5", "--hex-size", "20", "SAMPLE.MAP", "out.svg"},
+       1,
+       p + "SAMPLE.MAP: the picture of 22750000 x 410 mm is larger than 10 m on a side; choose "
+           "a smaller --hex-size or an --aspect nearer 1"},
+      {{"--aspect", "3e-5", "--hex-size", "20", "SAMPLE.MAP", "out.svg"},
+       1,
+       p + "SAMPLE.MAP: the picture of 15166667 x 410 mm is larger than 10 m on a side; choose "
+           "a smaller --hex-size or an --aspect nearer 1"},
+      {{"--aspect", "5e-5", "--hex-size", "20", "SAMPLE.MAP", "out.svg"},
+       1,
+       p + "SAMPLE.MAP: the picture of 9100000 x 410 mm is larger than 10 m on a side; choose "
+           "a smaller --hex-size or an --aspect nearer 1"},
+      {{"--aspect", "9.99", "--hex-size", "1000", "SAMPLE.MAP", "out.svg"},
+       1,
+       p + "SAMPLE.MAP: the picture of 2277 x 20500 mm is larger than 10 m on a side; choose a "
+           "smaller --hex-size or an --aspect nearer 1"},
+      // A poster of sheets past counting: the size, not a count that overflowed.
+      {{"--aspect", "1e-300", "--hex-size", "1000", "SAMPLE.MAP", "out.pdf"},
+       1,
+       p + "SAMPLE.MAP: the picture of 2.27e+304 x 20500 mm is larger than 10 m on a side; "
+           "choose a smaller --hex-size or an --aspect nearer 1"},
   };
   const auto before = Snapshot(work);
   for (const Case& c : cases) {
@@ -442,6 +485,13 @@ TEST_F(ExportCommandTest, WithoutAnIconFileTheCellsShowAsMissing) {
             "plotwyn export: alone/SAMPLE.MAP: warning: no icon file (no --icons, no PLOTWY.CFG "
             "naming one beside the map); placed icons show as missing\n");
   EXPECT_EQ(RunExport(work, {"--no-icons", "alone/SAMPLE.MAP", "out.png"}).errors, "");
+  // --no-icons reads no icon file, not even a missing or broken one that --icons names.
+  for (const char* icons : {"NOSUCH.ICO", "SAMPLE.MAP"}) {
+    const ExportRun run =
+        RunExport(work, {"--no-icons", "--icons", icons, "alone/SAMPLE.MAP", "out.png"});
+    EXPECT_EQ(run.status, 0) << icons;
+    EXPECT_EQ(run.errors, "") << icons;
+  }
 }
 
 TEST_F(ExportCommandTest, HelpDescribesTheCommand) {

@@ -220,6 +220,28 @@ TEST_F(PcxFileTest, NoPixelBlockLeavesNoNewFileAndTheOldOneAlone) {
   EXPECT_EQ(ReadWholeFile(existing), "kept");
 }
 
+// A 5 x 30 map at Scale 9.99 and Aspect 9.99 has its last row at Round(610 x 9.99 x 9.99)
+// = 60878: within 16 bits, past what readers take as signed. The editor refuses it the
+// same way.
+TEST_F(PcxFileTest, APicturePastTheSignedHeaderFieldsLeavesNoFile) {
+  Map.length = 30;
+  PcxOptions options;
+  options.Scale = 9.99;
+  options.Aspect = 9.99;
+  const std::string fresh = dir.file("NEW.PCX");
+  const std::string existing = dir.file("OLD.PCX");
+  WriteWholeFile(existing, "kept");
+  for (const std::string& path : {fresh, existing}) {
+    const PcxFileResult result = WritePcxFile(Map, options, path, {});
+    EXPECT_EQ(result.run.end, PcxEnd::TooLarge) << path;
+    EXPECT_EQ(result.ioError, 0) << path;
+    EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path))) << path;
+  }
+  EXPECT_FALSE(PathExists(fresh));
+  EXPECT_EQ(ReadWholeFile(existing), "kept");
+  EXPECT_EQ(Map.scale, 1.75);
+}
+
 TEST_F(PcxFileTest, AFileThatCannotBeCreatedRunsNothing) {
   const PcxFileResult result = WritePcxFile(Map, PcxOptions{}, dir.file("no/such/X.PCX"), {});
   EXPECT_FALSE(result.created);

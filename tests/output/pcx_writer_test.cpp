@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/numbers.h"
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -140,6 +142,30 @@ TEST(PcxHeader, BytesOfTheFiveByFiveExample) {
   // clang-format on
   for (const auto& [offset, value] : set) expected[offset] = value;
   EXPECT_EQ(Hex(Bytes(header.begin(), header.end())), Hex(expected));
+}
+
+// Readers take Xmax and Ymax as signed 16-bit numbers.
+TEST(PcxHeader, TheLastColumnAndRowFitASignedWord) {
+  struct Case {
+    int X, Y;
+    bool fits;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {465,   330,   true},
+    {32767, 32767, true},
+    {465,   32768, false},
+    {465,   40918, false},  // SAMPLE.MAP at Scale 9.99, Aspect 9.99
+    {32768, 330,   false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    PictureGeometry g = PcxPictureGeometry(5, 5, 3, 1);
+    g.X = c.X;
+    g.Y = c.Y;
+    g.bytesPerRow = Round(c.X / 8.0) + 1;
+    EXPECT_EQ(PcxPictureFits(g), c.fits) << c.X << " x " << c.Y;
+  }
 }
 
 TEST(PcxOutputBuffer, ReachesTheSinkInWritesOf1024) {

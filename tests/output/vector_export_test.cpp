@@ -90,6 +90,44 @@ TEST_F(VectorExportTest, SvgAtTrueScaleIsThePictureAndItsMargins) {
   EXPECT_NE(svg.find("height=\"120mm\""), std::string::npos);
 }
 
+// A picture past 10 m on a side is refused before cairo sees it (some of them it cannot
+// hold, and it aborts on them); nothing reaches the sink.
+TEST_F(VectorExportTest, PicturesPastTenMetresOnASideAreRefusedUndrawn) {
+  SmallMap();
+  struct Case {
+    double aspect;
+    bool pdf;
+    const char* problem;  // empty: drawn
+  };
+  // At 1000 mm a hexagon, 50 mm a unit of y and 50 / Aspect mm one of x: 155 x 110 units
+  // and the SVG's 10 mm margins.
+  // clang-format off
+  const Case cases[] = {
+    {0.8,  false, ""},  // 9687.5 mm + 20 mm across
+    {0.77, false, "the picture of 10065 x 5500 mm is larger than 10 m on a side"},
+    {0.77, true,  "the picture of 10065 x 5500 mm is larger than 10 m on a side"},
+    {1e-5, false, "the picture of 775000000 x 5500 mm is larger than 10 m on a side"},
+    {9.99, false, ""},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.aspect) + (c.pdf ? " pdf" : " svg"));
+    VectorOptions options;
+    options.hexSizeMm = 1000;
+    options.aspect = c.aspect;
+    std::size_t written = 0;
+    const ByteSink sink = [&written](const std::uint8_t*, std::size_t size) {
+      written += size;
+      return true;
+    };
+    std::string problem;
+    const bool drawn = WriteVectorPicture(Map, options, c.pdf, sink, {}, problem);
+    EXPECT_EQ(drawn, *c.problem == '\0');
+    EXPECT_EQ(problem, c.problem);
+    EXPECT_EQ(written > 0, drawn);
+  }
+}
+
 TEST_F(VectorExportTest, LayoutOnPaper) {
   struct Case {
     int width, length;
