@@ -1,7 +1,7 @@
 // PLOTWY.CFG: any content gives two start-up file names of bounded length.
 
 #include "app/startup.h"
-#include "fuzz_support.h"
+#include "fuzz_graphics.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   StartFuzzing();

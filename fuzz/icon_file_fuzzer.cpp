@@ -1,6 +1,6 @@
 // The icon file reader: any content loads into a library that keeps its invariants.
 
-#include "fuzz_support.h"
+#include "fuzz_graphics.h"
 #include "icons/icon_command.h"
 #include "icons/icon_file.h"
 #include "icons/icon_library.h"

@@ -1,7 +1,7 @@
 #include "app/hex_map_editor_menu.h"
 
-#include "map/map_file.h"
 #include "map_editor/map_editor.h"
+#include "map_editor/map_file_dialogs.h"
 #include "output/laserjet.h"
 #include "output/pcx_dialog.h"
 #include "platform/graphics.h"

@@ -8,7 +8,7 @@
 #include "icons/icon_file.h"
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
-#include "map/map_file.h"
+#include "map_editor/map_file_dialogs.h"
 #include "platform/graphics.h"
 #include "ui/feedback.h"
 #include "ui/menu_bar.h"

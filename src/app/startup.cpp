@@ -14,6 +14,7 @@
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
 #include "map/map_file.h"
+#include "map_editor/map_file_dialogs.h"
 #include "platform/backend.h"
 #include "platform/dos_services.h"
 #include "platform/graphics.h"

@@ -85,6 +85,7 @@ void ReleaseQuietly(DosFile& file) {
   file.handle = nullptr;
   file.forInput = false;
   file.atLineStart = file.wasAtLineStart = true;
+  file.line = 1;
 }
 
 constexpr int kAccessDenied = 5;
@@ -135,6 +136,7 @@ int NextByte(DosFile& file) {
   if (c != EOF) {
     file.wasAtLineStart = file.atLineStart;
     file.atLineStart = c == '\n';
+    if (c == '\n') ++file.line;
   }
   return c;
 }
@@ -144,6 +146,7 @@ void PutBack(DosFile& file, int c) {
   if (c == EOF) return;
   std::ungetc(c, file.handle);
   file.atLineStart = file.wasAtLineStart;
+  if (c == '\n') --file.line;
 }
 
 constexpr int kEndMark = 0x1A;  // Ctrl-Z

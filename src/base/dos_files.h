@@ -22,6 +22,8 @@ struct DosFile {
   // Whether the next byte starts a line, and what that was before the byte last read.
   bool atLineStart = true;
   bool wasAtLineStart = true;
+  // The line the next byte is on, counted from 1, so that a reader can say where it failed.
+  long line = 1;
 };
 
 int IOResult();              // the pending code, then 0 until the next failure

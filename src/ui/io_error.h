@@ -4,23 +4,14 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
-struct IoErrorEntry {
-  std::uint8_t Code;
-  std::string_view Message;
-};
-
-inline constexpr int kIoErrorCount = 32;
-extern const IoErrorEntry IoErrorTable[kIoErrorCount];
+#include "base/dos_errors.h"
 
 // "Error #" with Code and its meaning, as the error windows show it.
 std::string IoErrorText(std::uint8_t code);
 // Writes the error text for Code with one OutText at the current position, under the
 // current justification.
 void OutIoErrorText(std::uint8_t code);
-// The meaning of Code for a line of text, e.g. "File not found (error 2)".
-std::string IoErrorDescription(int code);
 // The "I/O Error Message" window for the low byte of Code: two beeps, a key, and the screen
 // and viewport as they were.
 void ShowIoError(int code);

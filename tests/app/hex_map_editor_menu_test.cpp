@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "map/map_file.h"
 #include "map_editor/map_editor.h"
+#include "map_editor/map_file_dialogs.h"
 #include "platform/graphics.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"

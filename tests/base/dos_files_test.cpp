@@ -336,6 +336,40 @@ TEST_F(DosFilesTest, ReadLineSplitsAtLineEndsAndCutsLongLines) {
   }
 }
 
+// The line number a reader reports its failures with: the line the next byte is on, after
+// every kind of read, a number's delimiter left unread included.
+TEST_F(DosFilesTest, LineCountsTheLineEndsRead) {
+  DosFile file;
+  OpenWith(file, "A\r\nB\nC\rD\r\n\r\n  12\n7 x\r\nlast");
+  std::string line;
+  std::int32_t value = 0;
+  EXPECT_EQ(file.line, 1);
+  ReadLine(file, line);
+  EXPECT_EQ(file.line, 2);
+  ReadLine(file, line);
+  EXPECT_EQ(file.line, 3);
+  ReadLine(file, line);  // a lone CR is data
+  EXPECT_EQ(file.line, 4);
+  ReadInteger(file, value);  // past a blank line; the LF after 12 stays unread
+  EXPECT_EQ(value, 12);
+  EXPECT_EQ(file.line, 5);
+  SkipLine(file);
+  EXPECT_EQ(file.line, 6);
+  ReadInteger(file, value);
+  EXPECT_EQ(file.line, 6);
+  SkipLine(file);
+  ReadLine(file, line);  // the last line has no end
+  EXPECT_EQ(line, "last");
+  EXPECT_EQ(file.line, 7);
+  EXPECT_TRUE(Eof(file));
+  EXPECT_EQ(file.line, 7);
+  Close(file);
+  OpenWith(file, "again");
+  EXPECT_EQ(file.line, 1) << "a new open starts at line 1";
+  Close(file);
+  EXPECT_EQ(IOResult(), 0);
+}
+
 TEST_F(DosFilesTest, ReadLineKeepsMemoryBoundedOnAMegabyteLine) {
   const std::string megabyte(1 << 20, 'x');
   DosFile file;

@@ -1,43 +1,15 @@
 #include "map/map_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "base/dos_files.h"
-#include "base/numbers.h"
-#include "icons/icon_command.h"
-#include "icons/icon_file.h"
-#include "platform/graphics.h"
-#include "platform/png_writer.h"
-#include "support/file_dialog_test.h"
-#include "support/recording_backend.h"
+#include "base/memory.h"
 #include "support/test_support.h"
-#include "ui/feedback.h"
-#include "ui/safe_save.h"
 
 namespace {
-
-constexpr int kEsc = 27, kEnter = 13, kCtrlBackspace = 127;
-const int kF1 = Ext(59);
-constexpr char kSavePrompt[] =
-    "Enter the filename to SAVE the hex map to. [Esc] to exit. [F1] for a directory.";
-constexpr char kLoadPrompt[] =
-    "Enter the filename to LOAD the hex map from. [Esc] to exit. [F1] for a directory.";
-constexpr char kNothingToSave[] = "Nothing to save!  Press any key to continue...";
-constexpr char kOverwrite[] = "File exists! Overwrite(Y)?";
-constexpr char kChangesQuestion[] = "Press [Esc] to escape. Save changes (Y)?";
-constexpr char kNotAMap[] = "Not a hex map! Press any key to continue...";
-constexpr char kSizeOutOfRange[] = "Map size out of range! Press any key to continue...";
-constexpr char kErrorTitle[] = "I/O Error Message";
 
 // The tree written out: "key:name", followed by "(left,right)" when it has a child, "-" for
 // a missing child.
@@ -56,124 +28,78 @@ void Insert(HexMap& map, CellKey key, const char* name) {
   ASSERT_TRUE(InsertCell(cell, map.root));
 }
 
-class MapFileTest : public FileDialogTest {
+class MapFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FileDialogTest::SetUp();
-    NewMap(map);
-    CurrentMapFile.clear();
+    IOResult();
+    SetHeapErrorHook(nullptr);
   }
   void TearDown() override {
     ClearMap(map.root);
-    CurrentMapFile.clear();
-    FileDialogTest::TearDown();
+    SetHeapBudget(kDefaultHeapBudget);
+    IOResult();
   }
 
   // A map with one cell, changed, as the editing screen leaves it.
   void MakeEditedMap() {
+    ClearMap(map.root);
     NewMap(map);
     map.width = 20;
     map.length = 40;
     Insert(map, 300, "OLD");
     map.changed = true;
-    map.editorStateSaved = true;
-    map.redrawPending = false;
   }
 
-  bool Load(const std::string& path) { return LoadMap(map, path); }
-
   HexMap map;
+  TempDir dir;
 };
 
-struct ReaderCase {
+struct ResultCase {
   const char* file;  // in map_data/reader
-  bool result;
-  int width, length;
-  const char* shape;
-  std::vector<std::string> messages;  // after "Loading map..."
+  MapFileError error;
+  int ioCode;
+  long line;
+  int width, length;  // from a 20 x 40 map
 };
 
-// Each case starts from a 20 x 40 map holding one cell, changed.
+// What the reader gives for each kind of file, and where it stops. The cells the good files
+// hold are checked through the load dialog's table of the same files.
 // clang-format off
-const ReaderCase kReaderCases[] = {
-  {"example.map",               true,  10,  8, "770:TREE(261:HILL,-)", {}},
-  {"example_lf.map",            true,  10,  8, "770:TREE(261:HILL,-)", {}},
-  {"no_final_line_end.map",     true,  10,  8, "770:TREE", {}},
-  {"three_lines.map",           true,  12, 30, "-", {}},
-  {"largest.map",               true,  50, 100, "25700:CORNER", {}},
-  {"long_name.map",             true,   5,  5, "770:MOUNTAIN", {}},
-  {"duplicate_key.map",         true,  10,  8, "770:A(-,770:B)", {}},
-  {"free_format_numbers.map",   true,  10,  8, "770:TREE", {}},
-  // A blank line at the end reads as one more cell: the number at the end of the file is
-  // 0, its name empty.
-  {"blank_line_at_end.map",     true,  10,  8, "770:TREE(0:,-)", {}},
-  // A DOS end-of-file mark (Ctrl-Z) on a line of its own ends the file.
-  {"ctrl_z_end.map",            true,  10,  8, "770:TREE(261:HILL,-)", {}},
-  {"ctrl_z_line_end.map",       true,  10,  8, "770:TREE(261:HILL,-)", {}},
-  // Keys off the map are kept as written; a key above 65535 keeps its low 16 bits.
-  {"keys_off_the_map.map",      true,   5,  5, "5:COLZERO(-,1280:ROWZERO(5:WRAPPED,25700:BEYOND))", {}},
-  {"lower_case_magic.map",      false, 20, 40, "-", {kNotAMap}},
-  {"trailing_blank.map",        false, 20, 40, "-", {kNotAMap}},
-  {"empty_file.map",            false, 20, 40, "-", {kNotAMap}},
-  {"width_too_large.map",       false, 20, 40, "-", {kSizeOutOfRange}},
-  {"width_too_small.map",       false, 20, 40, "-", {kSizeOutOfRange}},
-  {"width_negative.map",        false, 20, 40, "-", {kSizeOutOfRange}},
-  {"length_too_large.map",      false, 20, 40, "-", {kSizeOutOfRange}},
-  // A number missing at the end of the file reads as 0, which is no size.
-  {"magic_only.map",            false, 20, 40, "-", {kSizeOutOfRange}},
-  {"no_length.map",             false, 20, 40, "-", {kSizeOutOfRange}},
+const ResultCase kResultCases[] = {
+  {"example.map",             MapFileError::None,    0,   0, 10,  8},
+  {"free_format_numbers.map", MapFileError::None,    0,   0, 10,  8},
+  {"largest.map",             MapFileError::None,    0,   0, 50, 100},
+  {"lower_case_magic.map",    MapFileError::NotAMap, 0,   1, 20, 40},
+  {"empty_file.map",          MapFileError::NotAMap, 0,   1, 20, 40},
+  {"width_too_large.map",     MapFileError::BadSize, 0,   2, 20, 40},
+  {"width_negative.map",      MapFileError::BadSize, 0,   2, 20, 40},
+  {"length_too_large.map",    MapFileError::BadSize, 0,   3, 20, 40},
+  // A number missing at the end of the file reads as 0, on the line after the last.
+  {"magic_only.map",          MapFileError::BadSize, 0,   2, 20, 40},
+  {"no_length.map",           MapFileError::BadSize, 0,   3, 20, 40},
   // A width read before a failure stays in effect.
-  {"letters_on_key_line.map",   false, 10,  8, "-", {kErrorTitle, "Error #106 - Invalid numeric format."}},
-  {"bad_length.map",            false, 10, 40, "-", {kErrorTitle, "Error #106 - Invalid numeric format."}},
-  {"no_such_file.map",          false, 20, 40, "-", {kErrorTitle, "Error #2 - File not found."}},
+  {"bad_length.map",          MapFileError::Io,      106, 3, 10, 40},
+  {"letters_on_key_line.map", MapFileError::Io,      106, 6, 10,  8},
+  {"no_such_file.map",        MapFileError::Io,      2,   0, 20, 40},
 };
 // clang-format on
 
-TEST_F(MapFileTest, ReaderCases) {
-  for (const ReaderCase& c : kReaderCases) {
+TEST_F(MapFileTest, ReaderResults) {
+  for (const ResultCase& c : kResultCases) {
     SCOPED_TRACE(c.file);
     MakeEditedMap();
-    const int keys = c.messages.empty() ? 0 : 1;
-    Keys(std::vector<int>(keys, ' '));
-    backend.texts.clear();
-    EXPECT_EQ(Load(std::string("map_data/reader/") + c.file), c.result);
-    EXPECT_TRUE(KeyQueueEmpty()) << "fewer key waits than expected";
+    const MapReadResult result = ReadMapFile(std::string("map_data/reader/") + c.file, map);
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(result.ioCode, c.ioCode);
+    EXPECT_EQ(result.line, c.line);
     EXPECT_EQ(map.width, c.width);
     EXPECT_EQ(map.length, c.length);
-    EXPECT_EQ(Shape(map.root), c.shape);
-    EXPECT_EQ(map.changed, !c.result);
-    // Every load with a name ends the saved editing state, whatever the outcome.
-    EXPECT_FALSE(map.editorStateSaved);
-    EXPECT_TRUE(map.redrawPending);
-    std::vector<std::string> messages = Messages();
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.front(), "Loading map...");
-    messages.erase(messages.begin());
-    EXPECT_EQ(messages, c.messages);
-    if (!c.result) {
-      EXPECT_GT(backend.tones, 0);
+    EXPECT_EQ(map.changed, c.error != MapFileError::None);
+    if (c.error != MapFileError::None) {
+      EXPECT_EQ(map.root, nullptr) << "a failed read leaves no cell behind";
     }
-    backend.tones = 0;
+    EXPECT_EQ(IOResult(), 0) << "nothing is left pending";
   }
-}
-
-TEST_F(MapFileTest, EmptyNameChangesNothing) {
-  MakeEditedMap();
-  EXPECT_FALSE(Load(""));
-  EXPECT_EQ(Shape(map.root), "300:OLD");
-  EXPECT_TRUE(map.editorStateSaved);
-  EXPECT_FALSE(map.redrawPending);
-  EXPECT_TRUE(backend.texts.empty());
-}
-
-TEST_F(MapFileTest, LoadClearsTheWorkArea) {
-  WorkAreaView();
-  SetFillStyle(SolidFill, DrawColor);
-  Bar(100, 100, 110, 110);
-  ASSERT_EQ(ScreenPixel(1 + 105, 26 + 105), DrawColor);
-  Keys({' '});
-  Load("map_data/reader/no_such_file.map");
-  EXPECT_EQ(ScreenPixel(1 + 105, 26 + 105), BackColor);
 }
 
 TEST_F(MapFileTest, OddContentIsReadWithinBounds) {
@@ -181,15 +107,39 @@ TEST_F(MapFileTest, OddContentIsReadWithinBounds) {
   std::string content = "HEXMAPVER1.0\r\n10\r\n8\r\n770\r\n" + std::string(1 << 20, 'N') + "\r\n";
   content += std::string("261\r\nA\0\xff", 8) + "\r\n" + std::string(1 << 20, '7');
   WriteWholeFile(dir.file("odd.map"), content);
-  Keys({' '});  // the last key does not fit in 32 bits: an invalid number
-  EXPECT_FALSE(Load(dir.file("odd.map")));
-  EXPECT_TRUE(KeyQueueEmpty());
+  // The last key does not fit in 32 bits: an invalid number, on line 8.
+  MapReadResult result = ReadMapFile(dir.file("odd.map"), map);
+  EXPECT_EQ(result.error, MapFileError::Io);
+  EXPECT_EQ(result.ioCode, 106);
+  EXPECT_EQ(result.line, 8);
   EXPECT_EQ(map.root, nullptr);
 
   content.resize(content.size() - (1 << 20));
   WriteWholeFile(dir.file("odd.map"), content);
-  EXPECT_TRUE(Load(dir.file("odd.map")));
+  result = ReadMapFile(dir.file("odd.map"), map);
+  EXPECT_EQ(result.error, MapFileError::None);
   EXPECT_EQ(Shape(map.root), std::string("770:NNNNNNNN(261:A\0\xff,-)", 23));
+}
+
+TEST_F(MapFileTest, CellsBeyondTheHeapAreOutOfMemoryOnTheirLine) {
+  std::string content = "HEXMAPVER1.0\r\n50\r\n100\r\n";
+  for (int column = 1; column <= 100; ++column)
+    for (int row = 1; row <= 5; ++row)
+      content += std::to_string(MakeCellKey(column, row)) + "\r\nFOREST\r\n";
+  WriteWholeFile(dir.file("big.map"), content);
+  static int hookCalls;
+  hookCalls = 0;
+  SetHeapErrorHook([](std::uint32_t) { ++hookCalls; });
+  // Room for a few dozen cells of the 500.
+  SetHeapBudget(HeapBudget() - MemAvail() + 2000);
+  const MapReadResult result = ReadMapFile(dir.file("big.map"), map);
+  EXPECT_EQ(result.error, MapFileError::OutOfMemory);
+  EXPECT_EQ(hookCalls, 1) << "the reading stops at the first cell that found no room";
+  // The key lines are 4, 6, 8 ...: the failing one is a key line past the first.
+  EXPECT_GT(result.line, 4);
+  EXPECT_EQ(result.line % 2, 0);
+  EXPECT_EQ(map.root, nullptr);
+  EXPECT_EQ(MemAvail(), 2000u) << "the cells read before are freed";
 }
 
 TEST_F(MapFileTest, WriterGivesTheFormatByteForByte) {
@@ -203,394 +153,6 @@ TEST_F(MapFileTest, WriterGivesTheFormatByteForByte) {
   Close(file);
   ASSERT_EQ(IOResult(), 0);
   EXPECT_EQ(ReadWholeFile(dir.file("OUT.MAP")), ReadWholeFile("map_data/reader/example.map"));
-}
-
-TEST_F(MapFileTest, SaveThenLoadReproducesTheMap) {
-  struct Case {
-    const char* what;
-    std::vector<CellKey> keys;
-  };
-  std::vector<CellKey> chain;
-  for (int column = 1; column <= 100; ++column)
-    for (int row = 1; row <= 100; ++row) chain.push_back(MakeCellKey(column, row));
-  const Case cases[] = {
-      {"mixed order",
-       {MakeCellKey(5, 5), MakeCellKey(2, 9), MakeCellKey(8, 1), MakeCellKey(2, 3),
-        MakeCellKey(9, 9), MakeCellKey(6, 2)}},
-      {"a duplicated key", {MakeCellKey(4, 4), MakeCellKey(4, 4), MakeCellKey(1, 1)}},
-      {"keys off the map", {0, MakeCellKey(0, 3), MakeCellKey(7, 0), 65535}},
-      {"a chain of 10,000 cells", chain},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    NewMap(map);
-    map.width = 50;
-    map.length = 100;
-    int n = 0;
-    for (CellKey key : c.keys) Insert(map, key, n++ % 2 ? "TOWN" : "FOREST12");
-    const std::string shape = Shape(map.root);
-    map.changed = true;
-    CurrentMapFile = dir.file("ROUND.MAP");
-    std::remove(CurrentMapFile.c_str());
-    Keys({kEnter});
-    SaveMapDialog(map);
-    ASSERT_FALSE(map.changed);
-    NewMap(map);
-    ASSERT_TRUE(Load(CurrentMapFile));
-    EXPECT_EQ(map.width, 50);
-    EXPECT_EQ(map.length, 100);
-    if (c.keys.size() < 100) {
-      EXPECT_EQ(Shape(map.root), shape);
-    } else {
-      // The chain: every node but the last has only a right child, in ascending order.
-      int count = 0;
-      const MapNode* node = map.root;
-      for (; node != nullptr && node->left == nullptr; node = node->right)
-        EXPECT_EQ(node->cell.key, c.keys[count++]);
-      EXPECT_EQ(count, 10000);
-    }
-  }
-}
-
-TEST_F(MapFileTest, SaveDialog) {
-  const std::string path = dir.file("SAVED.MAP");
-  const std::string written = "HEXMAPVER1.0\r\n20\r\n40\r\n300\r\nOLD\r\n";
-  struct Case {
-    const char* what;
-    const char* existing;  // content of the file before, or null
-    std::vector<int> keys;
-    bool saved;
-    int prompts;
-  };
-  // clang-format off
-  const Case cases[] = {
-    {"Esc",          nullptr, {kEsc}, false, 1},
-    {"Enter",        nullptr, {kEnter}, true, 1},
-    {"F1 and back",  nullptr, {kF1, kEsc, kEnter}, true, 2},
-    {"empty name",   nullptr, {kCtrlBackspace, kEnter, kEsc}, false, 2},
-    {"overwrite n",  "old",   {kEnter, 'n', kEsc}, false, 2},
-    {"overwrite Y",  "old",   {kEnter, 'Y'}, true, 1},
-    {"overwrite y",  "old",   {kEnter, 'y'}, true, 1},
-  };
-  // clang-format on
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    MakeEditedMap();
-    std::remove(path.c_str());
-    if (c.existing) WriteWholeFile(path, c.existing);
-    CurrentMapFile = path;
-    Keys(c.keys);
-    backend.texts.clear();
-    SaveMapDialog(map);
-    EXPECT_TRUE(KeyQueueEmpty());
-    EXPECT_EQ(map.changed, !c.saved);
-    const std::vector<std::string> messages = Messages();
-    EXPECT_EQ(Count(messages, kSavePrompt), c.prompts);
-    EXPECT_EQ(Count(messages, kOverwrite), c.existing ? 1 : 0);
-    const std::string content = PathExists(path) ? ReadWholeFile(path) : "";
-    EXPECT_EQ(content, c.saved ? written : c.existing ? c.existing : "");
-    // Saving changes nothing in the map but its flag.
-    EXPECT_EQ(Shape(map.root), "300:OLD");
-    EXPECT_TRUE(map.editorStateSaved);
-  }
-}
-
-TEST_F(MapFileTest, SaveDialogWithAnEmptyMap) {
-  map.changed = true;
-  Keys({' '});
-  SaveMapDialog(map);
-  EXPECT_TRUE(KeyQueueEmpty());
-  EXPECT_EQ(Messages(), std::vector<std::string>{kNothingToSave});
-  EXPECT_EQ(backend.tones, 1);
-  EXPECT_TRUE(map.changed);
-}
-
-TEST_F(MapFileTest, SaveDialogReportsAPathThatCannotBeLookedAt) {
-  MakeEditedMap();
-  CurrentMapFile = dir.file("nodir/SAVED.MAP");
-  Keys({kEnter, ' ', kEsc});
-  SaveMapDialog(map);
-  EXPECT_TRUE(KeyQueueEmpty());
-  const std::vector<std::string> messages = Messages();
-  EXPECT_EQ(Count(messages, "Error #3 - Path not found."), 1);
-  EXPECT_EQ(Count(messages, kSavePrompt), 2);
-  EXPECT_TRUE(map.changed);
-}
-
-TEST_F(MapFileTest, FullDiskKeepsTheOldFile) {
-  MakeEditedMap();
-  for (int row = 1; row <= 40; ++row) Insert(map, MakeCellKey(7, row), "FOREST");
-  const std::string path = dir.file("SAVED.MAP");
-  const std::string old = "HEXMAPVER1.0\r\n10\r\n8\r\n770\r\nTREE\r\n";
-  WriteWholeFile(path, old);
-  CurrentMapFile = path;
-  InjectWriteFailureAfter(100);
-  Keys({kEnter, 'Y', ' ', kEsc});
-  SaveMapDialog(map);
-  EXPECT_TRUE(KeyQueueEmpty());
-  const std::vector<std::string> messages = Messages();
-  EXPECT_EQ(Count(messages, "Error #101 - Disk write error."), 1);
-  EXPECT_EQ(Count(messages, kSavePrompt), 2);
-  EXPECT_TRUE(map.changed);
-  EXPECT_EQ(ReadWholeFile(path), old);
-  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
-}
-
-TEST_F(MapFileTest, UnwritableDirectoryKeepsTheOldFile) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to drop to an unprivileged user";
-  MakeEditedMap();
-  const std::string path = dir.file("SAVED.MAP");
-  const std::string old = "HEXMAPVER1.0\r\n10\r\n8\r\n770\r\nTREE\r\n";
-  WriteWholeFile(path, old);
-  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
-  CurrentMapFile = path;
-  const bool childSawError = AsNobody([&] {
-    Keys({kEnter, 'Y', ' ', kEsc});
-    SaveMapDialog(map);
-    return KeyQueueEmpty() && map.changed && Shown("Error #5 - File access denied.");
-  });
-  EXPECT_TRUE(childSawError);
-  EXPECT_EQ(ReadWholeFile(path), old);
-  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
-}
-
-TEST_F(MapFileTest, DialogsRefuseWhatIsNoFile) {
-  ExpectDialogsRefuseWhatIsNoFile(
-      kSavePrompt, kLoadPrompt,
-      [&](const std::string& path) {
-        MakeEditedMap();
-        CurrentMapFile = path;
-        SaveMapDialog(map);
-        EXPECT_TRUE(map.changed);
-      },
-      [&] {
-        map.changed = false;
-        LoadMapDialog(map);
-        EXPECT_EQ(Shape(map.root), "-");
-      });
-}
-
-TEST_F(MapFileTest, ChangesQuestion) {
-  const std::string path = dir.file("SAVED.MAP");
-  struct Case {
-    const char* what;
-    bool changed;
-    bool empty;
-    std::vector<int> keys;
-    bool result;
-    bool saved;
-  };
-  // clang-format off
-  const Case cases[] = {
-    {"nothing changed",          false, false, {}, true, false},
-    {"Esc",                      true,  false, {kEsc}, false, false},
-    {"N",                        true,  false, {'N'}, true, false},
-    {"n after ignored keys",     true,  false, {kF1, 'x', kEnter, 'n'}, true, false},
-    {"Y and saved",              true,  false, {'Y', kEnter}, true, true},
-    {"y then Esc in the dialog", true,  false, {'y', kEsc}, false, false},
-    // All icons erased: empty but changed.
-    {"Y with an empty map",      true,  true,  {'Y', ' '}, false, false},
-    {"N with an empty map",      true,  true,  {'N'}, true, false},
-  };
-  // clang-format on
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    MakeEditedMap();
-    if (c.empty) ClearMap(map.root);
-    map.changed = c.changed;
-    std::remove(path.c_str());
-    CurrentMapFile = path;
-    Keys(c.keys);
-    backend.texts.clear();
-    EXPECT_EQ(AskSaveChanges(map), c.result);
-    EXPECT_TRUE(KeyQueueEmpty());
-    EXPECT_EQ(PathExists(path), c.saved);
-    const std::vector<std::string> messages = Messages();
-    EXPECT_EQ(Count(messages, kChangesQuestion), c.changed ? 1 : 0);
-    EXPECT_EQ(Count(messages, kNothingToSave), c.empty && c.keys[0] == 'Y' ? 1 : 0);
-    if (!c.changed) {
-      EXPECT_TRUE(messages.empty());
-    }
-  }
-}
-
-TEST_F(MapFileTest, LoadDialog) {
-  struct Case {
-    const char* what;
-    const char* file;
-    std::vector<int> keys;
-    const char* shape;
-    int prompts;
-  };
-  // clang-format off
-  const Case cases[] = {
-    {"Esc",            "map_data/reader/example.map", {kEsc}, "300:OLD", 1},
-    {"Enter",          "map_data/reader/example.map", {kEnter}, "770:TREE(261:HILL,-)", 1},
-    {"F1 and back",    "map_data/reader/example.map", {kF1, kEsc, kEnter}, "770:TREE(261:HILL,-)", 2},
-    {"missing file",   "map_data/reader/no_such_file.map", {kEnter, ' ', kEsc}, "-", 2},
-    {"not a map",      "map_data/reader/lower_case_magic.map", {kEnter, ' ', kEsc}, "-", 2},
-    {"empty name",     "map_data/reader/example.map", {kCtrlBackspace, kEnter, kEsc}, "300:OLD", 2},
-  };
-  // clang-format on
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    MakeEditedMap();
-    map.changed = false;
-    CurrentMapFile = c.file;
-    Keys(c.keys);
-    backend.texts.clear();
-    LoadMapDialog(map);
-    EXPECT_TRUE(KeyQueueEmpty());
-    EXPECT_EQ(Shape(map.root), c.shape);
-    EXPECT_EQ(Count(Messages(), kLoadPrompt), c.prompts);
-  }
-}
-
-TEST_F(MapFileTest, LoadDialogAsksAboutChangesFirst) {
-  MakeEditedMap();
-  CurrentMapFile = "map_data/reader/example.map";
-  Keys({kEsc});
-  LoadMapDialog(map);
-  EXPECT_TRUE(KeyQueueEmpty());
-  EXPECT_EQ(Shape(map.root), "300:OLD");
-  EXPECT_FALSE(Shown(kLoadPrompt));
-}
-
-// The bundled examples: the configuration names the library and the map, which load
-// without a message; the map is 15 x 20, keeps its cells on the map, uses most of the
-// library and nothing outside it, and saves back byte for byte. A picture of the whole map
-// is written as sample_map.png in the build directory for a person to look at.
-class ExampleFilesTest : public MapFileTest {
- protected:
-  void TearDown() override {
-    ClearIconLibrary(library);
-    MapFileTest::TearDown();
-  }
-  IconLibrary library = nullptr;
-};
-
-const std::string kExamples = std::string(PLOTWYN_SOURCE_DIR) + "/examples/";
-
-// Draws the map's grid and icons at Scale with the map's top-left corner at pixel
-// (-offsetX, -offsetY) of the screen.
-void DrawMapPicture(const HexMap& map, IconLibrary library, double scale, int offsetX,
-                    int offsetY) {
-  const double top = 20.0 * map.length + 10;
-  auto pixel = [&](double x, double y) {
-    return PenPoint{static_cast<std::int16_t>(Round(x * scale) - offsetX),
-                    static_cast<std::int16_t>(Round((top - y) * scale) - offsetY)};
-  };
-  // clang-format off
-  const int corners[7][2] = {{5, 10}, {10, 0}, {5, -10}, {-5, -10}, {-10, 0}, {-5, 10}, {5, 10}};
-  // clang-format on
-  SetColor(8);
-  for (int column = 1; column <= 2 * map.width; ++column)
-    for (int row = 1; row <= map.length; ++row) {
-      const int cx = 15 * column - 5, cy = 20 * row - 10 + 10 * ((column - 1) % 2);
-      for (int i = 0; i < 6; ++i) {
-        const PenPoint a = pixel(cx + corners[i][0], cy + corners[i][1]);
-        const PenPoint b = pixel(cx + corners[i + 1][0], cy + corners[i + 1][1]);
-        Line(a.x, a.y, b.x, b.y);
-      }
-    }
-  SetColor(15);
-  ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
-    const IconDef* icon = FindIcon(library, cell.iconName);
-    if (icon == nullptr) return;
-    const int column = KeyColumn(cell.key), row = KeyRow(cell.key);
-    const int cx = 15 * column - 5, cy = 20 * row - 10 + 10 * ((column - 1) % 2);
-    DrawCommandList(
-        icon->Commands, PenPoint{}, +1, [&](PenPoint p) { return pixel(cx + p.x, cy + p.y); },
-        [](PenPoint a, PenPoint b) { Line(a.x, a.y, b.x, b.y); });
-  });
-}
-
-TEST_F(ExampleFilesTest, ExamplesLoadTogether) {
-  EXPECT_EQ(ReadWholeFile(kExamples + "PLOTWY.CFG"),
-            "HEXMAPED1.0\r\n6\r\nTERRAIN.ICO\r\nSAMPLE.MAP\r\n");
-  ASSERT_TRUE(ReadIconFile(library, kExamples + "TERRAIN.ICO"));
-  ASSERT_TRUE(Load(kExamples + "SAMPLE.MAP"));
-  EXPECT_EQ(map.width, 15);
-  EXPECT_EQ(map.length, 20);
-  std::set<std::string> used;
-  ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
-    EXPECT_TRUE(IconExists(library, cell.iconName)) << cell.iconName.str();
-    EXPECT_GE(KeyColumn(cell.key), 1);
-    EXPECT_LE(KeyColumn(cell.key), 30);
-    EXPECT_GE(KeyRow(cell.key), 1);
-    EXPECT_LE(KeyRow(cell.key), 20);
-    used.insert(cell.iconName.str());
-  });
-  int icons = 0;
-  for (const IconDef* icon = library; icon != nullptr; icon = icon->Next) ++icons;
-  EXPECT_GE(4 * static_cast<int>(used.size()), 3 * icons);
-
-  map.changed = true;
-  CurrentMapFile = dir.file("SAMPLE.MAP");
-  Keys({kEnter});
-  SaveMapDialog(map);
-  EXPECT_EQ(ReadWholeFile(dir.file("SAMPLE.MAP")), ReadWholeFile(kExamples + "SAMPLE.MAP"));
-}
-
-TEST_F(ExampleFilesTest, PictureOfTheSampleMap) {
-  ASSERT_TRUE(ReadIconFile(library, kExamples + "TERRAIN.ICO"));
-  ASSERT_TRUE(Load(kExamples + "SAMPLE.MAP"));
-  // The whole map at the editor's start scale, drawn in screen-sized tiles.
-  const double scale = 1.75;
-  IndexedPicture picture;
-  picture.width = Round((30.0 * map.width + 5) * scale) + 1;
-  picture.height = Round((20.0 * map.length + 10) * scale) + 1;
-  picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height, 0);
-  for (int i = 0; i < 16; ++i) picture.palette.push_back(PaletteColour(i));
-  FullScreenView();
-  for (int y0 = 0; y0 < picture.height; y0 += FrameHeight())
-    for (int x0 = 0; x0 < picture.width; x0 += FrameWidth()) {
-      ClearDevice();
-      DrawMapPicture(map, library, scale, x0, y0);
-      for (int y = 0; y < FrameHeight() && y0 + y < picture.height; ++y)
-        for (int x = 0; x < FrameWidth() && x0 + x < picture.width; ++x)
-          picture.pixels[static_cast<std::size_t>(y0 + y) * picture.width + x0 + x] =
-              static_cast<std::uint8_t>(ScreenPixel(x, y));
-    }
-  // Every cell but the empty ones shows some ink.
-  EXPECT_NE(std::count(picture.pixels.begin(), picture.pixels.end(), 15), 0);
-  const std::filesystem::path out =
-      std::filesystem::path(PLOTWYN_BINARY).parent_path().parent_path() / "sample_map.png";
-  EXPECT_TRUE(WritePngFile(picture, out.string()));
-}
-
-}  // namespace
-
-namespace {
-
-class MapFileMemoryTest : public MapFileTest {
- protected:
-  void SetUp() override {
-    MapFileTest::SetUp();
-    SetHeapErrorHook([](std::uint32_t) { ShowNotEnoughMemory(); });
-  }
-  void TearDown() override {
-    SetHeapBudget(kDefaultHeapBudget);
-    MapFileTest::TearDown();
-  }
-};
-
-TEST_F(MapFileMemoryTest, MapLargerThanTheHeapIsDiscarded) {
-  std::string content = "HEXMAPVER1.0\r\n50\r\n100\r\n";
-  for (int column = 1; column <= 100; ++column)
-    for (int row = 1; row <= 5; ++row)
-      content += std::to_string(MakeCellKey(column, row)) + "\r\nFOREST\r\n";
-  WriteWholeFile(dir.file("big.map"), content);
-  // Room for a few dozen cells of the 500.
-  SetHeapBudget(HeapBudget() - MemAvail() + 2000);
-  Keys({' '});  // the memory message
-  EXPECT_FALSE(Load(dir.file("big.map")));
-  EXPECT_TRUE(KeyQueueEmpty());
-  EXPECT_EQ(map.root, nullptr);
-  const std::vector<std::string> messages = Messages();
-  EXPECT_EQ(Count(messages, "ERROR: Not enough memory to perform the reqested action!"), 1);
-  EXPECT_EQ(Count(messages, kErrorTitle), 0);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
 #include <string>
 
 #include "base/dos_files.h"
@@ -58,14 +57,6 @@ TEST_F(IoErrorTest, WindowShowsTheCodeAndItsMeaningCentred) {
     const int centreY = 26 + WorkCenterY - 20 + 13 + 14;
     EXPECT_LE(std::abs(messages[0].x + TextWidth(c.text) / 2 - centreX), 1) << c.text;
     EXPECT_LE(std::abs(messages[0].y + TextHeight(c.text) / 2 - centreY), 1) << c.text;
-  }
-}
-
-TEST_F(IoErrorTest, TableHoldsEachCodeOnce) {
-  std::set<int> codes;
-  for (const IoErrorEntry& e : IoErrorTable) {
-    EXPECT_TRUE(codes.insert(e.Code).second) << int{e.Code};
-    EXPECT_FALSE(e.Message.empty());
   }
 }
 

@@ -1,0 +1,79 @@
+#include "map_editor/map_file_dialogs.h"
+
+#include "map/map_file.h"
+#include "platform/graphics.h"
+#include "ui/file_name_prompt.h"
+#include "ui/io_error.h"
+#include "ui/message_lines.h"
+#include "ui/save_dialog.h"
+#include "ui/screen_frame.h"
+#include "ui/screen_globals.h"
+#include "ui/text_output.h"
+
+std::string CurrentMapFile;
+
+namespace {
+
+SaveSubject MapSubject(HexMap& map) {
+  return SaveSubject{
+      "Enter the filename to SAVE the hex map to. [Esc] to exit. [F1] for a directory.",
+      "You have made changes to the current map.",
+      "Press [Esc] to escape. Save changes (Y)?",
+      map.root == nullptr,
+      &map.changed,
+      &CurrentMapFile,
+      [&map](DosFile& file) { WriteMapFile(file, map); },
+  };
+}
+
+void ClearWorkArea() {
+  WorkAreaView();
+  SetFillStyle(SolidFill, BackColor);
+  Bar(0, 0, WorkWidth, WorkHeight);
+}
+
+// The message for a failed read; a map too large for the heap has had its message from the
+// heap's hook.
+void ShowReadFailure(const MapReadResult& result) {
+  switch (result.error) {
+    case MapFileError::None:
+    case MapFileError::OutOfMemory:
+      break;
+    case MapFileError::NotAMap:
+      ShowWarning("Not a hex map! Press any key to continue...");
+      break;
+    case MapFileError::BadSize:
+      ShowWarning("Map size out of range! Press any key to continue...");
+      break;
+    case MapFileError::Io:
+      ShowIoError(result.ioCode);
+      break;
+  }
+}
+
+}  // namespace
+
+bool AskSaveChanges(HexMap& map) { return AskAboutUnsavedChanges(MapSubject(map)); }
+
+void SaveMapDialog(HexMap& map) { RunSaveDialog(MapSubject(map)); }
+
+void LoadMapDialog(HexMap& map) {
+  if (!AskSaveChanges(map)) return;
+  while (AskFileName(
+      "Enter the filename to LOAD the hex map from. [Esc] to exit. [F1] for a directory.",
+      CurrentMapFile)) {
+    if (LoadMap(map, CurrentMapFile)) return;
+  }
+}
+
+bool LoadMap(HexMap& map, std::string_view fileName) {
+  if (fileName.empty()) return false;
+  map.editorStateSaved = false;
+  map.redrawPending = true;
+  ShowMessage("Loading map...");
+  OutTextFixed(0, 12, fileName);
+  ClearWorkArea();
+  const MapReadResult result = ReadMapFile(fileName, map);
+  ShowReadFailure(result);
+  return result.error == MapFileError::None;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The save dialog and the unsaved-changes question that the map and the icon library share,
+// each with its own texts, its own flag and its own way of writing the file.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "base/dos_files.h"
+
+// Writes the work's lines to File, which is open for writing; stops at the first failure
+// and leaves its code pending.
+using FileWriter = std::function<void(DosFile& file)>;
+
+// Saves to Name: "Saving...", the overwrite question when the file exists, then Write
+// through a temporary file (ui/safe_save.h). True when the file was written completely;
+// false for an empty name (nothing is shown then), a No to the question, or a failure,
+// which the I/O error window has shown.
+bool SaveToFile(std::string_view name, const FileWriter& write);
+
+// What the dialog and the question work on: the map or the icon library.
+struct SaveSubject {
+  std::string_view savePrompt;      // the file-name prompt of the save dialog
+  std::string_view changesLine;     // the unsaved-changes question's first line
+  std::string_view changesPrompt;   // and its second
+  bool empty = false;               // nothing to save
+  bool* changed = nullptr;          // the unsaved-changes flag; a save clears it
+  std::string* fileName = nullptr;  // the name offered, and the one entered
+  FileWriter write;
+};
+
+// "Nothing to save!" and a key for an empty subject. Otherwise asks for the file name (F1
+// for a directory) and saves, again after a failure, until a save succeeds or Esc.
+void RunSaveDialog(const SaveSubject& subject);
+
+// True when the caller may go on and discard the work: nothing changed, the work was saved,
+// or the user declined to save. False when the user pressed Esc or the save did not happen.
+bool AskAboutUnsavedChanges(const SaveSubject& subject);
