@@ -3,7 +3,7 @@
 # Sourced by run.sh and test.sh.
 plotwyn_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev
                   libgtest-dev libgmock-dev libbenchmark-dev netpbm clang libclang-rt-14-dev
-                  libcairo2-dev poppler-utils libxml2-utils tiled)
+                  libcairo2-dev poppler-utils libxml2-utils tiled desktop-file-utils man-db)
 
 plotwyn_install_missing() {
   local missing=()
