@@ -1,7 +1,6 @@
 #include "output/vector_export.h"
 
 #include <cairo-pdf.h>
-#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -15,17 +14,17 @@
 #include "base/dos_files.h"
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
+#include "output/hex_numbers.h"
 #include "output/map_picture.h"
+#include "output/svg_writer.h"
 #include "platform/small_font.h"
 #include "ui/safe_save.h"
 
 namespace {
 
-// A PDF is laid out in points; an SVG in millimetres, so that a program that opens it
-// shows its true size.
+// A PDF is laid out in points (the SVG, written as text, in millimetres).
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kCellHeightUnits = 20.0;
-constexpr double kMissingMarkRadiusMm = 0.4;
 constexpr double kCutMarkWidthMm = 0.1;
 constexpr double kCutMarkGapMm = 1.0;  // between the printable area and a mark
 constexpr double kCutMarkLengthMm = 5.0;
@@ -180,6 +179,24 @@ void SetInk(cairo_t* cr, bool inverse) {
   cairo_set_source_rgb(cr, v, v, v);
 }
 
+// Each cell's label as text that a reader of the PDF can search and copy.
+void DrawNumbers(cairo_t* cr, const HexMap& map, const PagePlacement& page) {
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  for (int column = 1; column <= 2 * map.width; ++column)
+    for (int row = 1; row <= map.length; ++row) {
+      const std::string label = HexNumberLabel(column, row, map.width, map.length);
+      const HexNumberPlace place = PlaceHexNumber(column, row, label);
+      const double x = place.centreX, baseline = place.top - 6 * place.unit;
+      if (!page.MayShow(x, baseline, x, place.top, 10 * page.unitX)) continue;
+      // The digits of a sans-serif face are about 0.72 of its size tall.
+      cairo_set_font_size(cr, 6 * place.unit * page.unitY / 0.72);
+      cairo_text_extents_t extents;
+      cairo_text_extents(cr, label.c_str(), &extents);
+      cairo_move_to(cr, page.X(x) - extents.x_advance / 2, page.Y(baseline));
+      cairo_show_text(cr, label.c_str());
+    }
+}
+
 // The picture on one page: grid and icons as two paths, clipped to what the page shows.
 void DrawPicture(cairo_t* cr, const HexMap& map, const VectorOptions& options,
                  const PagePlacement& page, double hexHeightMm, double mm) {
@@ -219,6 +236,7 @@ void DrawPicture(cairo_t* cr, const HexMap& map, const VectorOptions& options,
     }
     cairo_fill(cr);
   }
+  if (options.numbers) DrawNumbers(cr, map, page);
   cairo_restore(cr);
 }
 
@@ -348,21 +366,25 @@ double IconLineWidthMm(double hexHeightMm) { return GridLineWidthMm(hexHeightMm)
 bool WriteVectorPicture(const HexMap& map, const VectorOptions& options, bool pdf,
                         const ByteSink& sink, const PageProgress& progress, std::string& problem) {
   const VectorLayout layout = LayOutVectorPicture(map.width, map.length, options, pdf);
-  // Cairo asserts, and so ends the program, on coordinates it cannot hold: refuse first.
+  // Cairo asserts, and so ends the program, on coordinates it cannot hold: refuse first (the
+  // SVG, written as text, keeps to the same sizes).
   problem = VectorLayoutProblem(layout);
   if (!problem.empty()) return false;
-  const double mm = pdf ? kPointsPerMm : 1.0;
-  StreamState state{&sink};
-  cairo_surface_t* surface =
-      pdf ? cairo_pdf_surface_create_for_stream(WriteToSink, &state, layout.pageWidth * mm,
-                                                layout.pageHeight * mm)
-          : cairo_svg_surface_create_for_stream(WriteToSink, &state, layout.pageWidth * mm,
-                                                layout.pageHeight * mm);
-  if (pdf) {
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Plotwyn");
-  } else {
-    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_MM);
+  if (!pdf) {
+    if (!WriteSvgPicture(map, options, sink)) {
+      problem = "write error";
+      return false;
+    }
+    if (progress) progress(1, 1);
+    return true;
   }
+  const double mm = kPointsPerMm;
+  StreamState state{&sink};
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+      WriteToSink, &state, layout.pageWidth * mm, layout.pageHeight * mm);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Plotwyn");
+  if (!options.title.empty())
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, options.title.c_str());
   cairo_t* cr = cairo_create(surface);
   const double hexHeightMm = layout.unitY * kCellHeightUnits;
   const int total = layout.columns * layout.rows;

@@ -32,8 +32,14 @@ struct VectorOptions {
   double hexSizeMm = 0;  // 0: fit the picture to one sheet
   Paper paper = Paper::A4;
   double marginMm = 10;
-  double overlapMm = 10;  // shared by neighbouring poster sheets
+  double overlapMm = 10;         // shared by neighbouring poster sheets
+  bool numbers = false;          // each cell's column and row under its top edge, as text
+  bool whiteBackground = false;  // a white page rather than none (transparent in an SVG)
+  std::string title;             // the document's title; none when empty
 };
+
+// The missing-icon mark of the vector pictures: a dot of this radius.
+inline constexpr double kMissingMarkRadiusMm = 0.4;
 
 // Where the picture lies on the pages, in millimetres. The picture's top-left corner (map
 // point (0, Th)) is at (originX, originY) on the first page; page (column c, row r), both

@@ -60,18 +60,52 @@ std::vector<int> SubpathsPerPath(const std::string& svg) {
   return counts;
 }
 
+// The part of an SVG inside the group with that id (groups of cells nest inside it).
+std::string Group(const std::string& svg, const std::string& id) {
+  const std::size_t start = svg.find("<g id=\"" + id + "\"");
+  if (start == std::string::npos) return {};
+  std::size_t depth = 0, at = start;
+  do {
+    const std::size_t open = svg.find("<g", at + 1), close = svg.find("</g>", at + 1);
+    if (close == std::string::npos) return {};
+    if (open < close) {
+      ++depth;
+      at = open;
+    } else {
+      at = close;
+      if (depth-- == 0) break;
+    }
+  } while (true);
+  return svg.substr(start, at + 4 - start);
+}
+
+int Sum(const std::vector<int>& counts) {
+  int sum = 0;
+  for (int n : counts) sum += n;
+  return sum;
+}
+
 TEST_F(VectorExportTest, SvgHoldsEverySegmentOnceAndEveryIconStroke) {
   SmallMap();
   TempDir dir;
   const std::string file = dir.file("map.svg");
   WriteWholeFile(file, Render(VectorOptions{}, false));
   EXPECT_EQ(std::system(("xmllint --noout " + file).c_str()), 0) << "not well-formed XML";
-  // Grid, icon strokes, then the missing icon's mark (a filled dot).
-  const std::vector<int> paths = SubpathsPerPath(ReadWholeFile(file));
-  ASSERT_EQ(paths.size(), 3u);
-  EXPECT_EQ(paths[0], 179);
-  EXPECT_EQ(paths[1], kSmallMapStrokes);
-  EXPECT_EQ(paths[2], 1);
+  const std::string svg = ReadWholeFile(file);
+  // The grid in one path; the icon strokes in one path per cell, each cell a group whose
+  // title names its icon and the cell; the missing icon's mark a dot.
+  const std::vector<int> grid = SubpathsPerPath(Group(svg, "grid"));
+  ASSERT_EQ(grid.size(), 1u);
+  EXPECT_EQ(grid[0], 179);
+  const std::string icons = Group(svg, "icons");
+  EXPECT_EQ(Sum(SubpathsPerPath(icons)), kSmallMapStrokes);
+  EXPECT_EQ(SubpathsPerPath(icons).size(), 5u);  // the empty icon and the missing one have none
+  for (const char* title : {"A at 0101", "A at 0401", "A at 1001", "B at 0205", "B at 0303",
+                            "E at 0502", "NOSUCH at 0604"})
+    EXPECT_NE(icons.find("<g><title>" + std::string(title) + "</title>"), std::string::npos)
+        << title;
+  EXPECT_NE(icons.find("<title>NOSUCH at 0604</title><circle"), std::string::npos);
+  EXPECT_TRUE(Group(svg, "numbers").empty());
 
   VectorOptions bare;
   bare.grid = false;

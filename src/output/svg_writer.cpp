@@ -1,0 +1,172 @@
+#include "output/svg_writer.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "map/cell_icons.h"
+#include "map/hex_grid.h"
+#include "output/hex_numbers.h"
+
+namespace {
+
+constexpr double kCellHeightUnits = 20.0;
+constexpr std::size_t kFlushBytes = 1 << 16;
+
+// The document as it is written: text gathered and handed to the sink in large pieces.
+struct SvgOut {
+  const ByteSink& sink;
+  std::string text;
+  bool failed = false;
+
+  void Put(std::string_view piece) {
+    text += piece;
+    if (text.size() >= kFlushBytes) Flush();
+  }
+  void Flush() {
+    if (!failed && !text.empty() &&
+        !sink(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
+      failed = true;
+    text.clear();
+  }
+};
+
+// A length in millimetres, to a thousandth, without trailing zeros.
+std::string Mm(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.3f", value);
+  std::string text = buffer;
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text == "-0" ? "0" : text;
+}
+
+std::string XmlText(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        // XML holds no other control characters; a name with one shows a question mark.
+        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    }
+  }
+  return out;
+}
+
+// Map units to the page's millimetres: the picture's top-left corner at (Left, Top).
+struct Placement {
+  double left, top, unitX, unitY, th;
+  std::string X(double x) const { return Mm(left + x * unitX); }
+  std::string Y(double y) const { return Mm(top + (th - y) * unitY); }
+  std::string Move(double x1, double y1, double x2, double y2) const {
+    return "M" + X(x1) + " " + Y(y1) + "L" + X(x2) + " " + Y(y2);
+  }
+};
+
+struct CellPath {
+  const Placement& at;
+  std::string d;
+  bool missing = false;
+  int cx = 0, cy = 0;
+  void Stroke(int x1, int y1, int x2, int y2) { d += at.Move(x1, y1, x2, y2); }
+  void Missing(int x, int y) {
+    missing = true;
+    cx = x;
+    cy = y;
+  }
+};
+
+void WriteGrid(SvgOut& out, const HexMap& map, const Placement& at, double width, const char* ink) {
+  out.Put(std::string("<g id=\"grid\" fill=\"none\" stroke=\"") + ink + "\" stroke-width=\"" +
+          Mm(width) +
+          "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" clip-path=\"url(#picture)\">\n"
+          "<path d=\"");
+  ForEachMapSegment(map.width, map.length,
+                    [&](const GridSegment& s) { out.Put(at.Move(s.x1, s.y1, s.x2, s.y2)); });
+  out.Put("\"/>\n</g>\n");
+}
+
+void WriteIcons(SvgOut& out, const HexMap& map, const Placement& at, double width,
+                const char* ink) {
+  out.Put(std::string("<g id=\"icons\" fill=\"none\" stroke=\"") + ink + "\" stroke-width=\"" +
+          Mm(width) +
+          "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" clip-path=\"url(#picture)\">\n");
+  ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
+    const int column = KeyColumn(cell.key), row = KeyRow(cell.key);
+    CellPath path{at, {}, false, 0, 0};
+    // A corrupt command word cannot come from the icon reader; its icon simply ends there.
+    WalkCellIcon(cell, path);
+    out.Put("<g><title>" + XmlText(cell.iconName.view()) + " at " +
+            HexNumberLabel(column, row, map.width, map.length) + "</title>");
+    if (path.missing)
+      out.Put("<circle cx=\"" + at.X(path.cx) + "\" cy=\"" + at.Y(path.cy) + "\" r=\"" +
+              Mm(kMissingMarkRadiusMm) + "\" fill=\"" + ink + "\" stroke=\"none\"/>");
+    else if (!path.d.empty())
+      out.Put("<path d=\"" + path.d + "\"/>");
+    out.Put("</g>\n");
+  });
+  out.Put("</g>\n");
+}
+
+void WriteNumbers(SvgOut& out, const HexMap& map, const Placement& at, const char* ink) {
+  out.Put(std::string("<g id=\"numbers\" fill=\"") + ink +
+          "\" font-family=\"sans-serif\" text-anchor=\"middle\" clip-path=\"url(#picture)\">\n");
+  for (int column = 1; column <= 2 * map.width; ++column)
+    for (int row = 1; row <= map.length; ++row) {
+      const std::string label = HexNumberLabel(column, row, map.width, map.length);
+      const HexNumberPlace place = PlaceHexNumber(column, row, label);
+      // The digits of a sans-serif face are about 0.72 of its size tall.
+      const double digitHeight = 6 * place.unit * at.unitY;
+      out.Put("<text x=\"" + at.X(place.centreX) + "\" y=\"" + at.Y(place.top - 6 * place.unit) +
+              "\" font-size=\"" + Mm(digitHeight / 0.72) + "\">" + label + "</text>\n");
+    }
+  out.Put("</g>\n");
+}
+
+}  // namespace
+
+bool WriteSvgPicture(const HexMap& map, const VectorOptions& options, const ByteSink& sink) {
+  const VectorLayout layout = LayOutVectorPicture(map.width, map.length, options, false);
+  const Placement at{layout.originX, layout.originY, layout.unitX, layout.unitY,
+                     MapUnitsHigh(map.length)};
+  const double hexHeightMm = layout.unitY * kCellHeightUnits;
+  const double iconWidth = IconLineWidthMm(hexHeightMm);
+  const char* ink = options.inverse ? "#fff" : "#000";
+  SvgOut out{sink, {}, false};
+  const std::string width = Mm(layout.pageWidth), height = Mm(layout.pageHeight);
+  out.Put(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+      "width=\"" +
+      width + "mm\" height=\"" + height + "mm\" viewBox=\"0 0 " + width + " " + height + "\">\n");
+  if (!options.title.empty()) out.Put("<title>" + XmlText(options.title) + "</title>\n");
+  // The picture's edge lines lie on its border: the clip leaves room for their width.
+  const double edge = iconWidth / 2;
+  const std::string clipX = Mm(layout.originX - edge), clipY = Mm(layout.originY - edge);
+  const std::string clipW = Mm(layout.pictureWidth + 2 * edge);
+  const std::string clipH = Mm(layout.pictureHeight + 2 * edge);
+  out.Put("<defs><clipPath id=\"picture\"><rect x=\"" + clipX + "\" y=\"" + clipY + "\" width=\"" +
+          clipW + "\" height=\"" + clipH + "\"/></clipPath></defs>\n");
+  if (options.whiteBackground)
+    out.Put("<rect id=\"background\" width=\"" + width + "\" height=\"" + height +
+            "\" fill=\"#fff\"/>\n");
+  if (options.inverse)
+    out.Put("<rect id=\"inverse\" x=\"" + clipX + "\" y=\"" + clipY + "\" width=\"" + clipW +
+            "\" height=\"" + clipH + "\" fill=\"#000\"/>\n");
+  if (options.grid) WriteGrid(out, map, at, GridLineWidthMm(hexHeightMm), ink);
+  if (options.icons) WriteIcons(out, map, at, iconWidth, ink);
+  if (options.numbers) WriteNumbers(out, map, at, ink);
+  out.Put("</svg>\n");
+  out.Flush();
+  return !out.failed;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The SVG picture of the map, written as text: one page in millimetres laid out as the
+// vector export lays it out, a group per layer (`grid`, `icons`, `numbers`) with those ids,
+// and in the icons' group one group per cell whose title names the icon and the cell, so
+// that an SVG editor shows what is what.
+
+#include <string>
+
+#include "map/cell_tree.h"
+#include "output/pcx_writer.h"
+#include "output/vector_export.h"
+
+// The SVG of Map (with the library's icons) to Sink. False when the sink refused a write.
+bool WriteSvgPicture(const HexMap& map, const VectorOptions& options, const ByteSink& sink);
