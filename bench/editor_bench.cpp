@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench_support.h"
-#include "icons/icon_file.h"
+#include "icon_editor/icon_file_dialogs.h"
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
 #include "map_editor/editor_dialogs.h"
@@ -53,7 +53,7 @@ class KeystrokeBackend : public Backend {
 void LoadExamples() {
   const std::string dir = PLOTWYN_SOURCE_DIR "/examples/";
   ClearIconLibrary(Icons);
-  ReadIconFile(Icons, dir + "TERRAIN.ICO");
+  LoadIconFile(Icons, dir + "TERRAIN.ICO");
   LoadMap(Map, dir + "SAMPLE.MAP");
 }
 

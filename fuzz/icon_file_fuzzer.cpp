@@ -1,19 +1,42 @@
-// The icon file reader: any content loads into a library that keeps its invariants.
+// The icon file reader: any content loads into a library that keeps its invariants, with a
+// result and notices that say what the reading met, and a second load of the same file adds
+// nothing.
 
-#include "fuzz_graphics.h"
+#include "fuzz_support.h"
 #include "icons/icon_command.h"
 #include "icons/icon_file.h"
 #include "icons/icon_library.h"
 
+namespace {
+
+long lines = 0;  // of the input
+
+void CheckNotice(const IconNotice& notice) {
+  if (notice.line < 1 || notice.line > lines || IconNoticeText(notice).empty()) abort();
+}
+
+int Count(IconLibrary library) {
+  int count = 0;
+  for (const IconDef* icon = library; icon != nullptr; icon = icon->Next) ++count;
+  return count;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  StartFuzzing();
+  EnterScratchDirectory();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   WriteInput("input.ico", data, size);
+  lines = 1;
+  for (std::size_t i = 0; i < size; ++i) lines += data[i] == '\n';
   IconLibrary library = nullptr;
-  ReadIconFile(library, "input.ico");
+  const IconReadResult result = ReadIconFile(library, "input.ico", CheckNotice);
+  if (result.line < 0 || result.line > lines) abort();
+  if ((result.error == IconFileError::None) != IconReadProblem(result).empty()) abort();
+  if ((result.error == IconFileError::Io) != (result.ioCode != 0)) abort();
   // Names in order and unique, every code the parse of its text.
   for (const IconDef* icon = library; icon != nullptr; icon = icon->Next) {
     if (icon->Next != nullptr && CompareIconNames(icon->Name, icon->Next->Name) >= 0) abort();
@@ -23,13 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!ParseCommand(c->Text.view(), code, message) || code != c->Code) abort();
     }
   }
-  // A second load of the same file adds nothing.
-  int before = 0, after = 0;
-  for (const IconDef* icon = library; icon != nullptr; icon = icon->Next) ++before;
-  ReadIconFile(library, "input.ico");
-  for (const IconDef* icon = library; icon != nullptr; icon = icon->Next) ++after;
-  if (after != before) abort();
+  const int before = Count(library);
+  ReadIconFile(library, "input.ico", CheckNotice);
+  if (Count(library) != before) abort();
   ClearIconLibrary(library);
-  ClearKeyQueue();
   return 0;
 }

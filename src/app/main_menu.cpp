@@ -5,7 +5,7 @@
 #include "app/startup.h"
 #include "base/memory.h"
 #include "icon_editor/icon_editor_menu.h"
-#include "icons/icon_file.h"
+#include "icon_editor/icon_file_dialogs.h"
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
 #include "map_editor/map_file_dialogs.h"
@@ -50,7 +50,7 @@ void ShowAboutWindow() {
 }
 
 void MainMenu() {
-  ReadIconFile(Icons, StartIconFile);
+  LoadIconFile(Icons, StartIconFile);
   LoadMap(Map, StartMapFile);
   for (bool done = false; !done;) {
     switch (MenuBar(kMainMenuSpec)) {

@@ -5,7 +5,7 @@
 
 #include "icon_editor/icon_chooser.h"
 #include "icon_editor/icon_command_editor.h"
-#include "icons/icon_file.h"
+#include "icon_editor/icon_file_dialogs.h"
 #include "platform/graphics.h"
 #include "ui/feedback.h"
 #include "ui/line_input.h"

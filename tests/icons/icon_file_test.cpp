@@ -1,171 +1,93 @@
 #include "icons/icon_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "base/dos_files.h"
-#include "icons/icon_command.h"
+#include "base/memory.h"
 #include "icons/icon_notation.h"
-#include "support/file_dialog_test.h"
-#include "support/recording_backend.h"
 #include "support/test_support.h"
-#include "ui/directory_picker.h"
-#include "ui/feedback.h"
-#include "ui/safe_save.h"
 
 namespace {
 
-constexpr int kEsc = 27, kEnter = 13, kCtrlBackspace = 127;
-const int kF1 = Ext(59);
-constexpr char kPressAnyKey[] = "Press any key to continue...";
-constexpr char kSavePrompt[] =
-    "Enter the filename to SAVE the icon(s) to. [Esc] to exit. [F1] for a directory.";
-constexpr char kLoadPrompt[] =
-    "Enter the filename to LOAD the icon(s) from. [Esc] to exit. [F1] for a directory.";
-constexpr char kNothingToSave[] = "Nothing to save!  Press any key to continue...";
-constexpr char kOverwrite[] = "File exists! Overwrite(Y)?";
-constexpr char kChangesQuestion[] = "Press [Esc] to escape. Save changes (Y/N)?";
-
-// A library from "NAME:CMD CMD|NAME:", its icons parted by bars.
-IconLibrary MakeLibrary(const std::string& description) {
-  std::vector<std::string> items;
-  for (std::size_t start = 0; start < description.size();) {
-    std::size_t end = description.find('|', start);
-    if (end == std::string::npos) end = description.size();
-    items.push_back(description.substr(start, end - start));
-    start = end + 1;
-  }
-  IconLibrary library = nullptr;
-  AddIcons(library, items);
-  return library;
-}
-
-// The library in the same notation.
-std::string Describe(IconLibrary library) {
-  std::string out;
-  for (const std::string& icon : DescribeIcons(library)) out += (out.empty() ? "" : "|") + icon;
-  return out;
-}
-
-class IconFileTest : public FileDialogTest {
+class IconFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FileDialogTest::SetUp();
-    IconsChanged = false;
-    CurrentIconFile.clear();
+    IOResult();
+    SetHeapErrorHook(nullptr);
   }
   void TearDown() override {
     ClearIconLibrary(library);
-    IconsChanged = false;
-    CurrentIconFile.clear();
-    FileDialogTest::TearDown();
+    SetHeapBudget(kDefaultHeapBudget);
+    IOResult();
+  }
+
+  // Reads Path into the library; the notices as "line text", in the order told.
+  IconReadResult Read(const std::string& path) {
+    notices.clear();
+    return ReadIconFile(library, path, [this](const IconNotice& n) {
+      notices.push_back(std::to_string(n.line) + " " + IconNoticeText(n));
+    });
   }
 
   IconLibrary library = nullptr;
+  std::vector<std::string> notices;
+  TempDir dir;
 };
 
-struct ReaderCase {
+struct ResultCase {
   const char* file;  // in icons_data/reader
   const char* initial;
-  int keys;  // key waits the load makes
-  bool result;
+  IconFileError error;
+  int ioCode;
+  long line;
+  std::vector<std::string> notices;
   const char* library;
-  std::vector<std::string> messages;  // after "Loading icons..."
 };
 
+// What the reader gives for each kind of file, what it tells on the way and where. The
+// messages the load shows for the same files are checked through the load's own table.
 // clang-format off
-const ReaderCase kReaderCases[] = {
-  {"header_only.ico", "", 0, true, "", {}},
-  {"empty_file.ico", "", 1, false, "",
-   {"Not an icon file or wrong version! Press any key to continue..."}},
-  {"two_icons.ico", "", 0, true,
-   "HILL:M-8,-4 D4,8 D4,-8|TOWN:M-5,-5 D10,0 D0,10 D-10,0 D0,-10", {}},
-  {"two_icons_lf.ico", "", 0, true,
-   "HILL:M-8,-4 D4,8 D4,-8|TOWN:M-5,-5 D10,0 D0,10 D-10,0 D0,-10", {}},
-  // A DOS end-of-file mark (Ctrl-Z) on a line of its own ends the file.
-  {"ctrl_z_end.ico", "", 0, true,
-   "HILL:M-8,-4 D4,8 D4,-8|TOWN:M-5,-5 D10,0 D0,10 D-10,0 D0,-10", {}},
-  {"ctrl_z_line_ends.ico", "", 0, true,
-   "HILL:M-8,-4 D4,8 D4,-8|TOWN:M-5,-5 D10,0 D0,10 D-10,0 D0,-10", {}},
-  // Names stay as written: lower case sorts after every upper-case name.
-  {"lower_case_name.ico", "TOWN:", 0, true, "TOWN:|hill:D1,1", {}},
-  {"long_name.ico", "", 0, true, "MOUNTAIN:D1,1", {}},
-  // Commands are judged on their first 8 characters.
-  {"twelve_character_commands.ico", "", 1, true, "LONG:D-20,-20",
-   {"Error in LONG! Not a valid Y integer", kPressAnyKey}},
-  // Without its ENDICON, the next icon's lines are read as commands of the first.
-  {"missing_endicon.ico", "", 2, true, "A:D1,1 D2,2",
-   {"Error in A! Bad command", kPressAnyKey, "Error in A! Bad command", kPressAnyKey}},
-  // The line after which the file ends is not acted upon.
-  {"last_command_without_endicon.ico", "", 0, true, "A:D1,1|B:", {}},
-  {"name_line_last.ico", "", 0, true, "LAST:", {}},
-  {"icon_with_blank.ico", "", 1, true, "",
-   {"Missing command word \"ICON\" in file!", kPressAnyKey}},
-  {"missing_icon_word.ico", "", 1, true, "A:",
-   {"Missing command word \"ICON\" in file!", kPressAnyKey}},
-  {"bad_commands.ico", "", 2, true, "A:D1,1 M0,0",
-   {"Error in A! Bad command", kPressAnyKey,
-    "Error in A! X displacement out of range", kPressAnyKey}},
-  {"lower_case_header.ico", "Z:D1,1", 1, false, "Z:D1,1",
-   {"Not an icon file or wrong version! Press any key to continue..."}},
-  {"header_with_blank.ico", "Z:D1,1", 1, false, "Z:D1,1",
-   {"Not an icon file or wrong version! Press any key to continue..."}},
-  {"empty_icon.ico", "", 0, true, "EMPTY:|FULL:L0,20", {}},
-  // A second load of the same icons skips each of them, without a key wait.
-  {"two_icons.ico", "HILL:D9,9|TOWN:", 0, true, "HILL:D9,9|TOWN:",
-   {"HILL is already in memory, skipping...", "TOWN is already in memory, skipping..."}},
-  // Icons out of name order, and icons that go between those in memory, are put in place.
-  {"out_of_order.ico", "", 0, true, "A:D2,2|B:|C:D1,1|D:", {}},
-  {"two_icons.ico", "M:D1,1", 0, true,
-   "HILL:M-8,-4 D4,8 D4,-8|M:D1,1|TOWN:M-5,-5 D10,0 D0,10 D-10,0 D0,-10", {}},
-  {"no_such_file.ico", "A:", 1, false, "A:",
-   {"I/O Error Message", "Error #2 - File not found."}},
+const ResultCase kResultCases[] = {
+  {"header_only.ico",               "", IconFileError::None, 0, 0, {}, ""},
+  {"two_icons.ico",                 "", IconFileError::None, 0, 0, {},
+   "HILL:M-8,-4 D4,8 D4,-8|TOWN:M-5,-5 D10,0 D0,10 D-10,0 D0,-10"},
+  {"empty_file.ico",                "", IconFileError::NotAnIconFile, 0, 1, {}, ""},
+  {"header_with_blank.ico",         "Z:D1,1", IconFileError::NotAnIconFile, 0, 1, {}, "Z:D1,1"},
+  {"no_such_file.ico",              "A:", IconFileError::Io, 2, 0, {}, "A:"},
+  {"bad_commands.ico",              "", IconFileError::None, 0, 0,
+   {"5 Error in A! Bad command", "6 Error in A! X displacement out of range"}, "A:D1,1 M0,0"},
+  {"twelve_character_commands.ico", "", IconFileError::None, 0, 0,
+   {"5 Error in LONG! Not a valid Y integer"}, "LONG:D-20,-20"},
+  // Without its ENDICON, the next icon's ICON and name are bad commands of the first.
+  {"missing_endicon.ico",           "", IconFileError::None, 0, 0,
+   {"5 Error in A! Bad command", "6 Error in A! Bad command"}, "A:D1,1 D2,2"},
+  // A missing ICON ends the icons, but the load is no failure.
+  {"missing_icon_word.ico",         "", IconFileError::None, 0, 0,
+   {"5 Missing command word \"ICON\" in file!"}, "A:"},
+  {"icon_with_blank.ico",           "", IconFileError::None, 0, 0,
+   {"2 Missing command word \"ICON\" in file!"}, ""},
+  {"two_icons.ico",                 "HILL:D9,9|TOWN:", IconFileError::None, 0, 0,
+   {"3 HILL is already in memory, skipping...", "9 TOWN is already in memory, skipping..."},
+   "HILL:D9,9|TOWN:"},
 };
 // clang-format on
 
-TEST_F(IconFileTest, ReaderCases) {
-  for (const ReaderCase& c : kReaderCases) {
+TEST_F(IconFileTest, ReaderResults) {
+  for (const ResultCase& c : kResultCases) {
     SCOPED_TRACE(c.file);
     ClearIconLibrary(library);
     library = MakeLibrary(c.initial);
-    IconsChanged = true;
-    ClearKeyQueue();
-    Keys(std::vector<int>(c.keys, ' '));
-    backend.texts.clear();
-    const bool result = ReadIconFile(library, std::string("icons_data/reader/") + c.file);
-    EXPECT_EQ(result, c.result);
-    EXPECT_TRUE(KeyQueueEmpty()) << "fewer key waits than expected";
+    const IconReadResult result = Read(std::string("icons_data/reader/") + c.file);
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(result.ioCode, c.ioCode);
+    EXPECT_EQ(result.line, c.line);
+    EXPECT_EQ(notices, c.notices);
     EXPECT_EQ(Describe(library), c.library);
-    EXPECT_EQ(IconsChanged, !c.result);
-    std::vector<std::string> messages = Messages();
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.front(), "Loading icons...");
-    messages.erase(messages.begin());
-    EXPECT_EQ(messages, c.messages);
+    EXPECT_EQ(IOResult(), 0) << "nothing is left pending";
   }
-}
-
-TEST_F(IconFileTest, SkippedIconPausesWithoutAKey) {
-  library = MakeLibrary("HILL:D9,9|TOWN:");
-  const std::uint64_t before = backend.now;
-  ASSERT_TRUE(ReadIconFile(library, "icons_data/reader/two_icons.ico"));
-  // Each skip beeps (200 ms) and pauses 800 ms.
-  EXPECT_EQ(backend.now - before, 2u * (200 + 800));
-  EXPECT_EQ(backend.tones, 2);
-}
-
-TEST_F(IconFileTest, EmptyNameFailsSilently) {
-  library = MakeLibrary("A:D1,1");
-  EXPECT_FALSE(ReadIconFile(library, ""));
-  EXPECT_FALSE(WriteIconFile(library, ""));
-  EXPECT_TRUE(backend.texts.empty());
 }
 
 TEST_F(IconFileTest, OddContentIsReadWithinBounds) {
@@ -173,279 +95,38 @@ TEST_F(IconFileTest, OddContentIsReadWithinBounds) {
   std::string content = "ICONVER1.0\r\nICON\r\n" + std::string(1 << 20, 'N') + "\r\n";
   content += std::string("D1,\0\xff", 5) + "\r\nD2,2\r\nENDICON\r\nICON\r\n\x01\x02\r\nENDICON";
   WriteWholeFile(dir.file("odd.ico"), content);
-  Keys({' '});  // the bad command's message
-  EXPECT_TRUE(ReadIconFile(library, dir.file("odd.ico")));
-  EXPECT_TRUE(KeyQueueEmpty());
+  EXPECT_EQ(Read(dir.file("odd.ico")).error, IconFileError::None);
+  EXPECT_EQ(notices, std::vector<std::string>{"4 Error in NNNNNNNN! Not a valid Y integer"});
   EXPECT_EQ(Describe(library), "\x01\x02:|NNNNNNNN:D2,2");
 }
 
 TEST_F(IconFileTest, WriterGivesTheFormatByteForByte) {
   library = MakeLibrary("HILL:M-8,-4 D4,8 D4,-8|TOWN:M-5,-5 D10,0 D0,10 D-10,0 D0,-10");
-  ASSERT_TRUE(WriteIconFile(library, dir.file("OUT.ICO")));
+  DosFile file;
+  Rewrite(file, dir.file("OUT.ICO"));
+  WriteIconFile(file, library);
+  Close(file);
+  ASSERT_EQ(IOResult(), 0);
   EXPECT_EQ(ReadWholeFile(dir.file("OUT.ICO")), ReadWholeFile("icons_data/reader/two_icons.ico"));
-  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(dir.file("OUT.ICO"))));
 }
 
-TEST_F(IconFileTest, SaveThenLoadReproducesTheLibrary) {
-  const std::string original = "A:D-20,-20 L20,-20 M0,0|EMPTY:|Z:D1,1 D1,1|lower:L0,20|\x7f:M-1,0";
-  library = MakeLibrary(original);
-  ASSERT_TRUE(WriteIconFile(library, dir.file("LIB.ICO")));
-  IconLibrary loaded = nullptr;
-  IconsChanged = true;
-  EXPECT_TRUE(ReadIconFile(loaded, dir.file("LIB.ICO")));
-  EXPECT_EQ(Describe(loaded), original);
-  EXPECT_FALSE(IconsChanged);
-  ClearIconLibrary(loaded);
-}
-
-TEST_F(IconFileTest, OverwriteQuestion) {
-  library = MakeLibrary("A:D1,1");
-  const std::string path = dir.file("OLD.ICO");
-  struct Case {
-    int key;
-    bool written;
-  };
-  for (const Case& c : {Case{'n', false}, Case{Ext(59), false}, Case{'Y', true}, Case{'y', true}}) {
-    SCOPED_TRACE(c.key);
-    WriteWholeFile(path, "keep me");
-    Keys({c.key});
-    EXPECT_EQ(WriteIconFile(library, path), c.written);
-    EXPECT_TRUE(KeyQueueEmpty());
-    EXPECT_TRUE(Shown(kOverwrite));
-    EXPECT_EQ(ReadWholeFile(path) == "keep me", !c.written);
-  }
-}
-
-TEST_F(IconFileTest, ExistenceCheckOtherThanNotFoundShowsTheError) {
-  library = MakeLibrary("A:D1,1");
-  Keys({' '});
-  EXPECT_FALSE(WriteIconFile(library, dir.file("nodir/LIB.ICO")));
-  EXPECT_TRUE(Shown("Error #3 - Path not found."));
-  EXPECT_FALSE(PathExists(dir.file("nodir")));
-}
-
-TEST_F(IconFileTest, FullDiskKeepsTheOldFile) {
-  library = MakeLibrary("HILL:M-8,-4 D4,8 D4,-8|TOWN:M-5,-5 D10,0 D0,10 D-10,0 D0,-10");
-  const std::string path = dir.file("LIB.ICO");
-  const std::string old = "ICONVER1.0\r\nICON\r\nOLD\r\nENDICON\r\n";
-  WriteWholeFile(path, old);
-  InjectWriteFailureAfter(20);
-  Keys({'Y', ' '});
-  EXPECT_FALSE(WriteIconFile(library, path));
-  EXPECT_TRUE(KeyQueueEmpty());
-  EXPECT_TRUE(Shown("Error #101 - Disk write error."));
-  EXPECT_EQ(ReadWholeFile(path), old);
-  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
-}
-
-TEST_F(IconFileTest, UnwritableDirectoryKeepsTheOldFile) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to drop to an unprivileged user";
-  library = MakeLibrary("A:D1,1");
-  const std::string path = dir.file("LIB.ICO");
-  const std::string old = "ICONVER1.0\r\nICON\r\nOLD\r\nENDICON\r\n";
-  WriteWholeFile(path, old);
-  // Readable by everyone, writable by root only.
-  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
-  const bool childSawError = AsNobody([&] {
-    Keys({'Y', ' '});
-    return !WriteIconFile(library, path) && KeyQueueEmpty() &&
-           Shown("Error #5 - File access denied.");
-  });
-  EXPECT_TRUE(childSawError);
-  EXPECT_EQ(ReadWholeFile(path), old);
-  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
-}
-
-TEST_F(IconFileTest, SaveDialog) {
-  const std::string path = dir.file("LIB.ICO");
-  struct Case {
-    const char* what;
-    const char* existing;  // content of the file before, or null
-    std::vector<int> keys;
-    bool saved;
-    int prompts;
-  };
-  // clang-format off
-  const Case cases[] = {
-    {"Esc",                 nullptr, {kEsc}, false, 1},
-    {"Enter",               nullptr, {kEnter}, true, 1},
-    {"F1 and back",         nullptr, {kF1, kEsc, kEnter}, true, 2},
-    {"empty name",          nullptr, {kCtrlBackspace, kEnter, kEsc}, false, 2},
-    {"overwrite n",         "old",   {kEnter, 'n', kEsc}, false, 2},
-    {"overwrite Y",         "old",   {kEnter, 'Y'}, true, 1},
-  };
-  // clang-format on
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ClearIconLibrary(library);
-    library = MakeLibrary("A:D1,1");
-    std::remove(path.c_str());
-    if (c.existing) WriteWholeFile(path, c.existing);
-    CurrentIconFile = path;
-    IconsChanged = true;
-    Keys(c.keys);
-    backend.texts.clear();
-    SaveIconsDialog(library);
-    EXPECT_TRUE(KeyQueueEmpty());
-    EXPECT_EQ(IconsChanged, !c.saved);
-    const std::vector<std::string> messages = Messages();
-    EXPECT_EQ(Count(messages, kSavePrompt), c.prompts);
-    const std::string content = PathExists(path) ? ReadWholeFile(path) : "";
-    const std::string expected = c.saved      ? "ICONVER1.0\r\nICON\r\nA\r\nD1,1\r\nENDICON\r\n"
-                                 : c.existing ? c.existing
-                                              : "";
-    EXPECT_EQ(content, expected);
-  }
-}
-
-TEST_F(IconFileTest, SaveDialogF1ShowsTheDirectoryPrompt) {
-  library = MakeLibrary("A:D1,1");
-  Keys({kF1, kEsc, kEsc});
-  SaveIconsDialog(library);
-  EXPECT_TRUE(Shown("Enter the search path. [Esc] to exit."));
-}
-
-TEST_F(IconFileTest, SaveDialogWithAnEmptyLibrary) {
-  IconsChanged = true;
-  Keys({' '});
-  SaveIconsDialog(library);
-  EXPECT_TRUE(KeyQueueEmpty());
-  EXPECT_EQ(Messages(), std::vector<std::string>{kNothingToSave});
-  EXPECT_EQ(backend.tones, 1);
-  EXPECT_TRUE(IconsChanged);
-}
-
-TEST_F(IconFileTest, LoadDialog) {
-  struct Case {
-    const char* what;
-    const char* file;
-    std::vector<int> keys;
-    const char* library;
-    int prompts;
-  };
-  // clang-format off
-  const Case cases[] = {
-    {"Esc",              "icons_data/reader/two_icons.ico", {kEsc}, "", 1},
-    {"Enter",            "icons_data/reader/long_name.ico", {kEnter}, "MOUNTAIN:D1,1", 1},
-    {"F1 and back",      "icons_data/reader/long_name.ico", {kF1, kEsc, kEnter}, "MOUNTAIN:D1,1", 2},
-    {"empty name",       "icons_data/reader/long_name.ico", {kCtrlBackspace, kEnter, kEsc}, "", 2},
-    {"missing file",     "icons_data/reader/no_such_file.ico", {kEnter, ' ', kEsc}, "", 2},
-    {"not an icon file", "icons_data/reader/lower_case_header.ico", {kEnter, ' ', kEsc}, "", 2},
-  };
-  // clang-format on
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ClearIconLibrary(library);
-    CurrentIconFile = c.file;
-    Keys(c.keys);
-    backend.texts.clear();
-    LoadIconsDialog(library);
-    EXPECT_TRUE(KeyQueueEmpty());
-    EXPECT_EQ(Describe(library), c.library);
-    EXPECT_EQ(Count(Messages(), kLoadPrompt), c.prompts);
-  }
-}
-
-TEST_F(IconFileTest, DialogsRefuseWhatIsNoFile) {
-  ExpectDialogsRefuseWhatIsNoFile(
-      kSavePrompt, kLoadPrompt,
-      [&](const std::string& path) {
-        ClearIconLibrary(library);
-        library = MakeLibrary("A:D1,1");
-        CurrentIconFile = path;
-        IconsChanged = true;
-        SaveIconsDialog(library);
-        EXPECT_TRUE(IconsChanged);
-      },
-      [&] {
-        IconsChanged = false;
-        LoadIconsDialog(library);
-        EXPECT_EQ(Describe(library), "A:D1,1");
-      });
-}
-
-TEST_F(IconFileTest, LoadDialogAsksAboutChangesFirst) {
-  library = MakeLibrary("A:D1,1");
-  IconsChanged = true;
-  CurrentIconFile = "icons_data/reader/long_name.ico";
-  Keys({kEsc});
-  LoadIconsDialog(library);
-  EXPECT_TRUE(KeyQueueEmpty());
-  EXPECT_EQ(Describe(library), "A:D1,1");
-  EXPECT_FALSE(Shown(kLoadPrompt));
-}
-
-TEST_F(IconFileTest, ChangesQuestion) {
-  const std::string path = dir.file("LIB.ICO");
-  struct Case {
-    const char* what;
-    bool changed;
-    const char* library;
-    std::vector<int> keys;
-    bool result;
-    bool saved;
-  };
-  // clang-format off
-  const Case cases[] = {
-    {"nothing changed",          false, "A:", {}, true, false},
-    {"Esc",                      true,  "A:", {kEsc}, false, false},
-    {"N",                        true,  "A:", {'N'}, true, false},
-    {"n after ignored keys",     true,  "A:", {kF1, 'x', 13, 'n'}, true, false},
-    {"Y and saved",              true,  "A:", {'Y', kEnter}, true, true},
-    {"y then Esc in the dialog", true,  "A:", {'y', kEsc}, false, false},
-    {"Y with an empty library",  true,  "",   {'Y', ' '}, false, false},
-    {"N with an empty library",  true,  "",   {'N'}, true, false},
-  };
-  // clang-format on
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ClearIconLibrary(library);
-    library = MakeLibrary(c.library);
-    std::remove(path.c_str());
-    CurrentIconFile = path;
-    IconsChanged = c.changed;
-    Keys(c.keys);
-    backend.texts.clear();
-    EXPECT_EQ(AskSaveIconChanges(library), c.result);
-    EXPECT_TRUE(KeyQueueEmpty());
-    EXPECT_EQ(PathExists(path), c.saved);
-    const std::vector<std::string> messages = Messages();
-    EXPECT_EQ(Count(messages, kChangesQuestion), c.changed ? 1 : 0);
-    if (!c.changed) {
-      EXPECT_TRUE(messages.empty());
-    }
-  }
-}
-
-}  // namespace
-
-namespace {
-
-class IconFileMemoryTest : public IconFileTest {
- protected:
-  void SetUp() override {
-    IconFileTest::SetUp();
-    SetHeapErrorHook([](std::uint32_t) { ShowNotEnoughMemory(); });
-  }
-  void TearDown() override {
-    SetHeapBudget(kDefaultHeapBudget);
-    IconFileTest::TearDown();
-  }
-};
-
-TEST_F(IconFileMemoryTest, LibraryLargerThanTheHeapFailsTheLoad) {
+TEST_F(IconFileTest, LibraryLargerThanTheHeapIsOutOfMemoryOnItsLine) {
   std::string content = "ICONVER1.0\r\n";
   for (int i = 0; i < 300; ++i)
     content += "ICON\r\nI" + std::to_string(1000 + i) + "\r\nD1,1\r\nD2,2\r\nENDICON\r\n";
   WriteWholeFile(dir.file("big.ico"), content);
+  static int hookCalls;
+  hookCalls = 0;
+  SetHeapErrorHook([](std::uint32_t) { ++hookCalls; });
   SetHeapBudget(HeapBudget() - MemAvail() + 2000);
-  IconsChanged = true;
-  Keys({' '});  // the memory message, once: the load stops there
-  EXPECT_FALSE(ReadIconFile(library, dir.file("big.ico")));
-  EXPECT_TRUE(KeyQueueEmpty());
-  EXPECT_TRUE(IconsChanged);
-  // What was read before memory ran out stays, as after any stopped load.
+  const IconReadResult result = Read(dir.file("big.ico"));
+  EXPECT_EQ(result.error, IconFileError::OutOfMemory);
+  EXPECT_EQ(hookCalls, 1) << "the reading stops at the first record that found no room";
+  // Each icon takes five lines from line 2: a name line is 3 + 5k, a command line 4 or 5.
+  EXPECT_GT(result.line, 3);
+  EXPECT_NE((result.line - 2) % 5, 0) << "no record is made for an ICON line";
+  EXPECT_NE((result.line - 2) % 5, 4) << "nor for an ENDICON line";
+  // What was read before memory ran out stays.
   ASSERT_NE(library, nullptr);
   EXPECT_EQ(library->Name.str(), "I1000");
 }

@@ -48,3 +48,24 @@ inline std::vector<std::string> DescribeIcons(IconLibrary library) {
   }
   return out;
 }
+
+// A library from "NAME:CMD CMD|NAME:", its icons parted by bars.
+inline IconLibrary MakeLibrary(const std::string& description) {
+  std::vector<std::string> items;
+  for (std::size_t start = 0; start < description.size();) {
+    std::size_t end = description.find('|', start);
+    if (end == std::string::npos) end = description.size();
+    items.push_back(description.substr(start, end - start));
+    start = end + 1;
+  }
+  IconLibrary library = nullptr;
+  AddIcons(library, items);
+  return library;
+}
+
+// The library in the same notation.
+inline std::string Describe(IconLibrary library) {
+  std::string out;
+  for (const std::string& icon : DescribeIcons(library)) out += (out.empty() ? "" : "|") + icon;
+  return out;
+}

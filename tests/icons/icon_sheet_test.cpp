@@ -55,8 +55,11 @@ class IconSheetTest : public UiTest {
 };
 
 TEST_F(IconSheetTest, BundledLibraryLoadsAndStaysInsideItsCells) {
-  // Any message of the reader would wait for a key, which fails the test.
-  ASSERT_TRUE(ReadIconFile(library, kLibrary));
+  std::vector<std::string> notices;
+  const IconReadResult result = ReadIconFile(
+      library, kLibrary, [&](const IconNotice& n) { notices.push_back(IconNoticeText(n)); });
+  ASSERT_EQ(result.error, IconFileError::None);
+  EXPECT_TRUE(notices.empty()) << notices.front();
   int count = 0;
   for (const IconDef* icon = library; icon != nullptr; icon = icon->Next, ++count) {
     SCOPED_TRACE(icon->Name.str());
@@ -80,7 +83,7 @@ TEST_F(IconSheetTest, BundledLibraryLoadsAndStaysInsideItsCells) {
 }
 
 TEST_F(IconSheetTest, SheetOfEveryIcon) {
-  ASSERT_TRUE(ReadIconFile(library, kLibrary));
+  ASSERT_EQ(ReadIconFile(library, kLibrary, [](const IconNotice&) {}).error, IconFileError::None);
   ClearDevice();
   SetTextJustify(CenterText, TopText);
   int index = 0;

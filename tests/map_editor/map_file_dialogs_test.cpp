@@ -14,8 +14,8 @@
 
 #include "base/dos_files.h"
 #include "base/numbers.h"
+#include "icon_editor/icon_file_dialogs.h"
 #include "icons/icon_command.h"
-#include "icons/icon_file.h"
 #include "map/map_file.h"
 #include "platform/graphics.h"
 #include "platform/png_writer.h"
@@ -481,7 +481,7 @@ void DrawMapPicture(const HexMap& map, IconLibrary library, double scale, int of
 TEST_F(ExampleFilesTest, ExamplesLoadTogether) {
   EXPECT_EQ(ReadWholeFile(kExamples + "PLOTWY.CFG"),
             "HEXMAPED1.0\r\n6\r\nTERRAIN.ICO\r\nSAMPLE.MAP\r\n");
-  ASSERT_TRUE(ReadIconFile(library, kExamples + "TERRAIN.ICO"));
+  ASSERT_TRUE(LoadIconFile(library, kExamples + "TERRAIN.ICO"));
   ASSERT_TRUE(Load(kExamples + "SAMPLE.MAP"));
   EXPECT_EQ(map.width, 15);
   EXPECT_EQ(map.length, 20);
@@ -506,7 +506,7 @@ TEST_F(ExampleFilesTest, ExamplesLoadTogether) {
 }
 
 TEST_F(ExampleFilesTest, PictureOfTheSampleMap) {
-  ASSERT_TRUE(ReadIconFile(library, kExamples + "TERRAIN.ICO"));
+  ASSERT_TRUE(LoadIconFile(library, kExamples + "TERRAIN.ICO"));
   ASSERT_TRUE(Load(kExamples + "SAMPLE.MAP"));
   // The whole map at the editor's start scale, drawn in screen-sized tiles.
   const double scale = 1.75;
