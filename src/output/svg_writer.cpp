@@ -90,7 +90,7 @@ struct CellPath {
 void WriteGrid(SvgOut& out, const HexMap& map, const Placement& at, double width, const char* ink) {
   out.Put(std::string("<g id=\"grid\" fill=\"none\" stroke=\"") + ink + "\" stroke-width=\"" +
           Mm(width) +
-          "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" clip-path=\"url(#picture)\">\n"
+          "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n"
           "<path d=\"");
   ForEachMapSegment(map.width, map.length,
                     [&](const GridSegment& s) { out.Put(at.Move(s.x1, s.y1, s.x2, s.y2)); });
@@ -101,7 +101,7 @@ void WriteIcons(SvgOut& out, const HexMap& map, const Placement& at, double widt
                 const char* ink) {
   out.Put(std::string("<g id=\"icons\" fill=\"none\" stroke=\"") + ink + "\" stroke-width=\"" +
           Mm(width) +
-          "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" clip-path=\"url(#picture)\">\n");
+          "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n");
   ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
     const int column = KeyColumn(cell.key), row = KeyRow(cell.key);
     CellPath path{at, {}, false, 0, 0};
@@ -121,7 +121,7 @@ void WriteIcons(SvgOut& out, const HexMap& map, const Placement& at, double widt
 
 void WriteNumbers(SvgOut& out, const HexMap& map, const Placement& at, const char* ink) {
   out.Put(std::string("<g id=\"numbers\" fill=\"") + ink +
-          "\" font-family=\"sans-serif\" text-anchor=\"middle\" clip-path=\"url(#picture)\">\n");
+          "\" font-family=\"sans-serif\" text-anchor=\"middle\">\n");
   for (int column = 1; column <= 2 * map.width; ++column)
     for (int row = 1; row <= map.length; ++row) {
       const std::string label = HexNumberLabel(column, row, map.width, map.length);
@@ -150,19 +150,20 @@ bool WriteSvgPicture(const HexMap& map, const VectorOptions& options, const Byte
       "width=\"" +
       width + "mm\" height=\"" + height + "mm\" viewBox=\"0 0 " + width + " " + height + "\">\n");
   if (!options.title.empty()) out.Put("<title>" + XmlText(options.title) + "</title>\n");
-  // The picture's edge lines lie on its border: the clip leaves room for their width.
+  // No clip path: not every SVG reader draws clipped groups (ImageMagick's own draws none),
+  // and what reaches beyond the picture is an icon's stroke past the map's edge, which the
+  // margin holds. The picture's edge lines lie on its border: the inverse picture leaves
+  // room for their width.
   const double edge = iconWidth / 2;
-  const std::string clipX = Mm(layout.originX - edge), clipY = Mm(layout.originY - edge);
-  const std::string clipW = Mm(layout.pictureWidth + 2 * edge);
-  const std::string clipH = Mm(layout.pictureHeight + 2 * edge);
-  out.Put("<defs><clipPath id=\"picture\"><rect x=\"" + clipX + "\" y=\"" + clipY + "\" width=\"" +
-          clipW + "\" height=\"" + clipH + "\"/></clipPath></defs>\n");
+  const std::string boxX = Mm(layout.originX - edge), boxY = Mm(layout.originY - edge);
+  const std::string boxW = Mm(layout.pictureWidth + 2 * edge);
+  const std::string boxH = Mm(layout.pictureHeight + 2 * edge);
   if (options.whiteBackground)
     out.Put("<rect id=\"background\" width=\"" + width + "\" height=\"" + height +
             "\" fill=\"#fff\"/>\n");
   if (options.inverse)
-    out.Put("<rect id=\"inverse\" x=\"" + clipX + "\" y=\"" + clipY + "\" width=\"" + clipW +
-            "\" height=\"" + clipH + "\" fill=\"#000\"/>\n");
+    out.Put("<rect id=\"inverse\" x=\"" + boxX + "\" y=\"" + boxY + "\" width=\"" + boxW +
+            "\" height=\"" + boxH + "\" fill=\"#000\"/>\n");
   if (options.grid) WriteGrid(out, map, at, GridLineWidthMm(hexHeightMm), ink);
   if (options.icons) WriteIcons(out, map, at, iconWidth, ink);
   if (options.numbers) WriteNumbers(out, map, at, ink);
