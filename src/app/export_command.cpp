@@ -369,7 +369,7 @@ bool WriteOutput(const ExportRequest& request) {
   EraseOnInterrupt("");
   bar.Finish();
   if (code == 0) return true;
-  Report(request.outputFile, code > 0 ? IoErrorDescription(code) : problem);
+  Report(request.outputFile, code > 0 ? SystemErrorText(code) : problem);
   return false;
 }
 

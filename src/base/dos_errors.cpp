@@ -1,5 +1,8 @@
 #include "base/dos_errors.h"
 
+#include <cerrno>
+#include <cstring>
+
 // clang-format off
 const IoErrorEntry IoErrorTable[kIoErrorCount] = {
   {  2, "File not found"},
@@ -47,4 +50,26 @@ std::string IoErrorDescription(int code) {
   const IoErrorEntry* entry = FindIoError(static_cast<std::uint8_t>(code & 0xFF));
   const std::string meaning = entry != nullptr ? std::string(entry->Message) : "Undocumented error";
   return meaning + " (error " + std::to_string(code) + ")";
+}
+
+namespace {
+
+// The system error each code stands for, where one does (the inverse of the file layer's
+// reading of errno).
+struct SystemError {
+  int code, error;
+};
+// clang-format off
+constexpr SystemError kSystemErrors[] = {
+  {2, ENOENT}, {3, ENOENT}, {4, EMFILE}, {5, EACCES}, {6, EBADF}, {8, ENOMEM}, {17, EXDEV},
+  {100, EIO}, {101, ENOSPC}, {150, EROFS}, {152, ENXIO},
+};
+// clang-format on
+
+}  // namespace
+
+std::string SystemErrorText(int code) {
+  for (const SystemError& entry : kSystemErrors)
+    if (entry.code == code) return std::strerror(entry.error);
+  return IoErrorDescription(code);
 }

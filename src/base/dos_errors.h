@@ -18,3 +18,8 @@ extern const IoErrorEntry IoErrorTable[kIoErrorCount];
 const IoErrorEntry* FindIoError(std::uint8_t code);
 // The meaning of the low byte of Code for a line of text, e.g. "File not found (error 2)".
 std::string IoErrorDescription(int code);
+
+// The same failure in the words the system uses for it, as other command-line programs
+// report it, e.g. "No such file or directory" for 2; a code the system has no words for
+// gets IoErrorDescription's.
+std::string SystemErrorText(int code);

@@ -160,7 +160,7 @@ std::string IconReadProblem(const IconReadResult& result) {
     case IconFileError::NotAnIconFile:
       return "not an icon file (its first line is not " + std::string(kIconFileHeader) + ")";
     case IconFileError::Io:
-      return IoErrorDescription(result.ioCode);
+      return SystemErrorText(result.ioCode);
     case IconFileError::OutOfMemory:
       return "not enough memory";
   }

@@ -124,7 +124,7 @@ std::string MapReadProblem(const MapReadResult& result) {
              std::to_string(kMaxMapWidth) + ", length " + std::to_string(kMinMapLength) + " to " +
              std::to_string(kMaxMapLength) + ")";
     case MapFileError::Io:
-      return IoErrorDescription(result.ioCode);
+      return SystemErrorText(result.ioCode);
     case MapFileError::OutOfMemory:
       return "not enough memory";
   }

@@ -151,8 +151,8 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
       {{"--overlap", "96", "SAMPLE.MAP", "out.pdf"},
        1,
        p + "--overlap: 96 is out of range (0 to 95 mm, half the printable width)"},
-      {{"NOSUCH.MAP", "old.png"}, 1, p + "NOSUCH.MAP: File not found (error 2)"},
-      {{"maps", "out.png"}, 1, p + "maps: File access denied (error 5)"},
+      {{"NOSUCH.MAP", "old.png"}, 1, p + "NOSUCH.MAP: No such file or directory"},
+      {{"maps", "out.png"}, 1, p + "maps: Permission denied"},
       {{"TERRAIN.ICO", "out.png"},
        1,
        p + "TERRAIN.ICO: not a hex map (its first line is not HEXMAPVER1.0)"},
@@ -161,13 +161,13 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
        p + "wide.map: map size out of range (width 5 to 50, length 5 to 100)"},
       {{"--icons", "NOSUCH.ICO", "SAMPLE.MAP", "out.svg"},
        1,
-       p + "NOSUCH.ICO: File not found (error 2)"},
+       p + "NOSUCH.ICO: No such file or directory"},
       {{"--icons", "SAMPLE.MAP", "SAMPLE.MAP", "out.png"},
        1,
        p + "SAMPLE.MAP: not an icon file (its first line is not ICONVER1.0)"},
       {{"maps/A.MAP", "out.png"},
        1,
-       p + "maps/GONE.ICO (named in maps/PLOTWY.CFG): File not found (error 2)"},
+       p + "maps/GONE.ICO (named in maps/PLOTWY.CFG): No such file or directory"},
       // 1505 x 2010 map units at 50 mm a unit: 75 x 100 m.
       {{"--hex-size", "1000", "big.map", "out.pdf"},
        1,
@@ -186,7 +186,7 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
        1,
        p + "big.map: the picture of 15036 x 200599 pixels is too large; choose a smaller "
            "--scale or --aspect"},
-      {{"SAMPLE.MAP", "nowhere/out.png"}, 1, p + "nowhere/out.png: Path not found (error 3)"},
+      {{"SAMPLE.MAP", "nowhere/out.png"}, 1, p + "nowhere/out.png: No such file or directory"},
       // Readers take the header's Xmax and Ymax as signed: Round(410 x 9.99 x 9.99) = 40918
       // is past 32767, though it fits the 16 bits and a PNG takes it.
       {{"--scale", "9.99", "--aspect", "9.99", "SAMPLE.MAP", "out.pcx"},

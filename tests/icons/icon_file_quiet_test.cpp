@@ -18,7 +18,7 @@ struct QuietIconCase {
 
 const QuietIconCase kQuietIconCases[] = {
     {"two_icons.ico", true, "", {}, {"HILL", "TOWN"}},
-    {"no_such_file.ico", false, "File not found (error 2)", {}, {}},
+    {"no_such_file.ico", false, "No such file or directory", {}, {}},
     {"lower_case_header.ico", false, "not an icon file (its first line is not ICONVER1.0)", {}, {}},
     {"bad_commands.ico",
      true,

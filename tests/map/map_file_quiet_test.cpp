@@ -16,7 +16,7 @@ struct QuietMapCase {
 // clang-format off
 const QuietMapCase kQuietMapCases[] = {
     {"example.map",             true,  ""},
-    {"no_such_file.map",        false, "File not found (error 2)"},
+    {"no_such_file.map",        false, "No such file or directory"},
     {"lower_case_magic.map",    false, "not a hex map (its first line is not HEXMAPVER1.0)"},
     {"empty_file.map",          false, "not a hex map (its first line is not HEXMAPVER1.0)"},
     {"width_too_large.map",     false, "map size out of range (width 5 to 50, length 5 to 100)"},
