@@ -14,23 +14,30 @@ struct alignas(std::max_align_t) BlockHeader {
 std::size_t budget = kDefaultHeapBudget;
 std::size_t used = 0;
 HeapErrorHook errorHook = nullptr;
+HeapReclaimHook reclaimHook = nullptr;
 
 }  // namespace
 
 void SetHeapBudget(std::size_t bytes) { budget = bytes; }
 std::size_t HeapBudget() { return budget; }
 void SetHeapErrorHook(HeapErrorHook hook) { errorHook = hook; }
+void SetHeapReclaimHook(HeapReclaimHook hook) { reclaimHook = hook; }
 
 void* HeapAlloc(std::size_t size) {
+  void* block = HeapTryAlloc(size);
+  if (block == nullptr && size != 0 && errorHook)
+    errorHook(static_cast<std::uint32_t>(size > 0xFFFFFFFFu ? 0xFFFFFFFFu : size));
+  return block;
+}
+
+void* HeapTryAlloc(std::size_t size) {
   if (size == 0) return nullptr;
-  void* raw = nullptr;
   // The second test keeps the header from wrapping the request round to a tiny block.
-  if (size <= MaxAvail() && size <= SIZE_MAX - sizeof(BlockHeader))
-    raw = std::malloc(sizeof(BlockHeader) + size);
-  if (raw == nullptr) {
-    if (errorHook) errorHook(static_cast<std::uint32_t>(size > 0xFFFFFFFFu ? 0xFFFFFFFFu : size));
-    return nullptr;
+  if (size > SIZE_MAX - sizeof(BlockHeader)) return nullptr;
+  while (size > MaxAvail() && reclaimHook != nullptr && reclaimHook(size)) {
   }
+  void* raw = size <= MaxAvail() ? std::malloc(sizeof(BlockHeader) + size) : nullptr;
+  if (raw == nullptr) return nullptr;
   auto* header = static_cast<BlockHeader*>(raw);
   header->size = size;
   used += size;

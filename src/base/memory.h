@@ -10,15 +10,25 @@
 // Called with the size of a request that cannot be satisfied; the request then yields null.
 using HeapErrorHook = void (*)(std::uint32_t size);
 
+// Called when a request of Size bytes does not fit what is free: gives back memory the
+// program can do without (the oldest steps of an undo history) and returns true when it
+// freed anything, so that the request is tried again. False when there is nothing left to
+// give, or when even all of it would not make room for Size bytes.
+using HeapReclaimHook = bool (*)(std::size_t size);
+
 inline constexpr std::size_t kDefaultHeapBudget = 16u * 1024u * 1024u;
 
 void SetHeapBudget(std::size_t bytes);
 std::size_t HeapBudget();
 void SetHeapErrorHook(HeapErrorHook hook);
+void SetHeapReclaimHook(HeapReclaimHook hook);
 
-// Returns null (after calling the hook) when the budget cannot cover Size bytes.
+// Returns null (after calling the hook) when the budget cannot cover Size bytes, even after
+// the reclaim hook has given back all it could.
 // A request of 0 bytes yields null without calling the hook.
 void* HeapAlloc(std::size_t size);
+// HeapAlloc without the error hook, for memory whose lack the caller handles itself.
+void* HeapTryAlloc(std::size_t size);
 void HeapFree(void* block);
 
 // Typed helpers for records: construct in heap memory, null when the heap is exhausted.

@@ -1,0 +1,165 @@
+#include "icons/icon_history.h"
+
+UndoLog IconHistory;
+
+namespace {
+
+bool IsCommandChange(const IconChange& change) {
+  return change.kind == IconChange::Kind::CommandInserted ||
+         change.kind == IconChange::Kind::CommandDeleted;
+}
+
+IconChange CommandChange(IconChange::Kind kind, const IconName& icon, std::uint32_t index,
+                         const IconCommand& command) {
+  IconChange change;
+  change.kind = kind;
+  change.icon = icon;
+  change.index = index;
+  change.text = command.Text;
+  change.code = command.Code;
+  return change;
+}
+
+// The pen fields are left at 0: every drawing of the icon on the grid fills them again.
+bool InsertAt(IconCommand*& list, std::uint32_t index, const IconChange& change) {
+  IconCommand record;
+  record.Text = change.text;
+  record.Code = change.code;
+  IconCommand* cursor = index == 0 ? list : CommandAt(list, index - 1);
+  return index == 0 ? InsertCommandBefore(list, cursor, record)
+                    : InsertCommandAfter(list, cursor, record);
+}
+
+void DeleteAt(IconCommand*& list, std::uint32_t index) {
+  IconCommand* cursor = CommandAt(list, index);
+  if (cursor != nullptr) DeleteCommand(list, cursor);
+}
+
+// Makes one change, or takes it back. False when something could not be put back for want
+// of memory. A change whose icon is missing (only a history out of step with its library
+// could have one) is passed over.
+bool Apply(IconLibrary& library, const IconChange& change, bool forward, IconDef*& cursor) {
+  IconDef* icon = FindIcon(library, change.icon);
+  switch (change.kind) {
+    case IconChange::Kind::IconAdded:
+    case IconChange::Kind::IconRemoved:
+      if ((change.kind == IconChange::Kind::IconAdded) == forward) {
+        if (icon != nullptr) return true;
+        return AddIcon(library, cursor, change.icon);
+      }
+      if (icon == nullptr) return true;
+      cursor = icon;
+      DeleteIcon(library, cursor);
+      return true;
+    case IconChange::Kind::CommandInserted:
+    case IconChange::Kind::CommandDeleted:
+      break;
+  }
+  if (icon == nullptr) return true;
+  cursor = icon;
+  if ((change.kind == IconChange::Kind::CommandInserted) == forward)
+    return InsertAt(icon->Commands, change.index, change);
+  DeleteAt(icon->Commands, change.index);
+  return true;
+}
+
+// What the step is: which icon, whether it changes commands only, and the place of the
+// command changed last, which is the first change of the step for an undo.
+IconStepTaken Describe(const UndoStep& step, bool forward) {
+  IconStepTaken taken;
+  const std::size_t count = RecordCount<IconChange>(step);
+  if (count == 0) return taken;
+  const IconChange first = RecordAt<IconChange>(step, 0);
+  taken.icon = first.icon;
+  taken.commandsOnly = true;
+  for (std::size_t i = 0; i < count; ++i) {
+    const IconChange change = RecordAt<IconChange>(step, i);
+    if (!IsCommandChange(change) || !(change.icon == first.icon)) taken.commandsOnly = false;
+  }
+  taken.index = RecordAt<IconChange>(step, forward ? count - 1 : 0).index;
+  taken.marksChange = step.marksChange;
+  return taken;
+}
+
+IconStepTaken Take(IconLibrary& library, UndoLog& history, IconDef*& cursor, bool forward,
+                   const IconName* onlyIcon) {
+  const UndoStep* next = forward ? StepToRedo(history) : StepToUndo(history);
+  if (next == nullptr) return {};
+  IconStepTaken taken = Describe(*next, forward);
+  if (onlyIcon != nullptr && !(taken.commandsOnly && taken.icon == *onlyIcon)) return {};
+  const auto apply = [&](const UndoStep& step) {
+    const std::size_t count = RecordCount<IconChange>(step);
+    for (std::size_t i = 0; i < count; ++i) {
+      const IconChange change = RecordAt<IconChange>(step, forward ? i : count - 1 - i);
+      if (!Apply(library, change, forward, cursor)) return false;
+    }
+    return true;
+  };
+  taken.outcome = forward ? RedoWith(history, apply) : UndoWith(history, apply);
+  IconsChanged = !AtSavedState(history);
+  return taken;
+}
+
+}  // namespace
+
+void RecordIconAdded(UndoLog& history, const IconName& icon) {
+  IconChange change;
+  change.kind = IconChange::Kind::IconAdded;
+  change.icon = icon;
+  AddRecordToUndoStep(history, change, true);
+}
+
+void RecordIconRemoved(UndoLog& history, const IconDef& icon) {
+  RecordCommandsCleared(history, icon.Name, icon.Commands);
+  IconChange change;
+  change.kind = IconChange::Kind::IconRemoved;
+  change.icon = icon.Name;
+  AddRecordToUndoStep(history, change, true);
+}
+
+void RecordCommandInserted(UndoLog& history, const IconName& icon, std::uint32_t index,
+                           const IconCommand& command, bool marksChange) {
+  AddRecordToUndoStep(
+      history, CommandChange(IconChange::Kind::CommandInserted, icon, index, command), marksChange);
+}
+
+void RecordCommandDeleted(UndoLog& history, const IconName& icon, std::uint32_t index,
+                          const IconCommand& command) {
+  AddRecordToUndoStep(history,
+                      CommandChange(IconChange::Kind::CommandDeleted, icon, index, command), true);
+}
+
+void RecordCommandsCleared(UndoLog& history, const IconName& icon, const IconCommand* list) {
+  for (const IconCommand* command = list; command != nullptr; command = command->Next)
+    RecordCommandDeleted(history, icon, 0, *command);
+}
+
+std::uint32_t CommandIndex(const IconCommand* list, const IconCommand* command) {
+  std::uint32_t index = 0;
+  for (const IconCommand* c = list; c != nullptr && c != command; c = c->Next) ++index;
+  return index;
+}
+
+IconCommand* CommandAt(IconCommand* list, std::uint32_t index) {
+  IconCommand* command = list;
+  for (; command != nullptr && index > 0; --index) command = command->Next;
+  return command;
+}
+
+IconStepTaken UndoIconStep(IconLibrary& library, UndoLog& history, IconDef*& cursor) {
+  return Take(library, history, cursor, false, nullptr);
+}
+
+IconStepTaken RedoIconStep(IconLibrary& library, UndoLog& history, IconDef*& cursor) {
+  return Take(library, history, cursor, true, nullptr);
+}
+
+IconStepTaken UndoIconCommands(IconLibrary& library, UndoLog& history, const IconName& icon) {
+  IconDef* cursor = nullptr;
+  return Take(library, history, cursor, false, &icon);
+}
+
+IconStepTaken RedoIconCommands(IconLibrary& library, UndoLog& history, const IconName& icon) {
+  IconDef* cursor = nullptr;
+  return Take(library, history, cursor, true, &icon);
+}

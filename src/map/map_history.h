@@ -1,0 +1,53 @@
+#pragma once
+// The map's history for undo and redo. A step holds what one key of the editing screen
+// changed in the map: the cells it placed and erased (each with its icon name) and, for a
+// new width or length, the old and new value together with every icon the shrink stranded.
+// Undo takes a step's changes back in reverse order, redo makes them again in order, and the
+// map's changed flag then follows the history: false exactly when the map is back at the
+// state last saved or loaded.
+//
+// Cells are placed and erased with the tree's own rules, so a map that holds one key twice
+// (only a hand-made file can) gets back the same cells, though not always in the same order
+// of the two copies.
+
+#include <cstdint>
+#include <functional>
+
+#include "base/undo_log.h"
+#include "map/cell_tree.h"
+
+struct MapChange {
+  enum class Kind : std::uint8_t { CellPlaced, CellErased, Width, Length };
+  Kind kind = Kind::CellPlaced;
+  CellKey key = 0;                     // CellPlaced, CellErased
+  std::int16_t before = 0, after = 0;  // Width, Length
+  IconName iconName;                   // CellPlaced, CellErased
+};
+
+// The history of the one map of the run. New and a successful load clear it (ClearUndoLog),
+// a save marks its present state as saved (MarkUndoSaved).
+extern UndoLog MapHistory;
+
+// Each adds a change to the step being recorded (BeginUndoStep .. EndUndoStep); outside a
+// step they do nothing.
+void RecordCellPlaced(UndoLog& history, const MapCell& cell);
+void RecordCellErased(UndoLog& history, const MapCell& cell);
+void RecordMapWidth(UndoLog& history, int before, int after);
+void RecordMapLength(UndoLog& history, int before, int after);
+
+// What an undo or redo did, for the screen to show it.
+struct MapStepTaken {
+  UndoOutcome outcome = UndoOutcome::Nothing;
+  bool sizeChanged = false;  // the width or length changed: the whole map is drawn again
+  bool hasCell = false;      // the step placed or erased a cell
+  CellKey cell = 0;          // the cell the step began with (undo) or ended with (redo)
+};
+
+// Called for each cell as it changes: Placed false just before the cell leaves the tree,
+// true just after it joined it, so that the screen can take its icon off or draw it.
+using CellShown = std::function<void(const MapCell& cell, bool placed)>;
+
+// Without memory to put a cell back, the history is emptied (the heap's hook has shown the
+// message) and the map stays marked as changed.
+MapStepTaken UndoMapStep(HexMap& map, UndoLog& history, const CellShown& shown);
+MapStepTaken RedoMapStep(HexMap& map, UndoLog& history, const CellShown& shown);

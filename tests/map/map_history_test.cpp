@@ -1,0 +1,218 @@
+#include "map/map_history.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/memory.h"
+
+namespace {
+
+// A map as the user sees it: its size and the icon on each occupied cell.
+struct Picture {
+  int width = 10, length = 10;
+  std::map<CellKey, std::string> cells;
+  friend bool operator==(const Picture&, const Picture&) = default;
+};
+
+Picture PictureOf(const HexMap& map) {
+  Picture p{map.width, map.length, {}};
+  ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
+    EXPECT_FALSE(p.cells.count(cell.key)) << "cell " << cell.key << " twice";
+    p.cells[cell.key] = cell.iconName.str();
+  });
+  return p;
+}
+
+std::string Describe(const Picture& p) {
+  std::string text = std::to_string(p.width) + "x" + std::to_string(p.length);
+  for (const auto& [key, name] : p.cells)
+    text += " " + std::to_string(KeyColumn(key)) + "," + std::to_string(KeyRow(key)) + "=" + name;
+  return text;
+}
+
+// The edits, made as the editing screen makes them: the tree and the step together.
+struct Editor {
+  HexMap map;
+  UndoLog history;
+  std::vector<std::pair<MapCell, bool>> shown;  // what the screen was asked to draw
+
+  ~Editor() { ClearMap(map.root); }
+
+  void Place(int column, int row, const char* name) {
+    const MapCell cell{MakeCellKey(column, row), name};
+    ASSERT_TRUE(InsertCell(cell, map.root));
+    RecordCellPlaced(history, cell);
+    map.changed = true;
+  }
+  void Erase(int column, int row) {
+    const CellKey key = MakeCellKey(column, row);
+    RecordCellErased(history, {key, FindCellIcon(key, map.root)});
+    DeleteCell(key, map.root);
+    map.changed = true;
+  }
+  // The width dialog: the new width, then every stranded cell, row by row.
+  void Narrow(int width) {
+    const int old = map.width;
+    map.width = static_cast<std::int16_t>(width);
+    RecordMapWidth(history, old, width);
+    for (int y = 1; y <= map.length; ++y)
+      for (int x = 2 * width + 1; x <= 2 * old; ++x)
+        if (CellOccupied(MakeCellKey(x, y), map.root)) Erase(x, y);
+  }
+  void Shorten(int length) {
+    const int old = map.length;
+    map.length = static_cast<std::int16_t>(length);
+    RecordMapLength(history, old, length);
+    for (int x = 1; x <= 2 * map.width; ++x)
+      for (int y = length + 1; y <= old; ++y)
+        if (CellOccupied(MakeCellKey(x, y), map.root)) Erase(x, y);
+  }
+  CellShown Shown() {
+    return [this](const MapCell& cell, bool placed) { shown.push_back({cell, placed}); };
+  }
+};
+
+// One key of a walk. Edits is what the key does to the map (nothing for an undo or redo).
+struct Key {
+  enum Kind { Edit, Undo, Redo, Save } kind;
+  void (*edit)(Editor&) = nullptr;
+};
+
+// The model: every state the map went through, and where the walk stands.
+struct Model {
+  std::vector<Picture> states;
+  std::size_t at = 0;
+  std::size_t saved = 0;
+};
+
+struct Walk {
+  const char* name;
+  std::vector<Key> keys;
+};
+
+// clang-format off
+const Key kUndo{Key::Undo}, kRedo{Key::Redo}, kSave{Key::Save};
+Key Do(void (*edit)(Editor&)) { return {Key::Edit, edit}; }
+
+void PlaceA(Editor& e)   { e.Place(1, 1, "A"); }
+void PlaceB(Editor& e)   { e.Place(2, 1, "B"); }
+void PlaceFar(Editor& e) { e.Place(20, 10, "FAR"); }
+void EraseA(Editor& e)   { e.Erase(1, 1); }
+// Paint and erase both on, over an occupied cell: the old icon goes, the current one comes.
+void Repaint(Editor& e)  { e.Erase(1, 1); e.Place(1, 1, "C"); }
+void Narrow5(Editor& e)  { e.Narrow(5); }
+void Shorten5(Editor& e) { e.Shorten(5); }
+
+const std::vector<Walk> kWalks = {
+  {"place undo redo",            {Do(PlaceA), kUndo, kRedo, kUndo, kUndo, kRedo, kRedo}},
+  {"erase comes back",           {Do(PlaceA), Do(EraseA), kUndo, kUndo, kRedo, kRedo}},
+  {"one step of two changes",    {Do(PlaceA), Do(Repaint), kUndo, kRedo}},
+  {"a new step drops the redo",  {Do(PlaceA), Do(PlaceB), kUndo, Do(PlaceFar), kRedo, kUndo, kUndo}},
+  {"stranded icons come back",   {Do(PlaceA), Do(PlaceFar), Do(Narrow5), kUndo, kRedo, kUndo}},
+  {"shorter, then narrower",     {Do(PlaceFar), Do(Shorten5), Do(Narrow5), kUndo, kUndo, kRedo, kRedo}},
+  {"undo to the saved state",    {Do(PlaceA), kSave, Do(PlaceB), kUndo, kRedo, kUndo, kUndo, kRedo}},
+};
+// clang-format on
+
+void PrintTo(const Walk& walk, std::ostream* os) { *os << walk.name; }
+
+class MapHistoryWalk : public ::testing::TestWithParam<Walk> {};
+
+TEST_P(MapHistoryWalk, ComesBackToEveryStateItPassed) {
+  Editor e;
+  Model model;
+  model.states.push_back(PictureOf(e.map));
+  for (std::size_t i = 0; i < GetParam().keys.size(); ++i) {
+    const Key& key = GetParam().keys[i];
+    switch (key.kind) {
+      case Key::Edit:
+        BeginUndoStep(e.history);
+        key.edit(e);
+        ASSERT_EQ(EndUndoStep(e.history), StepRecorded::Recorded);
+        model.states.resize(model.at + 1);
+        if (model.saved > model.at) model.saved = SIZE_MAX;
+        model.states.push_back(PictureOf(e.map));
+        ++model.at;
+        break;
+      case Key::Undo: {
+        const MapStepTaken taken = UndoMapStep(e.map, e.history, e.Shown());
+        EXPECT_EQ(taken.outcome, model.at > 0 ? UndoOutcome::Done : UndoOutcome::Nothing);
+        if (model.at > 0) --model.at;
+        break;
+      }
+      case Key::Redo: {
+        const MapStepTaken taken = RedoMapStep(e.map, e.history, e.Shown());
+        const bool can = model.at + 1 < model.states.size();
+        EXPECT_EQ(taken.outcome, can ? UndoOutcome::Done : UndoOutcome::Nothing);
+        if (can) ++model.at;
+        break;
+      }
+      case Key::Save:
+        MarkUndoSaved(e.history);
+        e.map.changed = false;
+        model.saved = model.at;
+        break;
+    }
+    const Picture expected = model.states[model.at];
+    EXPECT_EQ(Describe(PictureOf(e.map)), Describe(expected)) << "after key " << i + 1;
+    if (key.kind == Key::Undo || key.kind == Key::Redo) {
+      EXPECT_EQ(e.map.changed, model.at != model.saved) << "after key " << i + 1;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, MapHistoryWalk, ::testing::ValuesIn(kWalks));
+
+TEST(MapHistory, TellsTheScreenEachCellAndWhereTheStepBeganOrEnded) {
+  Editor e;
+  BeginUndoStep(e.history);
+  e.Place(1, 1, "A");
+  e.Place(3, 1, "B");
+  EndUndoStep(e.history);
+  const MapStepTaken undone = UndoMapStep(e.map, e.history, e.Shown());
+  EXPECT_TRUE(undone.hasCell);
+  EXPECT_FALSE(undone.sizeChanged);
+  EXPECT_EQ(undone.cell, MakeCellKey(1, 1)) << "undo ends where the step began";
+  ASSERT_EQ(e.shown.size(), 2u);
+  EXPECT_EQ(e.shown[0].first.key, MakeCellKey(3, 1));
+  EXPECT_FALSE(e.shown[0].second) << "taken off before it leaves the tree";
+  const MapStepTaken redone = RedoMapStep(e.map, e.history, e.Shown());
+  EXPECT_EQ(redone.cell, MakeCellKey(3, 1)) << "redo ends where the step ended";
+  ASSERT_EQ(e.shown.size(), 4u);
+  EXPECT_EQ(e.shown[3].first.iconName, IconName("B"));
+  EXPECT_TRUE(e.shown[3].second);
+}
+
+TEST(MapHistory, ASizeStepSaysSo) {
+  Editor e;
+  BeginUndoStep(e.history);
+  e.Narrow(5);
+  EndUndoStep(e.history);
+  const MapStepTaken taken = UndoMapStep(e.map, e.history, e.Shown());
+  EXPECT_TRUE(taken.sizeChanged);
+  EXPECT_FALSE(taken.hasCell);
+  EXPECT_EQ(e.map.width, 10);
+}
+
+TEST(MapHistory, WithoutMemoryToPutACellBackTheHistoryGoesAndTheMapStaysChanged) {
+  Editor e;
+  e.Place(1, 1, "A");  // outside any step
+  BeginUndoStep(e.history);
+  e.Erase(1, 1);
+  EndUndoStep(e.history);
+  MarkUndoSaved(e.history);
+  const std::size_t budget = HeapBudget();
+  SetHeapBudget(HeapBudget() - MemAvail());
+  const MapStepTaken taken = UndoMapStep(e.map, e.history, e.Shown());
+  SetHeapBudget(budget);
+  EXPECT_EQ(taken.outcome, UndoOutcome::OutOfMemory);
+  EXPECT_TRUE(e.map.changed);
+  EXPECT_FALSE(CanUndo(e.history));
+  EXPECT_FALSE(CanRedo(e.history));
+}
+
+}  // namespace
