@@ -186,9 +186,9 @@ TEST_P(UndoWalk, FollowsTheModel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Walks, UndoWalk, ::testing::ValuesIn(kWalks), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Walks, UndoWalk, ::testing::ValuesIn(kWalks), [](const auto& p) {
   std::string name;
-  for (const char* c = info.param.name; *c; ++c)
+  for (const char* c = p.param.name; *c; ++c)
     name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
   return name;
 });
