@@ -31,10 +31,10 @@ class KeystrokeBackend : public Backend {
   explicit KeystrokeBackend(benchmark::State& state) : state_(state) {}
   void PollInput(bool) override {
     if (!state_.KeepRunning()) {
-      PushKey(27);
+      PushKey(kEsc);
       return;
     }
-    PushExtendedKey(up_ ? 72 : 80);
+    PushKey(up_ ? kUp : kDown);
     up_ = !up_;
   }
   void Present() override {}
@@ -69,7 +69,7 @@ void BM_EditorCursorMove(benchmark::State& state, CursorStyle style) {
   LoadExamples();
   cursorStyle = style;
   // Start on (1, 2): Up and Down then stay well inside the view.
-  PushExtendedKey(72);
+  PushKey(kUp);
   EditMap(Map);
   CloseGraph();
   SetBackend(nullptr);

@@ -80,8 +80,8 @@ void BM_PrintPage300Dpi(benchmark::State& state) {
   const std::string path = "/tmp/plotwyn-bench-" + std::to_string(getpid()) + ".prn";
   for (auto _ : state) {
     SetPrinterDestination(path);  // a fresh file for every page
-    PushKey(13);
-    PushKey(13);
+    PushKey(kEnter);
+    PushKey(kEnter);
     PrintMap(Map);
   }
   SetPrinterDestination("LPT1.PRN");

@@ -4,6 +4,7 @@
 
 #include "base/memory.h"
 #include "platform/graphics.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "ui/feedback.h"
 #include "ui/message_lines.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int kPageRows = 11;
 constexpr int kLastRow = kPageRows - 1;
-constexpr std::uint8_t kEnter = 13, kEsc = 27;
 
 struct ChooserState {
   IconLibrary library;
@@ -81,24 +81,24 @@ bool Last(ChooserState& s) {
 }
 
 struct ChooserKey {
-  std::uint8_t extendedCode;
+  Key key;
   bool (*move)(ChooserState&);
 };
 
 // clang-format off
 constexpr ChooserKey kChooserKeys[] = {
-  {72, MoveUp},   // Up
-  {80, MoveDown}, // Down
-  {73, PageUp},   // PgUp
-  {81, PageDown}, // PgDn
-  {71, First},    // Home
-  {79, Last},     // End
+  {kUp,   MoveUp},
+  {kDown, MoveDown},
+  {kPgUp, PageUp},
+  {kPgDn, PageDown},
+  {kHome, First},
+  {kEnd,  Last},
 };
 // clang-format on
 
-void ApplyExtendedKey(ChooserState& s, std::uint8_t code) {
+void ApplyMoveKey(ChooserState& s, Key pressed) {
   for (const ChooserKey& key : kChooserKeys) {
-    if (key.extendedCode != code) continue;
+    if (key.key != pressed) continue;
     if (key.move(s)) ShowPage(s.cursor);
     return;
   }
@@ -157,9 +157,9 @@ bool ChooseIcon(IconLibrary library, IconDef*& cursor) {
   bool picked = false;
   for (bool done = false; !done;) {
     HighlightUntilKey(state.row, highlight);
-    const std::uint8_t key = ReadKey();
-    if (key == 0) {
-      ApplyExtendedKey(state, ReadKey());
+    const Key key = ReadWholeKey();
+    if (IsExtended(key)) {
+      ApplyMoveKey(state, key);
     } else if (key == kEnter) {
       picked = true;
       done = true;

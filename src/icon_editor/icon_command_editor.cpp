@@ -34,7 +34,6 @@ enum EditorMenuItem { kDraw = 1, kMove = 2, kLine = 3, kCommand = 4, kGrid = 5, 
 constexpr int kListRows = 10;
 constexpr int kGridLast = 20;
 constexpr PenPoint kIconOrigin{10, 10};
-constexpr std::uint8_t kEnter = 13, kEsc = 27;
 
 // A new command typed into the list starts as a move by nothing.
 constexpr const char* kPlaceholderText = "M0,0";
@@ -455,25 +454,25 @@ void ShowCommandList(int mode, const IconCommand* cursor, int& row) {
   SetViewPort(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
 }
 
-PenPoint MoveGridPoint(PenPoint from, KeyCode extendedCode) {
+PenPoint MoveGridPoint(PenPoint from, Key key) {
   struct GridMove {
-    KeyCode key;
+    Key key;
     int dx, dy;
   };
   // clang-format off
   static constexpr GridMove kMoves[] = {
-    {72, 0, -1},   // Up
-    {80, 0, +1},   // Down
-    {75, -1, 0},   // Left
-    {77, +1, 0},   // Right
-    {71, -1, -1},  // Home
-    {79, -1, +1},  // End
-    {73, +1, -1},  // PgUp
-    {81, +1, +1},  // PgDn
+    {kUp,    0, -1},
+    {kDown,  0, +1},
+    {kLeft, -1,  0},
+    {kRight, +1, 0},
+    {kHome, -1, -1},
+    {kEnd,  -1, +1},
+    {kPgUp, +1, -1},
+    {kPgDn, +1, +1},
   };
   // clang-format on
   for (const GridMove& move : kMoves)
-    if (move.key == extendedCode)
+    if (move.key == key)
       return {static_cast<std::int16_t>(WrapGridCoordinate(from.x + move.dx)),
               static_cast<std::int16_t>(WrapGridCoordinate(from.y + move.dy))};
   return from;
@@ -493,9 +492,9 @@ bool PickGridPoint(PenPoint& point, const GridArea& area) {
     GetImage(p.x - 2, p.y - 2, p.x + 2, p.y + 2, square);
     FlickerCrossUntilKey(p);
     PutImage(p.x - 2, p.y - 2, square, CopyPut);
-    const std::uint8_t key = ReadKey();
-    if (key == 0) {
-      point = MoveGridPoint(point, ReadKey());
+    const Key key = ReadWholeKey();
+    if (IsExtended(key)) {
+      point = MoveGridPoint(point, key);
     } else if (key == kEnter) {
       accepted = done = true;
     } else if (key == kEsc) {

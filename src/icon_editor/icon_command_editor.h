@@ -12,7 +12,7 @@
 
 #include "icons/icon_command.h"
 #include "icons/icon_library.h"
-#include "ui/key_names.h"
+#include "platform/key_codes.h"
 
 // The drawing area inside the icon window, in work-area coordinates, and its grid steps.
 struct GridArea {
@@ -55,9 +55,9 @@ void CommandListView();
 void ShowCommandList(int mode, const IconCommand* cursor, int& row);
 
 // The grid point after one key of the pointing screen: the cursor keys and Home, End,
-// PgUp, PgDn (extended codes) move by one step, a coordinate wrapping from -1 to 20 and from
-// 21 to 0; every other key leaves the point where it is.
-PenPoint MoveGridPoint(PenPoint from, KeyCode extendedCode);
+// PgUp, PgDn move by one step, a coordinate wrapping from -1 to 20 and from 21 to 0; every
+// other key leaves the point where it is.
+PenPoint MoveGridPoint(PenPoint from, Key key);
 
 // How long the cross of the pointing screen shows each of its two colours, and how long it
 // rests between two looks at the keyboard.

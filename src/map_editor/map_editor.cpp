@@ -9,6 +9,7 @@
 #include "map_editor/map_drawing.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
 #include "ui/feedback.h"
@@ -53,9 +54,6 @@ constexpr std::uint64_t kBlinkPhaseMilliseconds = 250;
 // The longest rest between two key tests of the blinking cursor: a key waits at most this.
 constexpr std::uint64_t kRestMilliseconds = 50;
 constexpr int kModeToneHertz = 600;
-
-constexpr EditorKey kEnter = 13;
-constexpr EditorKey kEsc = 27;
 
 // One visit of the screen: the lasting state and what lives only until Esc.
 struct EditorVisit {
@@ -178,12 +176,6 @@ void DrawCursorOutline(const EditorVisit& v, int colour) {
   SetColor(DrawColor);
 }
 
-EditorKey ReadEditorKey() {
-  const std::uint8_t key = ReadKey();
-  if (key != 0) return key;
-  return ExtendedKey(ReadKey());
-}
-
 bool KeyWaitingWithin(std::uint64_t milliseconds) {
   const std::uint64_t end = ClockMilliseconds() + milliseconds;
   for (;;) {
@@ -194,7 +186,7 @@ bool KeyWaitingWithin(std::uint64_t milliseconds) {
   }
 }
 
-EditorKey BlinkUntilKey(const EditorVisit& v) {
+Key BlinkUntilKey(const EditorVisit& v) {
   if (!KeyPressed()) {
     for (bool on = false;; on = !on) {
       DrawCursorOutline(v, on ? DrawColor : BackColor);
@@ -202,16 +194,16 @@ EditorKey BlinkUntilKey(const EditorVisit& v) {
     }
     DrawCursorOutline(v, DrawColor);
   }
-  return ReadEditorKey();
+  return ReadWholeKey();
 }
 
 // The dotted outline replaces the solid edges while the screen waits; the solid ones are
 // put back before the key acts.
-EditorKey DottedUntilKey(const EditorVisit& v) {
+Key DottedUntilKey(const EditorVisit& v) {
   DrawCursorOutline(v, BackColor);
   SetLineStyle(DottedLn, 0, NormWidth);
   DrawCursorOutline(v, DrawColor);
-  const EditorKey key = ReadEditorKey();
+  const Key key = ReadWholeKey();
   SetLineStyle(SolidLn, 0, NormWidth);
   DrawCursorOutline(v, BackColor);
   DrawCursorOutline(v, DrawColor);
@@ -295,51 +287,51 @@ using KeyAction = void (*)(EditorVisit&);
 
 // A key either moves the cursor or acts; keys not listed do nothing.
 struct EditorKeyBinding {
-  EditorKey key;
+  Key key;
   CursorMove move;
   KeyAction action;
 };
 
 // clang-format off
 constexpr EditorKeyBinding kEditorKeys[] = {
-  {kEsc,             nullptr,           LeaveScreen},
-  {ExtendedKey(59),  nullptr,           ShowHelp},          // F1
-  {ExtendedKey(60),  nullptr,           FitToScreen},       // F2
-  {ExtendedKey(61),  nullptr,           Recentre},          // F3
-  {ExtendedKey(62),  nullptr,           ChangeScale},       // F4
-  {ExtendedKey(63),  nullptr,           ChangeSize<WidthDialog>},   // F5
-  {ExtendedKey(64),  nullptr,           ChangeSize<LengthDialog>},  // F6
-  {ExtendedKey(65),  nullptr,           TogglePaint},       // F7
-  {ExtendedKey(66),  nullptr,           ToggleErase},       // F8
-  {ExtendedKey(67),  nullptr,           ChangeCursorType},  // F9
-  {ExtendedKey(68),  nullptr,           ShowIconInfo},      // F10
-  {ExtendedKey(82),  nullptr,           InsertAtCursor},        // Ins
-  {ExtendedKey(83),  nullptr,           EraseAtCursor},        // Del
-  {kEnter,           nullptr,           PlaceCurrentIcon},
-  {ExtendedKey(72),  CursorUp,          nullptr},
-  {ExtendedKey(80),  CursorDown,        nullptr},
-  {ExtendedKey(75),  CursorLeft,        nullptr},
-  {ExtendedKey(77),  CursorRight,       nullptr},
-  {ExtendedKey(71),  CursorUpLeft,      nullptr},           // Home
-  {ExtendedKey(73),  CursorUpRight,     nullptr},           // PgUp
-  {ExtendedKey(79),  CursorDownLeft,    nullptr},           // End
-  {ExtendedKey(81),  CursorDownRight,   nullptr},           // PgDn
-  {ExtendedKey(119), CursorTopLeft,     nullptr},           // Ctrl+Home
-  {ExtendedKey(117), CursorBottomLeft,  nullptr},           // Ctrl+End
-  {ExtendedKey(132), CursorTopRight,    nullptr},           // Ctrl+PgUp
-  {ExtendedKey(118), CursorBottomRight, nullptr},           // Ctrl+PgDn
-  {'C',              CursorCentre,      nullptr},
-  {'c',              CursorCentre,      nullptr},
+  {kEsc,      nullptr,           LeaveScreen},
+  {kF1,       nullptr,           ShowHelp},
+  {kF2,       nullptr,           FitToScreen},
+  {kF3,       nullptr,           Recentre},
+  {kF4,       nullptr,           ChangeScale},
+  {kF5,       nullptr,           ChangeSize<WidthDialog>},
+  {kF6,       nullptr,           ChangeSize<LengthDialog>},
+  {kF7,       nullptr,           TogglePaint},
+  {kF8,       nullptr,           ToggleErase},
+  {kF9,       nullptr,           ChangeCursorType},
+  {kF10,      nullptr,           ShowIconInfo},
+  {kIns,      nullptr,           InsertAtCursor},
+  {kDel,      nullptr,           EraseAtCursor},
+  {kEnter,    nullptr,           PlaceCurrentIcon},
+  {kUp,       CursorUp,          nullptr},
+  {kDown,     CursorDown,        nullptr},
+  {kLeft,     CursorLeft,        nullptr},
+  {kRight,    CursorRight,       nullptr},
+  {kHome,     CursorUpLeft,      nullptr},
+  {kPgUp,     CursorUpRight,     nullptr},
+  {kEnd,      CursorDownLeft,    nullptr},
+  {kPgDn,     CursorDownRight,   nullptr},
+  {kCtrlHome, CursorTopLeft,     nullptr},
+  {kCtrlEnd,  CursorBottomLeft,  nullptr},
+  {kCtrlPgUp, CursorTopRight,    nullptr},
+  {kCtrlPgDn, CursorBottomRight, nullptr},
+  {'C',       CursorCentre,      nullptr},
+  {'c',       CursorCentre,      nullptr},
 };
 // clang-format on
 
-const EditorKeyBinding* FindBinding(EditorKey key) {
+const EditorKeyBinding* FindBinding(Key key) {
   for (const EditorKeyBinding& b : kEditorKeys)
     if (b.key == key) return &b;
   return nullptr;
 }
 
-void ActOnKey(EditorVisit& v, EditorKey key) {
+void ActOnKey(EditorVisit& v, Key key) {
   const EditorKeyBinding* binding = FindBinding(key);
   if (binding == nullptr) return;
   if (binding->move != nullptr)
@@ -406,7 +398,7 @@ void StoreStateOnLeaving(EditorVisit& v) {
 
 const EditorState& SavedEditorState() { return editorState; }
 
-CursorCell MoveCursor(CursorCell from, EditorKey key, int width, int length) {
+CursorCell MoveCursor(CursorCell from, Key key, int width, int length) {
   const EditorKeyBinding* binding = FindBinding(key);
   if (binding == nullptr || binding->move == nullptr) return from;
   return binding->move(from, width, length);

@@ -6,6 +6,7 @@
 
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
+#include "platform/key_codes.h"
 
 void EditMap(HexMap& map);
 
@@ -24,11 +25,6 @@ struct EditorState {
 // The state as the last visit left it.
 const EditorState& SavedEditorState();
 
-// A key as the screen reads it: an ordinary key is its code, an extended key (0 and then
-// its scan code) is 0x100 + the scan code.
-using EditorKey = int;
-constexpr EditorKey ExtendedKey(int scanCode) { return 0x100 | scanCode; }
-
 struct CursorCell {
   int column = 1;
   int row = 1;
@@ -37,7 +33,7 @@ struct CursorCell {
 
 // Where a key moves the cursor on a map of 2 x Width columns and Length rows: the hexagon
 // neighbours, the two-column jumps, the corners and the centre. Any other key leaves it.
-CursorCell MoveCursor(CursorCell from, EditorKey key, int width, int length);
+CursorCell MoveCursor(CursorCell from, Key key, int width, int length);
 
 // Opens the chooser at CurrentIcon and places the confirmed icon on the (empty) cell. The
 // chooser leaves CurrentIcon on the icon highlighted last, none for an empty library.

@@ -10,12 +10,9 @@
 
 char ReadOneOf(std::string_view letters) {
   for (;;) {
-    std::uint8_t key = ReadKey();
-    if (key == 0) {
-      ReadKey();
-      continue;
-    }
-    if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
+    Key key = ReadWholeKey();
+    if (IsExtended(key)) continue;
+    if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
     if (letters.find(static_cast<char>(key)) != std::string_view::npos)
       return static_cast<char>(key);
   }

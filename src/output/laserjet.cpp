@@ -33,13 +33,14 @@ const LaserJetResolution LaserJetResolutions[kLaserJetResolutionCount] = {
 
 namespace {
 
-constexpr char kEsc = '\x1B';
+// The escape character that opens every printer command.
+constexpr char kPclEscape = '\x1B';
 
 constexpr std::string_view kGridMenu =
     "Yes,Draw the hexagon grid on the printed map.;"
     "No,Do NOT draw the heagon grid on the printed map.;";
 
-std::string Esc(std::string_view command) { return kEsc + std::string(command); }
+std::string Esc(std::string_view command) { return kPclEscape + std::string(command); }
 
 // Reads the printer's pending code; on an error the user chooses. True when the print
 // goes on (no error, or Retry).

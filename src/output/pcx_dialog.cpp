@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "output/pcx_export.h"
 #include "platform/graphics.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "ui/directory_picker.h"
 #include "ui/line_input.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr int kNameWidth = 50;
 constexpr int kScaleWidth = 20;
 enum { kEnterKey = 0, kEscKey = 1, kF1Key = 2, kF2Key = 3 };
-enum : std::uint8_t { kEnter = 13, kEsc = 27 };
 
 void EditScale(PcxOptions& options) {
   std::string text = FormatReal(options.Scale);
@@ -45,6 +45,7 @@ bool ToggleYesNo(bool value, int x, int y) {
     Bar(x - 2, y, x + 25, y + 12);
     SetColor(BackColor);
     OutTextFixed(x, y, YesNo(value));
+    // Byte by byte: the two codes of a special key flip the value twice, leaving it as it was.
     const std::uint8_t key = ReadKey();
     if (key == kEnter || key == kEsc) break;
     value = !value;

@@ -31,11 +31,7 @@ class HeadlessBackend : public Backend {
     while (next_ < items_.size() && items_[next_].kind == ScriptItem::Kind::Shot)
       Shot(items_[next_++].shotName);
     if (next_ < items_.size()) {
-      const ScriptKey key = items_[next_++].key;
-      if (key.extended)
-        PushExtendedKey(key.code);
-      else
-        PushKey(key.code);
+      PushKey(items_[next_++].key);
       return;
     }
     // A busy job's polls look for a cancel key only; it ends by itself and the program

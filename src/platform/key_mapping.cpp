@@ -5,68 +5,62 @@
 namespace {
 
 // clang-format off
-// Extended codes of the function keys: plain, with Shift, with Ctrl, with Alt.
-struct FunctionKey { SDL_Keycode key; std::uint8_t plain, shift, ctrl, alt; };
+// The function keys: plain, with Shift, with Ctrl, with Alt.
+struct FunctionKey { SDL_Keycode key; Key plain, shift, ctrl, alt; };
 constexpr FunctionKey kFunctionKeys[] = {
-    {SDLK_F1,  59, 84,  94, 104}, {SDLK_F2,  60, 85,  95, 105}, {SDLK_F3,  61, 86,  96, 106},
-    {SDLK_F4,  62, 87,  97, 107}, {SDLK_F5,  63, 88,  98, 108}, {SDLK_F6,  64, 89,  99, 109},
-    {SDLK_F7,  65, 90, 100, 110}, {SDLK_F8,  66, 91, 101, 111}, {SDLK_F9,  67, 92, 102, 112},
-    {SDLK_F10, 68, 93, 103, 113}, {SDLK_F11, 133, 135, 137, 139}, {SDLK_F12, 134, 136, 138, 140},
+    {SDLK_F1,  kF1,  kShiftF1,  kCtrlF1,  kAltF1},  {SDLK_F2,  kF2,  kShiftF2,  kCtrlF2,  kAltF2},
+    {SDLK_F3,  kF3,  kShiftF3,  kCtrlF3,  kAltF3},  {SDLK_F4,  kF4,  kShiftF4,  kCtrlF4,  kAltF4},
+    {SDLK_F5,  kF5,  kShiftF5,  kCtrlF5,  kAltF5},  {SDLK_F6,  kF6,  kShiftF6,  kCtrlF6,  kAltF6},
+    {SDLK_F7,  kF7,  kShiftF7,  kCtrlF7,  kAltF7},  {SDLK_F8,  kF8,  kShiftF8,  kCtrlF8,  kAltF8},
+    {SDLK_F9,  kF9,  kShiftF9,  kCtrlF9,  kAltF9},  {SDLK_F10, kF10, kShiftF10, kCtrlF10, kAltF10},
+    {SDLK_F11, kF11, kShiftF11, kCtrlF11, kAltF11}, {SDLK_F12, kF12, kShiftF12, kCtrlF12, kAltF12},
 };
 
-// Extended codes of the cursor block: plain (Shift too), with Ctrl, with Alt (the enhanced
-// keyboard's codes). The keypad gives the same keys while Num Lock is off.
-struct CursorKey { SDL_Keycode key, keypad; std::uint8_t plain, ctrl, alt; };
+// The cursor block: plain (Shift too), with Ctrl, with Alt. The keypad gives the same keys
+// while Num Lock is off.
+struct CursorKey { SDL_Keycode key, keypad; Key plain, ctrl, alt; };
 constexpr CursorKey kCursorKeys[] = {
-    {SDLK_HOME,     SDLK_KP_7,      71, 119, 151},
-    {SDLK_UP,       SDLK_KP_8,      72, 141, 152},
-    {SDLK_PAGEUP,   SDLK_KP_9,      73, 132, 153},
-    {SDLK_LEFT,     SDLK_KP_4,      75, 115, 155},
-    {SDLK_RIGHT,    SDLK_KP_6,      77, 116, 157},
-    {SDLK_END,      SDLK_KP_1,      79, 117, 159},
-    {SDLK_DOWN,     SDLK_KP_2,      80, 145, 160},
-    {SDLK_PAGEDOWN, SDLK_KP_3,      81, 118, 161},
-    {SDLK_INSERT,   SDLK_KP_0,      82, 146, 162},
-    {SDLK_DELETE,   SDLK_KP_PERIOD, 83, 147, 163},
+    {SDLK_HOME,     SDLK_KP_7,      kHome,  kCtrlHome,  kAltHome},
+    {SDLK_UP,       SDLK_KP_8,      kUp,    kCtrlUp,    kAltUp},
+    {SDLK_PAGEUP,   SDLK_KP_9,      kPgUp,  kCtrlPgUp,  kAltPgUp},
+    {SDLK_LEFT,     SDLK_KP_4,      kLeft,  kCtrlLeft,  kAltLeft},
+    {SDLK_RIGHT,    SDLK_KP_6,      kRight, kCtrlRight, kAltRight},
+    {SDLK_END,      SDLK_KP_1,      kEnd,   kCtrlEnd,   kAltEnd},
+    {SDLK_DOWN,     SDLK_KP_2,      kDown,  kCtrlDown,  kAltDown},
+    {SDLK_PAGEDOWN, SDLK_KP_3,      kPgDn,  kCtrlPgDn,  kAltPgDn},
+    {SDLK_INSERT,   SDLK_KP_0,      kIns,   kCtrlIns,   kAltIns},
+    {SDLK_DELETE,   SDLK_KP_PERIOD, kDel,   kCtrlDel,   kAltDel},
 };
 
 // Alt with a letter gives the key's scan code: the rows Q to P, A to L and Z to M.
 constexpr const char* kAltLetterRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-constexpr std::uint8_t kAltLetterRowStart[] = {16, 30, 44};
+constexpr Key kAltLetterRowStart[] = {kAltQ, kAltA, kAltZ};
 
 // Alt with the top row: 1 to 9, 0, minus and equals.
 constexpr const char kAltTopRow[] = "1234567890-=";
-constexpr std::uint8_t kAltTopRowStart = 120;
+constexpr Key kAltTopRowStart = kAlt1;
 // clang-format on
 
-KeyBytes Ordinary(std::uint8_t code) {
-  KeyBytes k;
-  k.bytes[0] = code;
-  k.count = 1;
+// A key press that gives Key and no text.
+KeyPress Giving(Key key) {
+  KeyPress k;
+  k.key = key;
   k.dropText = true;
   return k;
 }
 
-KeyBytes Extended(std::uint8_t code) {
-  KeyBytes k;
-  k.bytes[1] = code;
-  k.count = 2;
-  k.dropText = true;
-  return k;
-}
-
-bool AltCode(SDL_Keycode key, std::uint8_t& code) {
+bool AltKey(SDL_Keycode key, Key& alt) {
   if (key > 0 && key < 128) {
     for (int row = 0; row < 3; ++row) {
       const char* at = std::strchr(kAltLetterRows[row], static_cast<char>(key));
       if (at != nullptr) {
-        code = static_cast<std::uint8_t>(kAltLetterRowStart[row] + (at - kAltLetterRows[row]));
+        alt = kAltLetterRowStart[row] + static_cast<Key>(at - kAltLetterRows[row]);
         return true;
       }
     }
     const char* at = std::strchr(kAltTopRow, static_cast<char>(key));
     if (at != nullptr) {
-      code = static_cast<std::uint8_t>(kAltTopRowStart + (at - kAltTopRow));
+      alt = kAltTopRowStart + static_cast<Key>(at - kAltTopRow);
       return true;
     }
   }
@@ -75,7 +69,7 @@ bool AltCode(SDL_Keycode key, std::uint8_t& code) {
 
 }  // namespace
 
-KeyBytes TranslateKeyDown(SDL_Keycode key, std::uint16_t modifiers) {
+KeyPress TranslateKeyDown(SDL_Keycode key, std::uint16_t modifiers) {
   // AltGr (reported as Mode) types characters, it is not Alt. Ctrl with Alt is how some
   // systems report AltGr too, so that pair is left to text input.
   const bool alt = (modifiers & KMOD_ALT) && !(modifiers & KMOD_MODE);
@@ -85,40 +79,40 @@ KeyBytes TranslateKeyDown(SDL_Keycode key, std::uint16_t modifiers) {
   if (alt && ctrl) return {};
 
   for (const FunctionKey& f : kFunctionKeys)
-    if (key == f.key) return Extended(alt ? f.alt : ctrl ? f.ctrl : shift ? f.shift : f.plain);
+    if (key == f.key) return Giving(alt ? f.alt : ctrl ? f.ctrl : shift ? f.shift : f.plain);
   for (const CursorKey& c : kCursorKeys)
     if (key == c.key || (key == c.keypad && !numLock))
-      return Extended(alt ? c.alt : ctrl ? c.ctrl : c.plain);
+      return Giving(alt ? c.alt : ctrl ? c.ctrl : c.plain);
 
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       if (alt) {
-        KeyBytes k;
+        KeyPress k;
         k.toggleFullScreen = true;
         k.dropText = true;
         return k;
       }
-      return Ordinary(13);
+      return Giving(kEnter);
     case SDLK_ESCAPE:
-      return alt ? KeyBytes{} : Ordinary(27);
+      return alt ? KeyPress{} : Giving(kEsc);
     case SDLK_BACKSPACE:
-      return alt ? KeyBytes{} : Ordinary(ctrl ? 127 : 8);
+      return alt ? KeyPress{} : Giving(ctrl ? kCtrlBackspace : kBackspace);
     case SDLK_TAB:
       if (alt || ctrl) return {};
-      return shift ? Extended(15) : Ordinary(9);
+      return Giving(shift ? kShiftTab : kTab);
     case SDLK_PRINTSCREEN:
-      return ctrl ? Extended(114) : KeyBytes{};
+      return ctrl ? Giving(kCtrlPrintScreen) : KeyPress{};
     default:
       break;
   }
 
-  KeyBytes none;
+  KeyPress none;
   none.dropText = alt || ctrl;
-  std::uint8_t code = 0;
-  if (alt && AltCode(key, code)) return Extended(code);
-  if (ctrl && key >= SDLK_a && key <= SDLK_z)
-    return Ordinary(static_cast<std::uint8_t>(key - SDLK_a + 1));
+  Key altKey = 0;
+  if (alt && AltKey(key, altKey)) return Giving(altKey);
+  // Ctrl with a letter: its place in the alphabet, 1 to 26.
+  if (ctrl && key >= SDLK_a && key <= SDLK_z) return Giving(static_cast<Key>(key - SDLK_a + 1));
   return none;
 }
 

@@ -9,14 +9,15 @@
 #include <cstdint>
 #include <string>
 
-struct KeyBytes {
-  std::uint8_t bytes[2] = {0, 0};
-  int count = 0;                  // 0, 1, or 2 for a special key (0 and its extended code)
+#include "platform/key_codes.h"
+
+struct KeyPress {
+  Key key = 0;                    // 0 when the key press gives no key
   bool dropText = false;          // the text input of this key press is dropped
   bool toggleFullScreen = false;  // Alt+Enter: no key, the window changes instead
 };
 
-KeyBytes TranslateKeyDown(SDL_Keycode key, std::uint16_t modifiers);
+KeyPress TranslateKeyDown(SDL_Keycode key, std::uint16_t modifiers);
 
 // The bytes a text input event queues: its printable ASCII characters (others have no key
 // on the keyboard the program knows); nothing when the key press dropped its text.

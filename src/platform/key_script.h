@@ -1,24 +1,20 @@
 #pragma once
 // Key scripts for the headless backend: white-space separated tokens, '#' comments to the
-// end of the line. A token is a key name (ESC, TAB, F1, SF1, CF1, AF1, ALTA, ALT0, UP,
-// CHOME, STAB ...), ENTER, BKSP, CBKSP or SPACE; "text" types each character in turn
-// (\" and \\ escape); KEY*N repeats a key or a text N times; @shot NAME takes a screenshot.
+// end of the line. A token is a key name of the key-name table (ESC, TAB, F1, SF1, CF1,
+// AF1, ALTA, ALT0, UP, CHOME, STAB ..., ENTER, BKSP, CBKSP, SPACE); "text" types each
+// character in turn (\" and \\ escape); KEY*N repeats a key or a text N times; @shot NAME
+// takes a screenshot.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// One key as the keyboard delivers it: a byte, or 0 and an extended code.
-struct ScriptKey {
-  bool extended = false;
-  std::uint8_t code = 0;
-};
+#include "platform/key_codes.h"
 
 struct ScriptItem {
   enum class Kind { Key, Shot };
   Kind kind = Kind::Key;
-  ScriptKey key;         // Kind::Key
+  Key key = 0;           // Kind::Key
   std::string shotName;  // Kind::Shot
   int line = 0;
 };
@@ -31,6 +27,3 @@ struct ScriptError {
 // The whole script as a list of single keys and shots, in order; false and the first
 // error with its line (from 1) when a token is bad.
 bool ParseKeyScript(std::string_view text, std::vector<ScriptItem>& items, ScriptError& error);
-
-// The key a name stands for; false when it is not a key name.
-bool LookupKeyName(std::string_view name, ScriptKey& key);

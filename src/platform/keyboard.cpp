@@ -24,14 +24,15 @@ std::uint8_t ReadKey() {
   return code;
 }
 
-void PushKey(std::uint8_t code) {
-  queue.push_back(code);
-  ++pushSerial;
+Key ReadWholeKey() {
+  const std::uint8_t code = ReadKey();
+  if (code != 0) return code;
+  return ExtendedKey(ReadKey());
 }
 
-void PushExtendedKey(std::uint8_t extendedCode) {
-  queue.push_back(0);
-  queue.push_back(extendedCode);
+void PushKey(Key key) {
+  if (IsExtended(key)) queue.push_back(0);
+  queue.push_back(CodeOf(key));
   ++pushSerial;
 }
 

@@ -5,8 +5,13 @@
 
 #include <cstdint>
 
+#include "platform/key_codes.h"
+
 bool KeyPressed();       // true when a byte is waiting; never consumes
 std::uint8_t ReadKey();  // waits for a byte and takes it
+// Waits for a key and takes all of it: the byte of an ordinary key, or the 0 and the
+// extended code of a special key, which come back as one Key.
+Key ReadWholeKey();
 
 // A job that polls between pieces of its work only to see whether the user wants to stop
 // it (an export, a print) is busy, not waiting for a key. While a BusyPolling lives, the
@@ -19,9 +24,9 @@ struct BusyPolling {
 };
 bool PollingWhileBusy();
 
-// For the backends: queue an ordinary key, or a special key as 0 followed by its code.
-void PushKey(std::uint8_t code);
-void PushExtendedKey(std::uint8_t extendedCode);
+// For the backends: queue a key as the keyboard delivers it, an ordinary key as its byte
+// and a special key as 0 followed by its extended code.
+void PushKey(Key key);
 void ClearKeyQueue();
 bool KeyQueueEmpty();
 // Bumped on every key pushed: lets a backend tell a run of empty polls from a busy queue.

@@ -326,11 +326,10 @@ class WindowBackend : public Backend {
   void HandleEvent(const SDL_Event& event) {
     switch (event.type) {
       case SDL_KEYDOWN: {
-        const KeyBytes k = TranslateKeyDown(event.key.keysym.sym, event.key.keysym.mod);
+        const KeyPress k = TranslateKeyDown(event.key.keysym.sym, event.key.keysym.mod);
         dropText_ = k.dropText;
         if (k.toggleFullScreen) ToggleFullScreen();
-        if (k.count == 1) PushKey(k.bytes[0]);
-        if (k.count == 2) PushExtendedKey(k.bytes[1]);
+        if (k.key != 0) PushKey(k.key);
         break;
       }
       case SDL_TEXTINPUT:

@@ -26,7 +26,6 @@ constexpr std::uint8_t kListedAttributes = ReadOnly | SysFile | Directory | Arch
 constexpr int kNoMoreEntries = 18;
 constexpr int kPageEntries = 44;
 constexpr int kColumns = 4;
-constexpr std::uint8_t kEsc = 27;
 
 // There are no drives here, so a path ending in a colon is taken as it stands; only a
 // path ending in the separator is completed with the mask.
@@ -54,11 +53,7 @@ std::string EntryText(const SearchRec& entry) {
 }
 
 // Reads the key at a full page; true when it was Esc. Both bytes of a special key are read.
-bool PagePauseEscaped() {
-  const std::uint8_t key = ReadKey();
-  if (key == 0) ReadKey();
-  return key == kEsc;
-}
+bool PagePauseEscaped() { return ReadWholeKey() == kEsc; }
 
 // Lists the entries into the open window; true when the picker should end afterwards
 // (the listing ran to its end by itself).

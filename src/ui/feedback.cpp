@@ -6,9 +6,7 @@
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
 
-void WaitForKey() {
-  if (ReadKey() == 0) ReadKey();
-}
+void WaitForKey() { ReadWholeKey(); }
 
 void Beep() {
   Sound(220);

@@ -5,20 +5,13 @@
 
 #include "base/memory.h"
 #include "platform/graphics.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "ui/feedback.h"
-#include "ui/key_names.h"
 #include "ui/screen_globals.h"
 #include "ui/text_output.h"
 
 namespace {
-
-// clang-format off
-enum : std::uint8_t {
-  kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27, kCtrlBackspace = 127,
-  kHome = 71, kLeft = 75, kRight = 77, kEnd = 79, kDel = 83,
-};
-// clang-format on
 
 // Polls without a key before the cursor cell is redrawn: the blink rate follows the
 // speed of polling, as it always has.
@@ -159,9 +152,9 @@ void ClearAll(Field& f, std::string& text, int& p) {
 }
 
 // Handles a special key; true when it is an exit key, with Result set.
-bool SpecialKey(const Field& f, std::string& text, int& p, KeyCode code, ExitKeyList exitKeys,
+bool SpecialKey(const Field& f, std::string& text, int& p, Key key, ExitKeyList exitKeys,
                 int& result) {
-  switch (code) {
+  switch (key) {
     case kLeft:
       p = std::max(p - 1, 1);
       return false;
@@ -178,14 +171,14 @@ bool SpecialKey(const Field& f, std::string& text, int& p, KeyCode code, ExitKey
       RemoveCharacter(f, text, p);
       return false;
     default:
-      result = ExitKeyIndex(KeyName(code), exitKeys);
+      result = ExitKeyIndex(KeyName(key), exitKeys);
       return result > 0;
   }
 }
 
 // Handles an ordinary key; true when it ends the input, with Result set.
-bool OrdinaryKey(Field& f, std::string& text, int& p, KeyCode key, bool firstKey,
-                 ExitKeyList exitKeys, int& result) {
+bool OrdinaryKey(Field& f, std::string& text, int& p, Key key, bool firstKey, ExitKeyList exitKeys,
+                 int& result) {
   if (key >= 32 && key <= 125) {
     if (firstKey) ClearAll(f, text, p);  // typing first replaces the offered text
     InsertCharacter(f, text, p, static_cast<char>(key));
@@ -267,9 +260,9 @@ int LineInput(int x, int y, int width, int length, std::string& text, ExitKeyLis
   for (bool done = false; !done; firstKey = false) {
     FitToLength(text, length);
     BlinkUntilKey(f, CellOf(f, p));
-    const KeyCode key = ReadKey();
-    if (key == 0)
-      done = SpecialKey(f, text, p, ReadKey(), exitKeys, result);
+    const Key key = ReadWholeKey();
+    if (IsExtended(key))
+      done = SpecialKey(f, text, p, key, exitKeys, result);
     else
       done = OrdinaryKey(f, text, p, key, firstKey, exitKeys, result);
     if (ScrollTo(f, p)) DrawAllCells(f, text);

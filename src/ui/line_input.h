@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
-// Key names (see key_names.h, plus "TAB" and "ESC") separated by commas, no blanks, for
-// example "ESC,F1". The n-th name is exit key n. An empty list stands for "F7".
+// Key names (the names of the extended codes in key_codes.h, plus "TAB" and "ESC") separated by
+// commas, no blanks, for example "ESC,F1". The n-th name is exit key n. An empty list stands for
+// "F7".
 using ExitKeyList = std::string_view;
 
 // File names and paths keep up to this many characters, the length of a stored name, in

@@ -1,19 +1,17 @@
 #include "ui/menu_bar.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
 
 #include "base/memory.h"
 #include "platform/graphics.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
 #include "ui/text_output.h"
 
 namespace {
-
-enum : std::uint8_t { kEnter = 13, kEsc = 27, kLeft = 75, kRight = 77 };
 
 constexpr int kMaxItems = 10;
 constexpr std::size_t kMaxText = 80;
@@ -83,24 +81,21 @@ void ShowDescription(const ParsedMenu& menu, int item) {
 
 // Reads one key; true when it makes a choice, with Result set.
 bool HandleKey(const ParsedMenu& menu, int& item, int& result) {
-  char c = static_cast<char>(ReadKey());
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (c == kEsc) {
+  Key key = ReadWholeKey();
+  if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
+  if (key == kEsc) {
     result = 0;
     return true;
   }
-  if (c == 0) {
-    const std::uint8_t code = ReadKey();
-    if (code == kLeft) item = item == 0 ? menu.count - 1 : item - 1;
-    if (code == kRight) item = item == menu.count - 1 ? 0 : item + 1;
-    return false;
-  }
-  if (c == kEnter) {
+  if (key == kLeft) item = item == 0 ? menu.count - 1 : item - 1;
+  if (key == kRight) item = item == menu.count - 1 ? 0 : item + 1;
+  if (IsExtended(key)) return false;
+  if (key == kEnter) {
     result = item + 1;
     return true;
   }
-  if (c >= 'A' && c <= 'Z') {
-    const std::size_t hot = menu.hotLetters.find(c);
+  if (key >= 'A' && key <= 'Z') {
+    const std::size_t hot = menu.hotLetters.find(static_cast<char>(key));
     if (hot == std::string::npos) return false;
     result = static_cast<int>(hot) + 1;
     return true;

@@ -1,6 +1,7 @@
 #include "ui/message_lines.h"
 
 #include "platform/graphics.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "ui/feedback.h"
 #include "ui/screen_frame.h"
@@ -37,12 +38,6 @@ void ReportDrawingError() {
   SetViewPort(view.x1, view.y1, view.x2, view.y2, view.clip);
 }
 
-std::uint8_t ReadWholeKey() {
-  const std::uint8_t key = ReadKey();
-  if (key == 0) ReadKey();
-  return key;
-}
-
 SaveAnswer AskSaveQuestion(std::string_view first, std::string_view second) {
   FullScreenView();
   ShowMessage(first);
@@ -56,7 +51,7 @@ SaveAnswer AskSaveQuestion(std::string_view first, std::string_view second) {
       case 'N':
       case 'n':
         return SaveAnswer::No;
-      case 27:
+      case kEsc:
         return SaveAnswer::Escape;
       default:
         break;

@@ -1,7 +1,6 @@
 #pragma once
 // Messages and questions on the two message lines at the top of the screen.
 
-#include <cstdint>
 #include <string_view>
 
 inline constexpr std::string_view kPressAnyKey = "Press any key to continue...";
@@ -16,9 +15,6 @@ void ShowWarning(std::string_view first, std::string_view second = {});
 // drawing..." on the message line and a key wait, with the caller's colour and viewport put
 // back afterwards. The program goes on.
 void ReportDrawingError();
-
-// Reads one key; both bytes of a special key are read and 0 is returned for it.
-std::uint8_t ReadWholeKey();
 
 enum class SaveAnswer { Yes, No, Escape };
 // The unsaved-changes question: First, a beep, Second; then keys until Y, N (either case)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "ui/io_error.h"
 #include "ui/message_lines.h"
 #include "ui/screen_globals.h"
@@ -46,7 +47,7 @@ bool ConfirmOverwrite(std::string_view name) {
   OutTextXY(0, 12, "File exists! Overwrite(Y)?");
   Close(probe);
   IOResult();
-  const std::uint8_t key = ReadWholeKey();
+  const Key key = ReadWholeKey();
   return key == 'Y' || key == 'y';
 }
 

@@ -4,14 +4,9 @@
 
 #include "base/memory.h"
 #include "platform/graphics.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "ui/feedback.h"
-
-namespace {
-
-enum : std::uint8_t { kEnter = 13, kEsc = 27, kUp = 72, kDown = 80 };
-
-}  // namespace
 
 int SelectFromList(int x, int y, int width, int count, int initial) {
   const auto size = static_cast<std::int16_t>(ImageSize(x, y, x + width, y + 12));
@@ -31,16 +26,16 @@ int SelectFromList(int x, int y, int width, int count, int initial) {
     while (!KeyPressed()) {
     }
     PutImage(x, rowY, image, CopyPut);
-    const std::uint8_t key = ReadKey();
+    const Key key = ReadWholeKey();
     if (key == kEnter) {
       result = index + 1;
       done = true;
     } else if (key == kEsc) {
       done = true;
-    } else if (key == 0) {
-      const std::uint8_t code = ReadKey();
-      if (code == kUp) index = index == 0 ? count - 1 : index - 1;
-      if (code == kDown) index = index == count - 1 ? 0 : index + 1;
+    } else if (key == kUp) {
+      index = index == 0 ? count - 1 : index - 1;
+    } else if (key == kDown) {
+      index = index == count - 1 ? 0 : index + 1;
     }
   }
   HeapFree(image);

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kEnter = 13, kEsc = 27;
-
 class HexMapEditorMenuTest : public UiTest {
  protected:
   void SetUp() override {
@@ -84,7 +82,7 @@ TEST_F(HexMapEditorMenuTest, EscReturnsWithTheMainMenuPlate) {
 }
 
 TEST_F(HexMapEditorMenuTest, SaveOnAnEmptyMapSaysSoInsteadOfOfferingTheSaveMenu) {
-  Run({'S', Ext(59), kEsc});  // any key, an extended one read whole, ends the message
+  Run({'S', kF1, kEsc});  // any key, an extended one read whole, ends the message
   const auto message =
       std::find_if(backend.texts.begin(), backend.texts.end(), [](const DrawnText& t) {
         return t.text == "Nothing to save!  Press any key to continue...";
@@ -154,7 +152,6 @@ TEST_F(HexMapEditorMenuTest, EditAfterNewStartsAtCellOneOneAtScaleThree) {
   HexMap& edited = Map;
   NewMap(edited);
   ASSERT_TRUE(InsertCell({MakeCellKey(2, 2), "HILLS"}, edited.root));
-  const int kUp = Ext(72), kPgUp = Ext(73);
   Keys({'E', kUp, kUp, kPgUp, kEsc, kEsc});
   HexMapEditorMenu(edited);
   ASSERT_TRUE(edited.editorStateSaved);

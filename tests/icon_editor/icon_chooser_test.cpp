@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr int kEnter = 13, kEsc = 27;
-const int kUp = Ext(72), kDown = Ext(80), kPgUp = Ext(73), kPgDn = Ext(81), kHome = Ext(71),
-          kEnd = Ext(79);
-
 // On the VGA screen the window runs from (244, 164) to (394, 314); its interior starts at
 // (245, 177), so row i's name starts at (252, 180 + 12 i) and its highlight at x = 248.
 constexpr int kNameX = 252, kRow0Y = 180, kHighlightX = 248;
@@ -126,8 +122,8 @@ TEST_P(ChooserMoves, OverThirtyIcons) {
 INSTANTIATE_TEST_SUITE_P(Keys, ChooserMoves, ::testing::Values(
   //       name                  start keys                        cursor page row
   MoveCase{"Nothing",              1, {},                          1,     1,   0},
-  MoveCase{"DownTenStaysOnPage",   1, std::vector<int>(10, Ext(80)), 11,  1,   10},
-  MoveCase{"DownElevenNewPage",    1, std::vector<int>(11, Ext(80)), 12,  12,  0},
+  MoveCase{"DownTenStaysOnPage",   1, std::vector<int>(10, kDown), 11,  1,   10},
+  MoveCase{"DownElevenNewPage",    1, std::vector<int>(11, kDown), 12,  12,  0},
   MoveCase{"PgDnFromFirst",        1, {kPgDn},                     12,    12,  0},
   MoveCase{"PgDnStopsOnLast",     25, {kPgDn},                     30,    30,  0},
   MoveCase{"EndShowsLastAlone",    1, {kEnd},                      30,    30,  0},

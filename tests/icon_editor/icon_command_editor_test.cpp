@@ -16,45 +16,41 @@
 
 namespace {
 
-constexpr int kEnter = 13, kEsc = 27, kSpace = ' ';
-const int kUp = Ext(72), kDown = Ext(80), kLeft = Ext(75), kRight = Ext(77), kHome = Ext(71),
-          kEnd = Ext(79), kPgUp = Ext(73), kPgDn = Ext(81), kIns = Ext(82);
-const int kF2 = Ext(60), kF3 = Ext(61), kF4 = Ext(62), kCtrlHome = Ext(119), kCtrlEnd = Ext(117);
-
 // ---- The wrapping moves of the pointing screen --------------------------------------------
 
 struct GridMoveCase {
   PenPoint from;
-  int key;
+  Key key;
   PenPoint to;
 };
 
 TEST(MoveGridPoint, FollowsTheKeyTableAndWrapsAtTheEdges) {
   // clang-format off
   const GridMoveCase cases[] = {
-    {{10, 10}, 72, {10, 9}},   // Up
-    {{10, 10}, 80, {10, 11}},  // Down
-    {{10, 10}, 75, {9, 10}},   // Left
-    {{10, 10}, 77, {11, 10}},  // Right
-    {{10, 10}, 71, {9, 9}},    // Home
-    {{10, 10}, 79, {9, 11}},   // End
-    {{10, 10}, 73, {11, 9}},   // PgUp
-    {{10, 10}, 81, {11, 11}},  // PgDn
-    {{0, 10},  75, {20, 10}},  // Left wraps from -1 to 20
-    {{20, 5},  77, {0, 5}},    // Right wraps from 21 to 0
-    {{5, 0},   72, {5, 20}},
-    {{3, 20},  80, {3, 0}},
-    {{20, 20}, 81, {0, 0}},    // both coordinates wrap
-    {{0, 20},  79, {20, 0}},
-    {{20, 0},  73, {0, 20}},
-    {{0, 0},   71, {20, 20}},
-    {{10, 10}, 82, {10, 10}},  // Ins moves nothing
-    {{10, 10}, 59, {10, 10}},  // nor does F1
-    {{30, 10}, 77, {31, 10}},  // a pen that a file left outside the grid moves on
+    {{10, 10}, kUp,    {10, 9}},
+    {{10, 10}, kDown,  {10, 11}},
+    {{10, 10}, kLeft,  {9, 10}},
+    {{10, 10}, kRight, {11, 10}},
+    {{10, 10}, kHome,  {9, 9}},
+    {{10, 10}, kEnd,   {9, 11}},
+    {{10, 10}, kPgUp,  {11, 9}},
+    {{10, 10}, kPgDn,  {11, 11}},
+    {{0, 10},  kLeft,  {20, 10}},  // Left wraps from -1 to 20
+    {{20, 5},  kRight, {0, 5}},    // Right wraps from 21 to 0
+    {{5, 0},   kUp,    {5, 20}},
+    {{3, 20},  kDown,  {3, 0}},
+    {{20, 20}, kPgDn,  {0, 0}},    // both coordinates wrap
+    {{0, 20},  kEnd,   {20, 0}},
+    {{20, 0},  kPgUp,  {0, 20}},
+    {{0, 0},   kHome,  {20, 20}},
+    {{10, 10}, kIns,   {10, 10}},  // Ins moves nothing
+    {{10, 10}, kF1,    {10, 10}},  // nor does F1
+    {{10, 10}, 'H',    {10, 10}},  // nor the letter whose code is Up's extended code
+    {{30, 10}, kRight, {31, 10}},  // a pen that a file left outside the grid moves on
   };
   // clang-format on
   for (const GridMoveCase& c : cases) {
-    const PenPoint to = MoveGridPoint(c.from, static_cast<KeyCode>(c.key));
+    const PenPoint to = MoveGridPoint(c.from, c.key);
     EXPECT_EQ(to.x, c.to.x) << "from " << c.from.x << "," << c.from.y << " key " << c.key;
     EXPECT_EQ(to.y, c.to.y) << "from " << c.from.x << "," << c.from.y << " key " << c.key;
   }

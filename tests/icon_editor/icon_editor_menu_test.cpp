@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int kEnter = 13, kEsc = 27, kSpace = ' ';
-const int kDown = Ext(80), kEnd = Ext(79);
-
 class IconEditorMenuTest : public UiTest {
  protected:
   IconLibrary library = nullptr;

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kEsc = 27, kEnter = 13, kCtrlBackspace = 127;
-const int kF1 = Ext(59);
 constexpr char kPressAnyKey[] = "Press any key to continue...";
 constexpr char kSavePrompt[] =
     "Enter the filename to SAVE the icon(s) to. [Esc] to exit. [F1] for a directory.";
@@ -173,7 +171,7 @@ TEST_F(IconFileDialogsTest, OverwriteQuestion) {
     int key;
     bool written;
   };
-  for (const Case& c : {Case{'n', false}, Case{Ext(59), false}, Case{'Y', true}, Case{'y', true}}) {
+  for (const Case& c : {Case{'n', false}, Case{kF1, false}, Case{'Y', true}, Case{'y', true}}) {
     SCOPED_TRACE(c.key);
     WriteWholeFile(path, "keep me");
     Keys({c.key});

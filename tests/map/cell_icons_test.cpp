@@ -177,7 +177,7 @@ TEST_F(CellIconsTest, CorruptCommandWordIsReportedAndDrawingGoesOn) {
 TEST_F(CellIconsTest, CorruptWordWhileErasingStillShowsTheMessage) {
   AddHandIcon("BAD", {"D5,0", "#FFFF"});
   SetColor(BackColor);
-  Keys({13});
+  Keys({kEnter});
   DrawCellIcon(0, 210, MapCell{MakeCellKey(1, 1), "BAD"});
   const std::vector<DrawnText> texts = JoinFixedText(backend.texts);
   ASSERT_EQ(texts.size(), 1u);

@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int kEnter = 13, kEsc = 27, kCtrlBackspace = 127;
-const int kF1 = Ext(59);
-
 // Keeps every tone as (hertz, milliseconds of virtual time it sounded).
 class ToneBackend : public RecordingBackend {
  public:
@@ -277,7 +274,7 @@ TEST_F(DialogTest, CursorTypeMenuSetsTheStyleAndEscKeepsIt) {
   };
   for (const Step& s :
        {Step{{'D'}, CursorStyle::Dotted}, Step{{kEsc}, CursorStyle::Dotted},
-        Step{{'b'}, CursorStyle::Blinking}, Step{{Ext(77), kEnter}, CursorStyle::Dotted},
+        Step{{'b'}, CursorStyle::Blinking}, Step{{kRight, kEnter}, CursorStyle::Dotted},
         Step{{kEnter}, CursorStyle::Blinking}}) {
     Keys(s.keys);
     CursorTypeMenu();

@@ -21,20 +21,10 @@
 
 namespace {
 
-// clang-format off
-constexpr int kEnter = 13, kEsc = 27;
-constexpr int kF1 = Ext(59), kF2 = Ext(60), kF3 = Ext(61), kF4 = Ext(62), kF5 = Ext(63),
-              kF6 = Ext(64), kF7 = Ext(65), kF8 = Ext(66), kF10 = Ext(68);
-constexpr int kUp = Ext(72), kDown = Ext(80), kLeft = Ext(75), kRight = Ext(77);
-constexpr int kHome = Ext(71), kPgUp = Ext(73), kEnd = Ext(79), kPgDn = Ext(81);
-constexpr int kIns = Ext(82), kDel = Ext(83);
-constexpr int kCtrlHome = Ext(119), kCtrlEnd = Ext(117), kCtrlPgUp = Ext(132), kCtrlPgDn = Ext(118);
-// clang-format on
-
 struct MoveCase {
   const char* name;
   CursorCell from;
-  EditorKey key;
+  Key key;
   int width, length;
   CursorCell to;
 };

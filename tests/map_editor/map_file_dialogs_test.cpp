@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int kEsc = 27, kEnter = 13, kCtrlBackspace = 127;
-const int kF1 = Ext(59);
 constexpr char kSavePrompt[] =
     "Enter the filename to SAVE the hex map to. [Esc] to exit. [F1] for a directory.";
 constexpr char kLoadPrompt[] =

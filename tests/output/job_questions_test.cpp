@@ -38,14 +38,13 @@ struct QuestionCase {
 };
 
 TEST_F(JobQuestionsTest, AnswersInTheWindowAndOnTheMessageLines) {
-  constexpr int kF1 = 59;
   // clang-format off
   const QuestionCase cases[] = {
     {"cancel PCX, Y",       ConfirmPcxCancel,   {' ', 'Y'},                       true,  "Abort saving the current map?"},
-    {"cancel PCX, n",       ConfirmPcxCancel,   {Ext(kF1), 'x', Ext(kF1), 'n'},   false, "(Y)es or (N)o?"},
+    {"cancel PCX, n",       ConfirmPcxCancel,   {kF1, 'x', kF1, 'n'},   false, "(Y)es or (N)o?"},
     {"cancel printing, y",  ConfirmPrintCancel, {'q', 'y'},                       true,  "Abort printing the current map?"},
     {"printer error, c",    [] { return AskPrinterError(160); }, {'x', 'c'},      true,  "Error #160 - Device write fault."},
-    {"printer error, R",    [] { return AskPrinterError(7); }, {Ext(kF1), 'R'},   false, "Error #7 - Error is undocumented!"},
+    {"printer error, R",    [] { return AskPrinterError(7); }, {kF1, 'R'},   false, "Error #7 - Error is undocumented!"},
   };
   // clang-format on
   for (bool window : {true, false}) {

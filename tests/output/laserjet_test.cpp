@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kEnter = 13, kEsc = 27, kDown = 80, kRight = 77;
-
 // A PCL stream taken apart: every command (the bytes after ESC up to and including its
 // final capital letter) in order, with raster rows in their own list.
 struct PclStream {
@@ -137,11 +135,11 @@ TEST_F(LaserJetTest, ResolutionsAndChoicesGiveTheirStreams) {
   };
   // clang-format off
   const Case cases[] = {
-    {"75 DPI, a space before 75", {Ext(kDown), Ext(kDown), Ext(kDown), kEnter, kEnter}, 4, true, 5,
+    {"75 DPI, a space before 75", {kDown, kDown, kDown, kEnter, kEnter}, 4, true, 5,
      "\033E\033*t 75R\033&l0.6400C\033&k1.6000H"},
-    {"150 DPI, grid No",          {Ext(kDown), kEnter, Ext(kRight), kEnter},             2, false, 5,
+    {"150 DPI, grid No",          {kDown, kEnter, kRight, kEnter},             2, false, 5,
      "\033E\033*t150R\033&l0.3200C\033&k0.8000H"},
-    {"100 DPI, a tall narrow map", {Ext(kDown), Ext(kDown), kEnter, 'Y'},                3, true, 100,
+    {"100 DPI, a tall narrow map", {kDown, kDown, kEnter, 'Y'},                3, true, 100,
      "\033E\033*t100R\033&l0.4800C\033&k1.2000H"},
   };
   // clang-format on
@@ -169,11 +167,11 @@ TEST_F(LaserJetTest, ResolutionsAndChoicesGiveTheirStreams) {
 
 TEST_F(LaserJetTest, AMapWithoutIconsPrintsTheGridAloneOrABlankPage) {
   ClearMap(Map.root);
-  Print({Ext(kDown), Ext(kDown), Ext(kDown), kEnter, kEnter});  // 75 DPI, grid Yes
+  Print({kDown, kDown, kDown, kEnter, kEnter});  // 75 DPI, grid Yes
   const PclStream withGrid = ParsePcl(ReadWholeFile(printerFile));
   EXPECT_EQ(withGrid.rows, Reference(4, true).rows);
   SetPrinterDestination(printerFile);
-  Print({Ext(kDown), Ext(kDown), Ext(kDown), kEnter, Ext(kRight), kEnter});  // grid No
+  Print({kDown, kDown, kDown, kEnter, kRight, kEnter});  // grid No
   const PclStream blank = ParsePcl(ReadWholeFile(printerFile));
   ASSERT_EQ(blank.rows.size(), withGrid.rows.size());
   for (const Bytes& row : blank.rows) ASSERT_EQ(row, Bytes(row.size(), 0));

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kEnter = 13, kEsc = 27, kF1 = 59, kF2 = 60, kDown = 80, kUp = 72;
-
 TEST(FormatReal, PlainDecimalText) {
   struct Case {
     double value;
@@ -104,7 +102,7 @@ TEST_F(PcxDialogTest, EscSavesNothingAndAnEmptyNameAsksAgain) {
 }
 
 TEST_F(PcxDialogTest, F1ShowsTheDirectoryPickerAndThePromptReturns) {
-  Run({Ext(kF1), kEsc, kEsc});
+  Run({kF1, kEsc, kEsc});
   EXPECT_EQ(CountDrawn("Enter the search path. [Esc] to exit."), 1);
   EXPECT_EQ(CountDrawn(std::string(kPrompt)), 2);
   EXPECT_TRUE(DirectoryEmpty(dir.path()));
@@ -118,8 +116,7 @@ TEST_F(PcxDialogTest, TheUntouchedNameSavesAFileCalledDotPcx) {
 }
 
 TEST_F(PcxDialogTest, ScaleChangedWithF2IsTheExportsScale) {
-  Run(Typed("2.5", {kEnter, kEsc},
-            {Ext(kF2), Ext(kDown), Ext(kDown), Ext(kDown), Ext(kDown), Ext(kDown), kEnter},
+  Run(Typed("2.5", {kEnter, kEsc}, {kF2, kDown, kDown, kDown, kDown, kDown, kEnter},
             Typed("A.PCX", {kEnter})));
   EXPECT_EQ(ExportedXmax(dir.file("A.PCX")), 388) << "Round(155 x 2.5)";
   EXPECT_EQ(Map.scale, 2.0);
@@ -138,7 +135,7 @@ TEST_F(PcxDialogTest, ScaleIsKeptUnlessStrictlyBetweenZeroAndTen) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    const std::vector<int> select = {Ext(kF2), Ext(kUp), Ext(kUp), kEnter};  // wraps to Scale
+    const std::vector<int> select = {kF2, kUp, kUp, kEnter};  // wraps to Scale
     Run(Typed(c.typed, {c.endKey, kEsc, kEsc}, select));
     EXPECT_DOUBLE_EQ(PcxSettings.Scale, c.scale) << c.typed;
   }
@@ -148,8 +145,7 @@ TEST_F(PcxDialogTest, ScaleIsKeptUnlessStrictlyBetweenZeroAndTen) {
 TEST_F(PcxDialogTest, TogglesFlipWithEveryKeyButEnterAndEsc) {
   // Hexagons: Space flips to No, F5 (two codes) flips twice, Esc keeps No. Inverse: Space,
   // then Enter keeps Yes.
-  Run({Ext(kF2), kEnter, ' ', Ext(63), kEsc, Ext(kDown), Ext(kDown), Ext(kDown), Ext(kDown), kEnter,
-       ' ', kEnter, kEsc, kEsc});
+  Run({kF2, kEnter, ' ', kF5, kEsc, kDown, kDown, kDown, kDown, kEnter, ' ', kEnter, kEsc, kEsc});
   EXPECT_FALSE(PcxSettings.Hexagons);
   EXPECT_TRUE(PcxSettings.Inverse);
   EXPECT_TRUE(PcxSettings.Icons);
@@ -221,7 +217,7 @@ TEST_F(PcxDialogTest, AnEmptyMapHasNothingToSave) {
 }
 
 TEST_F(PcxDialogTest, EveryCallStartsFromDotPcxAndTheScreensScale) {
-  Run(Typed("7", {kEnter, kEsc}, {Ext(kF2), Ext(kUp), Ext(kUp), kEnter}, Typed("X", {kEsc})));
+  Run(Typed("7", {kEnter, kEsc}, {kF2, kUp, kUp, kEnter}, Typed("X", {kEsc})));
   EXPECT_EQ(PcxSettings.Scale, 7.0);
   Map.scale = 4.0;
   Run({kEnter});

@@ -84,9 +84,9 @@ TEST_F(HeadlessTest, KeysAndShotsAreTakenOneAtATimeAsTheProgramLooks) {
   EXPECT_TRUE(KeyPressed());
   ASSERT_TRUE(PathExists(dir.file("typed.png")));
   EXPECT_EQ(ReadWholeFile(dir.file("typed.txt")).substr(0, 17), "after a, after b ");
-  EXPECT_EQ(ReadKey(), 13);
+  EXPECT_EQ(ReadKey(), kEnter);
   EXPECT_EQ(ReadKey(), 0);
-  EXPECT_EQ(ReadKey(), 59);
+  EXPECT_EQ(ReadKey(), CodeOf(kF1));
 }
 
 TEST_F(HeadlessTest, AnExhaustedScriptWritesTheFinalScreenAndExits3) {
@@ -415,7 +415,7 @@ TEST_F(PlatformStartTest, OptionsAreTakenAndTheRestIsLeftToTheProgram) {
   EXPECT_EQ(HeapBudget(), 12345u);
   EXPECT_EQ(PrinterDestination(), "|cat");
   EXPECT_TRUE(PathExists(shots + "/sound.log")) << "the shots folder is made when missing";
-  EXPECT_EQ(ReadKey(), 13) << "keys come from the script";
+  EXPECT_EQ(ReadKey(), kEnter) << "keys come from the script";
   StopPlatform();
   EXPECT_TRUE(PathExists(shots + "/final.png")) << "a program that ends leaves its last screen";
   EXPECT_TRUE(PathExists(shots + "/final.txt"));

@@ -63,23 +63,30 @@ TEST_F(KeyboardTest, KeyPressedSeesAKeyTheBackendQueuesWhilePolled) {
 
 TEST_F(KeyboardTest, ReadKeyWaitsUntilTheBackendQueuesAKey) {
   backend.onPoll = [this] {
-    if (backend.waits == 3) PushExtendedKey(59);
+    if (backend.waits == 3) PushKey(kF1);
   };
   EXPECT_EQ(ReadKey(), 0);
   EXPECT_EQ(backend.waits, 3);
-  EXPECT_EQ(ReadKey(), 59) << "the extended code follows its 0 without another wait";
+  EXPECT_EQ(ReadKey(), CodeOf(kF1)) << "the extended code follows its 0 without another wait";
   EXPECT_EQ(backend.waits, 3);
   EXPECT_EQ(backend.emptyPolls, 0);
 }
 
 TEST_F(KeyboardTest, KeysComeOutInTheOrderQueued) {
   PushKey('a');
-  PushExtendedKey(72);
-  PushKey(13);
+  PushKey(kUp);
+  PushKey(kEnter);
   EXPECT_EQ(ReadKey(), 'a');
   EXPECT_EQ(ReadKey(), 0);
-  EXPECT_EQ(ReadKey(), 72);
-  EXPECT_EQ(ReadKey(), 13);
+  EXPECT_EQ(ReadKey(), CodeOf(kUp));
+  EXPECT_EQ(ReadKey(), kEnter);
+  // Read whole, a special key comes back as the one Key it was queued as.
+  for (const Key key : {Key{'a'}, Key{kUp}, Key{kEnter}, Key{kShiftTab}}) PushKey(key);
+  EXPECT_EQ(ReadWholeKey(), 'a');
+  EXPECT_EQ(ReadWholeKey(), kUp);
+  EXPECT_EQ(ReadWholeKey(), kEnter);
+  EXPECT_EQ(ReadWholeKey(), kShiftTab);
+  EXPECT_TRUE(KeyQueueEmpty());
   ClearKeyQueue();
   PushKey('z');
   ClearKeyQueue();

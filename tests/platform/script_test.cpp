@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,17 @@
 
 namespace {
 
-// The keys of a script as bytes, a special key as 0 and its code; a shot as "@NAME".
+// Keys as the keyboard delivers them: a special key as 0 and its extended code.
+std::string Bytes(std::initializer_list<Key> keys) {
+  std::string out;
+  for (const Key key : keys) {
+    if (IsExtended(key)) out += '\0';
+    out += static_cast<char>(CodeOf(key));
+  }
+  return out;
+}
+
+// The keys of a script as bytes; a shot as "@NAME".
 std::string Typed(const std::string& script) {
   std::vector<ScriptItem> items;
   ScriptError error;
@@ -20,13 +31,10 @@ std::string Typed(const std::string& script) {
       out += "@" + item.shotName + ";";
       continue;
     }
-    if (item.key.extended) out += '\0';
-    out += static_cast<char>(item.key.code);
+    out += Bytes({item.key});
   }
   return out;
 }
-
-std::string Ext(int code) { return std::string(1, '\0') + static_cast<char>(code); }
 
 struct TokenCase {
   const char* script;
@@ -35,36 +43,36 @@ struct TokenCase {
 
 // clang-format off
 const TokenCase kTokenCases[] = {
-    {"ENTER",            "\r"},
-    {"ESC",              "\x1B"},
-    {"TAB",              "\t"},
-    {"BKSP",             "\b"},
-    {"CBKSP",            "\x7F"},
+    {"ENTER",            Bytes({kEnter})},
+    {"ESC",              Bytes({kEsc})},
+    {"TAB",              Bytes({kTab})},
+    {"BKSP",             Bytes({kBackspace})},
+    {"CBKSP",            Bytes({kCtrlBackspace})},
     {"SPACE",            " "},
-    {"STAB",             Ext(15)},
-    {"ALTQ ALTP",        Ext(16) + Ext(25)},
-    {"ALTA ALTL",        Ext(30) + Ext(38)},
-    {"ALTZ ALTM",        Ext(44) + Ext(50)},
-    {"F1 F10 F11 F12",   Ext(59) + Ext(68) + Ext(133) + Ext(134)},
-    {"SF1 SF10 SF12",    Ext(84) + Ext(93) + Ext(136)},
-    {"CF1 CF10 CF11",    Ext(94) + Ext(103) + Ext(137)},
-    {"AF1 AF10 AF12",    Ext(104) + Ext(113) + Ext(140)},
+    {"STAB",             Bytes({kShiftTab})},
+    {"ALTQ ALTP",        Bytes({kAltQ, kAltP})},
+    {"ALTA ALTL",        Bytes({kAltA, kAltL})},
+    {"ALTZ ALTM",        Bytes({kAltZ, kAltM})},
+    {"F1 F10 F11 F12",   Bytes({kF1, kF10, kF11, kF12})},
+    {"SF1 SF10 SF12",    Bytes({kShiftF1, kShiftF10, kShiftF12})},
+    {"CF1 CF10 CF11",    Bytes({kCtrlF1, kCtrlF10, kCtrlF11})},
+    {"AF1 AF10 AF12",    Bytes({kAltF1, kAltF10, kAltF12})},
     {"HOME UP PGUP LEFT RIGHT END DOWN PGDN INS DEL",
-     Ext(71) + Ext(72) + Ext(73) + Ext(75) + Ext(77) + Ext(79) + Ext(80) + Ext(81) + Ext(82) + Ext(83)},
+     Bytes({kHome, kUp, kPgUp, kLeft, kRight, kEnd, kDown, kPgDn, kIns, kDel})},
     {"CPTSC CLEFT CRIGHT CEND CPGDN CHOME CPGUP",
-     Ext(114) + Ext(115) + Ext(116) + Ext(117) + Ext(118) + Ext(119) + Ext(132)},
-    {"ALT1 ALT9 ALT0 ALT- ALT=", Ext(120) + Ext(128) + Ext(129) + Ext(130) + Ext(131)},
+     Bytes({kCtrlPrintScreen, kCtrlLeft, kCtrlRight, kCtrlEnd, kCtrlPgDn, kCtrlHome, kCtrlPgUp})},
+    {"ALT1 ALT9 ALT0 ALT- ALT=", Bytes({kAlt1, kAlt9, kAlt0, kAltMinus, kAltEquals})},
     {"\"ab C\"",         "ab C"},
     {"\"say \\\"hi\\\"\"", "say \"hi\""},
     {"\"a\\\\b\"",       "a\\b"},
     {"\"# not a comment\"", "# not a comment"},
     {"\"\"",             ""},
-    {"DOWN*3",           Ext(80) + Ext(80) + Ext(80)},
+    {"DOWN*3",           Bytes({kDown, kDown, kDown})},
     {"\"ab\"*2",         "abab"},
-    {"F1 # comment ENTER\nESC", Ext(59) + "\x1B"},
-    {"F1#comment\nESC",  Ext(59) + "\x1B"},
+    {"F1 # comment ENTER\nESC", Bytes({kF1, kEsc})},
+    {"F1#comment\nESC",  Bytes({kF1, kEsc})},
     {"  \t\r\n  ",        ""},
-    {"@shot first ENTER @shot second-2.b", "@first;\r@second-2.b;"},
+    {"@shot first ENTER @shot second-2.b", "@first;" + Bytes({kEnter}) + "@second-2.b;"},
     {"@shot\n  # the name may follow on a later line\n  menu", "@menu;"},
 };
 // clang-format on

@@ -59,7 +59,7 @@ class FileDialogTest : public UiTest {
       const SpecialFile special(kind, path);
       ASSERT_TRUE(special.made());
       const AlarmWithin noBlock(kNoBlockSeconds);
-      Keys({kEnterKey, ' ', kEscKey});
+      Keys({kEnter, ' ', kEsc});
       backend.texts.clear();
       save(path);
       EXPECT_TRUE(KeyQueueEmpty());
@@ -72,7 +72,7 @@ class FileDialogTest : public UiTest {
       EXPECT_FALSE(S_ISREG(st.st_mode));
       EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
 
-      Keys({kEnterKey, ' ', kEscKey});
+      Keys({kEnter, ' ', kEsc});
       load();
       EXPECT_TRUE(KeyQueueEmpty());
       messages = Messages();
@@ -82,7 +82,4 @@ class FileDialogTest : public UiTest {
   }
 
   TempDir dir;
-
- private:
-  static constexpr int kEnterKey = 13, kEscKey = 27;
 };

@@ -4,7 +4,7 @@
 // fails the test at once instead of hanging.
 //
 //   class MyTest : public UiTest {};
-//   TEST_F(MyTest, Something) { Keys({'a', Ext(75), 13}); ... }
+//   TEST_F(MyTest, Something) { Keys({'a', kLeft, kEnter}); ... }
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "base/memory.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
@@ -76,16 +77,8 @@ class RecordingBackend : public Backend {
   long emptyPollsSinceKey = 0;
 };
 
-// An extended key for Keys(): Ext(75) is Left.
-constexpr int Ext(int code) { return 0x100 | code; }
-
-inline void Keys(const std::vector<int>& keys) {
-  for (int k : keys) {
-    if (k & 0x100)
-      PushExtendedKey(static_cast<std::uint8_t>(k & 0xFF));
-    else
-      PushKey(static_cast<std::uint8_t>(k));
-  }
+inline void Keys(const std::vector<Key>& keys) {
+  for (const Key k : keys) PushKey(k);
 }
 
 inline void TypeKeys(std::string_view text) {

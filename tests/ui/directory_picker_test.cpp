@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kEsc = 27, kEnter = 13, kCtrlBackspace = 127;
 constexpr char kPrompt[] = "Enter the search path. [Esc] to exit.";
 
 // Makes Count empty files f000.dat, f001.dat, ... in Dir.
@@ -132,7 +131,7 @@ TEST_F(DirectoryPickerTest, TwelveEntriesThenBeepAndKeyEndThePicker) {
 }
 
 TEST_F(DirectoryPickerTest, NoMatchShowsNoFiles) {
-  script = {{kEnter}, {Ext(59)}};
+  script = {{kEnter}, {kF1}};
   Browse(dir.path() + "/*.TXT");
   ASSERT_EQ(waits.size(), 2u);
   EXPECT_EQ(waits[1].listed, 0u);
@@ -158,7 +157,7 @@ TEST_F(DirectoryPickerTest, FortyFourEntriesPauseThenEmptyWindow) {
 
 TEST_F(DirectoryPickerTest, HundredEntriesTwoPagesThenTwelve) {
   MakeFiles(dir.path(), 98);
-  script = {{kEnter}, {Ext(81)}, {'a'}, {'b'}};
+  script = {{kEnter}, {kPgDn}, {'a'}, {'b'}};
   Browse(dir.path() + "/*.*");
   ASSERT_EQ(waits.size(), 4u);
   EXPECT_EQ(waits[1].listed, 44u);

@@ -71,7 +71,7 @@ TEST_F(IoErrorTest, ScreenAndViewportAreRestoredAfterTwoBeeps) {
   bool windowShown = false;
   backend.onEmptyPoll = [&](long) {
     windowShown = ScreenCopy() != before;
-    Keys({Ext(59)});
+    Keys({kF1});
   };
   ShowIoError(5);
   EXPECT_TRUE(windowShown);

@@ -8,16 +8,10 @@
 #include "base/memory.h"
 #include "platform/keyboard.h"
 #include "support/recording_backend.h"
-#include "ui/key_names.h"
 #include "ui/screen_globals.h"
 
 namespace {
 
-constexpr int kEsc = 27, kEnter = 13, kTab = 9, kBackspace = 8, kCtrlBackspace = 127;
-const int kLeft = Ext(75), kRight = Ext(77), kHome = Ext(71), kEnd = Ext(79), kDel = Ext(83);
-const int kUp = Ext(72), kDown = Ext(80), kPgUp = Ext(73), kPgDn = Ext(81);
-const int kF1 = Ext(59), kF2 = Ext(60), kF3 = Ext(61), kF4 = Ext(62), kF7 = Ext(65);
-const int kCtrlHome = Ext(119), kCtrlEnd = Ext(117), kIns = Ext(82);
 constexpr char kTenKeys[] = "ESC,UP,DOWN,F2,F3,F4,PGUP,PGDN,CHOME,CEND";
 
 class LineInputTest : public UiTest {};
@@ -80,7 +74,7 @@ const InputCase kInputCases[] = {
   {"EditingKeysNeverEnd",    "AB", 8, "ESC,LEFT,RIGHT,HOME,END,DEL",
                              {kLeft, kRight, kHome, kEnd, kDel, kEnter}, 0, "AB"},
   // Unnamed extended codes never match, not even an empty entry in the list.
-  {"UnnamedCodeIgnored",     "A", 8, "ESC,,F1", {Ext(74), Ext(141), Ext(14), kEnter}, 0, "A"},
+  {"UnnamedCodeIgnored",     "A", 8, "ESC,,F1", {ExtendedKey(74), kCtrlUp, ExtendedKey(14), kEnter}, 0, "A"},
 };
 // clang-format on
 
@@ -220,20 +214,6 @@ const IndexCase kIndexCases[] = {
 TEST(ExitKeyIndex, CountsCommasBeforeFirstOccurrence) {
   for (const IndexCase& c : kIndexCases)
     EXPECT_EQ(ExitKeyIndex(c.name, c.list), c.expected) << c.name << " in " << c.list;
-}
-
-TEST(KeyNames, NamesTheExtendedCodes) {
-  // clang-format off
-  const std::pair<int, const char*> names[] = {
-    {15, "STAB"}, {16, "ALTQ"}, {25, "ALTP"}, {26, ""}, {27, "ESC"}, {30, "ALTA"},
-    {38, "ALTL"}, {39, ""}, {44, "ALTZ"}, {50, "ALTM"}, {58, ""}, {59, "F1"}, {68, "F10"},
-    {71, "HOME"}, {72, "UP"}, {73, "PGUP"}, {74, ""}, {79, "END"}, {83, "DEL"}, {84, "SF1"},
-    {93, "SF10"}, {94, "CF1"}, {103, "CF10"}, {104, "AF1"}, {113, "AF10"}, {114, "CPTSC"},
-    {117, "CEND"}, {119, "CHOME"}, {120, "ALT1"}, {129, "ALT0"}, {130, "ALT-"}, {131, "ALT="},
-    {132, "CPGUP"}, {133, "F11"}, {136, "SF12"}, {140, "AF12"}, {14, ""}, {141, ""}, {0, ""},
-  };
-  // clang-format on
-  for (const auto& [code, name] : names) EXPECT_EQ(KeyName(code), name) << code;
 }
 
 // Field at (X, Y): cell p spans x X + 8(p-1) + 1 .. + 7, y Y + 1 .. Y + 10.

@@ -22,9 +22,6 @@ constexpr char kNoYes[] =
     "No,Do NOT clear the hexmap from memory.;Yes,Clear the hexmap from memory.;";
 constexpr char kEleven[] = "A1,a;B2,b;C3,c;D4,d;E5,e;F6,f;G7,g;H8,h;I9,i;J10,j;K11,k;";
 
-constexpr int kEsc = 27, kEnter = 13;
-const int kLeft = Ext(75), kRight = Ext(77), kUp = Ext(72);
-
 class MenuBarTest : public UiTest {};
 
 struct MenuCase {

@@ -225,11 +225,11 @@ TEST_P(SelectFromListTest, ReturnsTheChosenLine) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, SelectFromListTest, ::testing::Values(
-  SelectCase{"EnterOnInitial",    3, 3, {13}, 3},
-  SelectCase{"DownWrapsToFirst",  3, 3, {Ext(80), 13}, 1},
-  SelectCase{"UpWrapsToLast",     3, 1, {Ext(72), 13}, 3},
-  SelectCase{"EscGivesZero",      3, 2, {Ext(80), 27}, 0},
-  SelectCase{"OtherKeysIgnored",  3, 2, {'x', Ext(75), 13}, 2},
+  SelectCase{"EnterOnInitial",    3, 3, {kEnter}, 3},
+  SelectCase{"DownWrapsToFirst",  3, 3, {kDown, kEnter}, 1},
+  SelectCase{"UpWrapsToLast",     3, 1, {kUp, kEnter}, 3},
+  SelectCase{"EscGivesZero",      3, 2, {kDown, kEsc}, 0},
+  SelectCase{"OtherKeysIgnored",  3, 2, {'x', kLeft, kEnter}, 2},
   SelectCase{"InitialZero",       3, 0, {}, 0},
   SelectCase{"InitialBeyondEnd",  3, 4, {}, 0}),
   [](const auto& info) { return std::string(info.param.name); });
@@ -241,7 +241,7 @@ TEST_F(ToolkitTest, SelectFromListHighlightsByInvertingTheLine) {
   backend.onEmptyPoll = [&](long) {
     sawHighlight =
         ScreenPixel(10, 62) == 15 && ScreenPixel(110, 74) == 15 && ScreenPixel(10, 50) == 0;
-    Keys({13});
+    Keys({kEnter});
   };
   EXPECT_EQ(SelectFromList(10, 50, 100, 3, 2), 2);
   EXPECT_TRUE(sawHighlight);
@@ -249,7 +249,7 @@ TEST_F(ToolkitTest, SelectFromListHighlightsByInvertingTheLine) {
 }
 
 TEST_F(ToolkitTest, WaitForKeyConsumesBothBytesOfASpecialKey) {
-  Keys({Ext(59), 'a'});
+  Keys({kF1, 'a'});
   WaitForKey();
   EXPECT_EQ(ReadKey(), 'a');
 }
