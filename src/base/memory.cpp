@@ -1,5 +1,6 @@
 #include "base/memory.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -11,10 +12,26 @@ struct alignas(std::max_align_t) BlockHeader {
   std::size_t size;
 };
 
-std::size_t budget = kDefaultHeapBudget;
-std::size_t used = 0;
-HeapErrorHook errorHook = nullptr;
-HeapReclaimHook reclaimHook = nullptr;
+// Atomic, because the export's worker threads take their memory from this heap too.
+std::atomic<std::size_t> budget = kDefaultHeapBudget;
+std::atomic<std::size_t> used = 0;
+std::atomic<HeapErrorHook> errorHook = nullptr;
+std::atomic<HeapReclaimHook> reclaimHook = nullptr;
+
+std::size_t Available(std::size_t inUse) {
+  const std::size_t limit = budget.load();
+  return inUse >= limit ? 0 : limit - inUse;
+}
+
+// Counts Size bytes as used if the budget still covers them, in one step, so that two
+// threads can never both take the last bytes.
+bool Reserve(std::size_t size) {
+  std::size_t inUse = used.load();
+  do {
+    if (size > Available(inUse)) return false;
+  } while (!used.compare_exchange_weak(inUse, inUse + size));
+  return true;
+}
 
 }  // namespace
 
@@ -25,8 +42,9 @@ void SetHeapReclaimHook(HeapReclaimHook hook) { reclaimHook = hook; }
 
 void* HeapAlloc(std::size_t size) {
   void* block = HeapTryAlloc(size);
-  if (block == nullptr && size != 0 && errorHook)
-    errorHook(static_cast<std::uint32_t>(size > 0xFFFFFFFFu ? 0xFFFFFFFFu : size));
+  const HeapErrorHook hook = errorHook;
+  if (block == nullptr && size != 0 && hook)
+    hook(static_cast<std::uint32_t>(size > 0xFFFFFFFFu ? 0xFFFFFFFFu : size));
   return block;
 }
 
@@ -34,13 +52,18 @@ void* HeapTryAlloc(std::size_t size) {
   if (size == 0) return nullptr;
   // The second test keeps the header from wrapping the request round to a tiny block.
   if (size > SIZE_MAX - sizeof(BlockHeader)) return nullptr;
-  while (size > MaxAvail() && reclaimHook != nullptr && reclaimHook(size)) {
+  for (;;) {
+    if (Reserve(size)) break;
+    const HeapReclaimHook reclaim = reclaimHook;
+    if (reclaim == nullptr || !reclaim(size)) return nullptr;
   }
-  void* raw = size <= MaxAvail() ? std::malloc(sizeof(BlockHeader) + size) : nullptr;
-  if (raw == nullptr) return nullptr;
+  void* raw = std::malloc(sizeof(BlockHeader) + size);
+  if (raw == nullptr) {
+    used -= size;
+    return nullptr;
+  }
   auto* header = static_cast<BlockHeader*>(raw);
   header->size = size;
-  used += size;
   return header + 1;
 }
 
@@ -51,7 +74,7 @@ void HeapFree(void* block) {
   std::free(header);
 }
 
-std::size_t MemAvail() { return used >= budget ? 0 : budget - used; }
+std::size_t MemAvail() { return Available(used); }
 
 // Blocks come from the system allocator, so the free part of the budget is never fragmented.
 std::size_t MaxAvail() { return MemAvail(); }

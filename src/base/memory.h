@@ -1,13 +1,16 @@
 #pragma once
 // The program heap. Every record, saved screen image and raster block is allocated here,
 // against a budget, so that MemAvail and MaxAvail are truthful and every not-enough-memory
-// path can be provoked by a test with a small budget.
+// path can be provoked by a test with a small budget. Any thread may allocate and free: the
+// budget is kept exactly however the threads interleave.
 
 #include <cstddef>
 #include <cstdint>
 #include <new>
 
 // Called with the size of a request that cannot be satisfied; the request then yields null.
+// Both hooks run on the thread that asked: code that allocates on several threads at once
+// (the export's workers) runs where no hook touches the screen or the undo history.
 using HeapErrorHook = void (*)(std::uint32_t size);
 
 // Called when a request of Size bytes does not fit what is free: gives back memory the

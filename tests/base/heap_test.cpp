@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "base/memory.h"
@@ -73,6 +75,48 @@ TEST_F(HeapTest, RecordsAreConstructedInHeapMemoryAndGiveItBack) {
   EXPECT_EQ(hookCalls, std::vector<std::uint32_t>{sizeof(Cell)});
   HeapDelete(cell);
   EXPECT_EQ(MemAvail(), sizeof(Cell));
+}
+
+// Threads that allocate and free at once: the budget is never overdrawn, exactly as many
+// blocks as fit are had, and every byte comes back.
+TEST_F(HeapTest, ThreadsShareTheBudgetExactly) {
+  SetHeapErrorHook(nullptr);
+  constexpr int kThreads = 8, kRounds = 2000, kFitting = 20;
+  SetRoom(kFitting * 64);
+  std::atomic<int> held = 0, mostHeld = 0, failures = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < kRounds; ++i) {
+        void* block = HeapAlloc(64);
+        if (block == nullptr) {
+          ++failures;
+          continue;
+        }
+        const int now = ++held;
+        for (int seen = mostHeld; now > seen && !mostHeld.compare_exchange_weak(seen, now);) {
+        }
+        --held;
+        HeapFree(block);
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_LE(mostHeld, kFitting);
+  EXPECT_EQ(MemAvail(), static_cast<std::size_t>(kFitting) * 64);
+  // All at once: exactly the blocks that fit are had.
+  std::vector<void*> blocks(kThreads * 4, nullptr);
+  threads.clear();
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 4; ++i) blocks[static_cast<std::size_t>(t * 4 + i)] = HeapAlloc(64);
+    });
+  for (std::thread& t : threads) t.join();
+  int had = 0;
+  for (void* b : blocks) had += b != nullptr;
+  EXPECT_EQ(had, kFitting);
+  EXPECT_EQ(MemAvail(), 0u);
+  for (void* b : blocks) HeapFree(b);
+  EXPECT_EQ(MemAvail(), static_cast<std::size_t>(kFitting) * 64);
 }
 
 }  // namespace
