@@ -69,8 +69,8 @@ int StripProgress(const PictureGeometry& g, int strip, int width) {
   return Round((1 - next / g.Th) * width);
 }
 
-OutputScaleGuard::OutputScaleGuard(HexMap& map, double scale, double aspect)
-    : map(map), savedScale(map.scale), savedAspect(AspectRatio) {
+OutputScaleGuard::OutputScaleGuard(HexMap& target, double scale, double aspect)
+    : map(target), savedScale(target.scale), savedAspect(AspectRatio) {
   map.scale = scale;
   AspectRatio = aspect;
 }

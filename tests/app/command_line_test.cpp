@@ -37,7 +37,7 @@ std::string LoadedName(const std::string& logPath, const std::string& loading) {
   if (from < 0) return "";
   std::string name;
   for (int i = from; i < static_cast<int>(log.size()); ++i)
-    if (log[i].y == 12 && log[i].text.size() == 1 && log[i].x == 8 * (int)name.size())
+    if (log[i].y == 12 && log[i].text.size() == 1 && log[i].x == 8 * static_cast<int>(name.size()))
       name += log[i].text;
   return name;
 }

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, EditingScreen, ::testing::Values(
            {{{1, 1}, "BRIDGE"}, {{2, 1}, "WATER"}}},
   EditCase{"BothModesOverIcons", true, "F7 F8 PGDN",              {2, 1},
            {{{1, 1}, "BRIDGE"}, {{2, 1}, "BRIDGE"}, {{3, 1}, "WATER"}}}),
-  [](const auto& info) { return std::string(info.param.name); });
+  [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
 TEST(EditingScreenVisits, LeavingAndComingBackKeepsTheCursorAndTheView) {

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreens, ::testing::Values(
              "SPACE \"h\" \"e\" @shot screen ESC ESC \"q\"", {"SAMPLE.MAP", "TERRAIN.ICO"}},
   GoldenCase{"editor_dotted", Config("6", "SAMPLE.MAP", "TERRAIN.ICO"),
              "SPACE \"h\" \"e\" F9 \"d\" @shot screen ESC ESC \"q\"", {"SAMPLE.MAP", "TERRAIN.ICO"}}),
-  [](const auto& info) { return std::string(info.param.name); });
+  [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
 }  // namespace

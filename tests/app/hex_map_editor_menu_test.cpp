@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, NewMapChoice, ::testing::Values(
   NewCase{"YesThenEsc",          true,  {'Y', kEsc},        false},
   NewCase{"YesThenDeclineSave",  true,  {'Y', 'N'},         true},
   NewCase{"YesOnUnchangedMap",   false, {'Y'},              true}),
-  [](const auto& info) { return std::string(info.param.name); });
+  [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
 TEST_F(HexMapEditorMenuTest, EditAfterNewStartsAtCellOneOneAtScaleThree) {

@@ -16,7 +16,8 @@ namespace {
 std::string FieldText(const std::vector<LoggedText>& log, std::size_t from) {
   std::string text;
   for (std::size_t i = from; i < log.size() && text.size() < 50; ++i)
-    if (log[i].y == 11 && log[i].text.size() == 1 && log[i].x == 2 + 8 * (int)text.size())
+    if (log[i].y == 11 && log[i].text.size() == 1 &&
+        log[i].x == 2 + 8 * static_cast<int>(text.size()))
       text += log[i].text;
   return text;
 }

@@ -34,7 +34,7 @@ int FirstIndex(const std::vector<LoggedText>& log, const std::string& text, int 
 std::string FixedLine(const std::vector<LoggedText>& log, int from, int to) {
   std::string text;
   for (int i = from; i < to; ++i)
-    if (log[i].y == 12 && log[i].text.size() == 1 && log[i].x == 8 * (int)text.size())
+    if (log[i].y == 12 && log[i].text.size() == 1 && log[i].x == 8 * static_cast<int>(text.size()))
       text += log[i].text;
   return text;
 }

@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConfigurationFile, ::testing::Values(
   ConfigCase{"LowerCase",      "hexmaped1.0\r\n4\r\n\r\n\r\n", 640},
   ConfigCase{"Empty",          "", 640},
   ConfigCase{"MagicOnly",      "HEXMAPED1.0", 640}),
-  [](const auto& info) { return std::string(info.param.name); });
+  [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
 // A configuration that is no file (a directory, or a special file that would block or never

@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ChooserMoves, ::testing::Values(
   MoveCase{"UpAboveRowZero",      12, {kUp},                       11,    11,  0},
   // Plain letters with the codes of Up and Down are not cursor keys.
   MoveCase{"PlainLettersIgnored",  1, {'H', 'P', 'x'},             1,     1,   0}),
-  [](const auto& info) { return std::string(info.param.name); });
+  [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
 TEST_F(ChooserTest, EscAfterMovingLeavesTheCursorWhereTheNextCallStarts) {

@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Pointing, ::testing::Values(
   PointingCase{"EscKeepsThePen", {"D1,1"},    {'d', kRight, kRight, kEsc, 'm', kRight, kEnter}, "D1,1 M1,0", {12, 9}},
   // Other keys do nothing in the point screen.
   PointingCase{"OtherKeys",      {},          {'m', 'x', kIns, kRight, kEnter},                "M1,0", {11, 10}}),
-  [](const auto& info) { return std::string(info.param.name); });
+  [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
 TEST_F(CommandEditorTest, EscInAPointScreenMarksNothing) {

@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NewAnswers, ::testing::Values(
   NewCase{"YesThenEsc",    {'y', kEsc},      false},
   NewCase{"YesThenNo",     {'y', 'n'},       true},
   NewCase{"YesThenLowerN", {'y', 'N'},       true}),
-  [](const auto& info) { return std::string(info.param.name); });
+  [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
 TEST_F(IconEditorMenuTest, NewWithoutChangesAsksNothingMore) {
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditChooser, ::testing::Values(
   EditCase{"AfterAnEdit",     {'e', kDown, kEnter, kEsc, kEnter, kEsc, kEsc},         {"BRAVO", "BRAVO"}},
   // A cancelled Load still puts the cursor back on the first icon.
   EditCase{"AfterACancelledLoad", {'e', kDown, kDown, kEsc, 'l', kEsc, 'e', kEnter, kEsc, kEsc}, {"ALPHA"}}),
-  [](const auto& info) { return std::string(info.param.name); });
+  [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
 TEST_F(IconEditorMenuTest, LoadMarksTheMapForRedrawingWhateverTheDialogDid) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -143,7 +144,7 @@ TEST(CellTree, DeleteKeepsShapeAsTheRulesSay) {
 TEST(CellTree, TwoChildrenDeletesKeepTheInOrderAscending) {
   Tree tree({500, 250, 750, 125, 375, 625, 875, 60, 190, 310, 440, 560, 690, 810, 940, 700, 680});
   std::vector<CellKey> remaining = InOrder(tree.root);
-  for (CellKey key : {500, 750, 250, 625, 690}) {
+  for (CellKey key : std::initializer_list<CellKey>{500, 750, 250, 625, 690}) {
     DeleteCell(key, tree.root);
     std::erase(remaining, key);
     EXPECT_EQ(InOrder(tree.root), remaining) << "after deleting " << key;
@@ -168,7 +169,7 @@ TEST(CellTree, PreOrderVisitsNodeThenLeftThenRight) {
 TEST(CellTree, ClearMapFreesEveryNode) {
   const std::size_t before = MemAvail();
   MapNode* root = nullptr;
-  for (CellKey key : {50, 30, 20, 40, 70, 60, 80, 65, 25, 22})
+  for (CellKey key : std::initializer_list<CellKey>{50, 30, 20, 40, 70, 60, 80, 65, 25, 22})
     ASSERT_TRUE(InsertCell({key, "X"}, root));
   EXPECT_LT(MemAvail(), before);
   ClearMap(root);

@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, NumberPrompts, ::testing::Values(
   NumberCase{"LengthTwiceInvalid",  Dialog::Length, 20,  Typed("101", {kEnter, '4', kEnter, kEnter}), 10, 2, true},
   NumberCase{"LengthHundred",       Dialog::Length, 5,   Typed("100", {kEnter}),                100,  0, true},
   NumberCase{"LengthPrefillPadded", Dialog::Length, 5,   {kEnter},                              5,    0, true}),
-  [](const auto& info) { return std::string(info.param.name); });
+  [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
 TEST_F(DialogTest, PrefillsShowTheirFormats) {

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, CursorMoves, ::testing::Values(
   MoveCase{"LowerCaseCentre",          {1, 1},   'c',        10, 7,  {10, 4}},
   MoveCase{"OtherKeysStay",            {3, 3},   'x',        10, 10, {3, 3}},
   MoveCase{"FunctionKeysDoNotMove",    {3, 3},   kF1,        10, 10, {3, 3}}),
-  [](const auto& info) { return std::string(info.param.name); });
+  [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
 IconDef* AddTestIcon(const char* name) {
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, RefusedKeys, ::testing::Values(
   RefusedCase{"InsOnAnOccupiedCell",   true,  kIns},
   RefusedCase{"EnterOnAnOccupiedCell", true,  kEnter},
   RefusedCase{"DelOnAnEmptyCell",      false, kDel}),
-  [](const auto& info) { return std::string(info.param.name); });
+  [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
 TEST_F(EditorScreen, DelErasesTheCursorCell) {
@@ -407,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, KeepInView, ::testing::Values(
   ViewCase{"ThreeUpStayInView",     {kUp, kUp, kUp},                  {1, 1}},
   ViewCase{"FourUpRecentre",        {kUp, kUp, kUp, kUp},             {1, 5}},
   ViewCase{"F3CentresOnTheCursor",  {kRight, kRight, kUp, kF3},       {5, 2}}),
-  [](const auto& info) { return std::string(info.param.name); });
+  [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
 TEST_F(EditorScreen, F2FitsTheWholeMapAndRewritesTheScale) {
@@ -542,7 +542,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, SizeKeys, ::testing::Values(
   SizeCase{"SameWidth",     kF5, "10", 10, 10, {3, 2}},
   SizeCase{"ShorterLength", kF6, "8",  10, 8,  {1, 1}},
   SizeCase{"SameLength",    kF6, "10", 10, 10, {3, 2}}),
-  [](const auto& info) { return std::string(info.param.name); });
+  [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
 TEST_F(EditorScreen, F10ShowsTheCursorCellsIconName) {

@@ -389,9 +389,9 @@ TEST_F(PlatformStartTest, AScriptCanComeThroughAPipe) {
   const pid_t writer = fork();
   if (writer == 0) {
     alarm(5);
-    std::FILE* out = std::fopen(fifo.c_str(), "w");
-    const bool ok = out != nullptr && std::fputs("ENTER @shot x\n", out) >= 0;
-    _exit(out != nullptr && std::fclose(out) == 0 && ok ? 0 : 1);
+    std::FILE* keys = std::fopen(fifo.c_str(), "w");
+    const bool ok = keys != nullptr && std::fputs("ENTER @shot x\n", keys) >= 0;
+    _exit(keys != nullptr && std::fclose(keys) == 0 && ok ? 0 : 1);
   }
   ASSERT_GT(writer, 0);
   EXPECT_EQ(Run({"--script", fifo, "--shots", dir.path()}), PlatformStart::Run) << err;

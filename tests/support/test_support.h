@@ -107,6 +107,8 @@ std::string FixedTextAt(const std::vector<LoggedText>& log, int x, int y, int le
 // The rows of a text-mode screenshot (NAME.txt), 1-based: row(1) is the top line.
 struct TextShot {
   std::vector<std::u32string> rows;
-  std::u32string row(int n) const { return n >= 1 && n <= (int)rows.size() ? rows[n - 1] : U""; }
+  std::u32string row(int n) const {
+    return n >= 1 && n <= static_cast<int>(rows.size()) ? rows[n - 1] : U"";
+  }
 };
 bool LoadTextShot(const std::string& path, TextShot& shot);

@@ -90,7 +90,7 @@ TEST_P(LineInputCases, EndsWithResultAndText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, LineInputCases, ::testing::ValuesIn(kInputCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LineInputTest, WidthAbove79KeepsSeventyNineCharacters) {
   std::string text(90, 'a');

@@ -71,7 +71,7 @@ TEST_P(MenuBarCases, ReturnsTheChosenItem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MenuBarCases, ::testing::ValuesIn(kMenuCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MenuBarTest, HighlightStartsOnFirstItemEveryCall) {
   Keys({kRight, kRight, kEnter});

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, LabelPlate, ::testing::Values(
   //        name        driver    mode        left right label centre
   PlateCase{"Vga",      VGA,      VGAHi,      244, 394, 320},   // 244.5 and 394.5
   PlateCase{"Hercules", HercMono, HercMonoHi, 284, 434, 360}),  // 284.5 and 434.5
-  [](const auto& info) { return std::string(info.param.name); });
+  [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
 TEST_F(ToolkitTest, StatusLabelIsCentredOnThePlateInBackColor) {
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, SelectFromListTest, ::testing::Values(
   SelectCase{"OtherKeysIgnored",  3, 2, {'x', kLeft, kEnter}, 2},
   SelectCase{"InitialZero",       3, 0, {}, 0},
   SelectCase{"InitialBeyondEnd",  3, 4, {}, 0}),
-  [](const auto& info) { return std::string(info.param.name); });
+  [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
 TEST_F(ToolkitTest, SelectFromListHighlightsByInvertingTheLine) {
