@@ -100,8 +100,7 @@ void WriteGrid(SvgOut& out, const HexMap& map, const Placement& at, double width
 void WriteIcons(SvgOut& out, const HexMap& map, const Placement& at, double width,
                 const char* ink) {
   out.Put(std::string("<g id=\"icons\" fill=\"none\" stroke=\"") + ink + "\" stroke-width=\"" +
-          Mm(width) +
-          "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n");
+          Mm(width) + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n");
   ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
     const int column = KeyColumn(cell.key), row = KeyRow(cell.key);
     CellPath path{at, {}, false, 0, 0};

@@ -487,10 +487,10 @@ TEST_F(ExportCommandTest, WithoutAnIconFileTheCellsShowAsMissing) {
   EXPECT_EQ(RunExport(work, {"--no-icons", "alone/SAMPLE.MAP", "out.png"}).errors, "");
   // --no-icons reads no icon file, not even a missing or broken one that --icons names.
   for (const char* icons : {"NOSUCH.ICO", "SAMPLE.MAP"}) {
-    const ExportRun run =
+    const ExportRun quiet =
         RunExport(work, {"--no-icons", "--icons", icons, "alone/SAMPLE.MAP", "out.png"});
-    EXPECT_EQ(run.status, 0) << icons;
-    EXPECT_EQ(run.errors, "") << icons;
+    EXPECT_EQ(quiet.status, 0) << icons;
+    EXPECT_EQ(quiet.errors, "") << icons;
   }
 }
 
