@@ -62,7 +62,7 @@ bool RepeatCount(std::string_view suffix, long& count) {
 
 void AddKeys(Reader& r, const std::vector<Key>& keys, long count, int line) {
   for (long i = 0; i < count; ++i)
-    for (const Key key : keys) r.items.push_back({ScriptItem::Kind::Key, key, {}, line});
+    for (const Key key : keys) r.items.push_back({ScriptItem::Kind::Press, key, {}, line});
 }
 
 bool QuotedText(Reader& r) {

@@ -12,9 +12,9 @@
 #include "platform/key_codes.h"
 
 struct ScriptItem {
-  enum class Kind { Key, Shot };
-  Kind kind = Kind::Key;
-  Key key = 0;           // Kind::Key
+  enum class Kind { Press, Shot };
+  Kind kind = Kind::Press;
+  Key key = 0;           // Kind::Press
   std::string shotName;  // Kind::Shot
   int line = 0;
 };
