@@ -83,7 +83,7 @@ TEST_F(HeapTest, ThreadsShareTheBudgetExactly) {
   SetHeapErrorHook(nullptr);
   constexpr int kThreads = 8, kRounds = 2000, kFitting = 20;
   SetRoom(kFitting * 64);
-  std::atomic<int> held = 0, mostHeld = 0, failures = 0;
+  std::atomic<int> inUse = 0, mostHeld = 0, failures = 0;
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([&] {
@@ -93,10 +93,10 @@ TEST_F(HeapTest, ThreadsShareTheBudgetExactly) {
           ++failures;
           continue;
         }
-        const int now = ++held;
+        const int now = ++inUse;
         for (int seen = mostHeld; now > seen && !mostHeld.compare_exchange_weak(seen, now);) {
         }
-        --held;
+        --inUse;
         HeapFree(block);
       }
     });
