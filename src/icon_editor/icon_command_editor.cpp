@@ -273,38 +273,44 @@ bool AddPlaceholder(CommandEditor& e) {
 }
 
 struct ListKey {
-  const char* name;  // as the exit-key list of the line input names it
+  Key key;
   ListKeyAction action;
 };
 
 // clang-format off
-// Entry n is what the line input returns for the key: 0 Enter, then the exit keys in order.
+// Enter and the keys that end the line input of a command.
 constexpr ListKey kListKeys[] = {
-  {"ENTER", StepDown},
-  {"ESC",   Leave},
-  {"UP",    StepUp},
-  {"DOWN",  StepDown},
-  {"F2",    DeleteAtCursor},
-  {"F3",    InsertPlaceholder},
-  {"F4",    AddPlaceholder},
-  {"PGUP",  PageUp},
-  {"PGDN",  PageDown},
-  {"CHOME", GoToFirst},
-  {"CEND",  GoToLast},
+  {kEnter,    StepDown},
+  {kEsc,      Leave},
+  {kUp,       StepUp},
+  {kDown,     StepDown},
+  {kF2,       DeleteAtCursor},
+  {kF3,       InsertPlaceholder},
+  {kF4,       AddPlaceholder},
+  {kPgUp,     PageUp},
+  {kPgDn,     PageDown},
+  {kCtrlHome, GoToFirst},
+  {kCtrlEnd,  GoToLast},
 };
 // clang-format on
-constexpr int kDeleteKey = 4;
+constexpr Key kDeleteKey = kF2;
 
-const std::string& ListExitKeys() {
-  static const std::string keys = [] {
-    std::string list;
-    for (std::size_t i = 1; i < std::size(kListKeys); ++i) {
-      if (i > 1) list += ',';
-      list += kListKeys[i].name;
-    }
-    return list;
+// The list's keys but Enter, Esc first: it is what the line input returns when it cannot
+// start, and leaves the list editor.
+const ExitKeys& ListExitKeys() {
+  static const ExitKeys keys = [] {
+    ExitKeys exitKeys;
+    for (const ListKey& entry : kListKeys)
+      if (entry.key != kEnter) exitKeys.push_back(entry.key);
+    return exitKeys;
   }();
   return keys;
+}
+
+bool ActOnListKey(CommandEditor& e, Key key) {
+  for (const ListKey& entry : kListKeys)
+    if (entry.key == key) return entry.action(e);
+  return false;
 }
 
 void ShowListEditorHelp() {
@@ -520,9 +526,9 @@ void CommandListEditor(CommandEditor& e) {
     std::string text = e.cursor->Text.str();
     const std::string before = text;
     SetColor(DrawColor);
-    const int key = LineInput(8, RowTop(e.row), 8, text, ListExitKeys());
+    const Key key = LineInput(8, RowTop(e.row), 8, text, ListExitKeys());
     if (text != before && !ApplyEditedText(e, text, key == kDeleteKey)) continue;
-    if (key >= 0 && key < static_cast<int>(std::size(kListKeys))) done = kListKeys[key].action(e);
+    done = ActOnListKey(e, key);
   }
   DrawIconOnGrid(e.area, e.list);
   if (e.cursor != nullptr) e.pen = PenOf(e.cursor);

@@ -42,7 +42,7 @@ bool AskNewIconName(IconLibrary library, std::string_view prompt, IconName& name
   std::string text;
   for (;;) {
     ShowMessage(prompt);
-    if (LineInput(0, 12, IconName::kCapacity, text, "ESC") != 0) return false;
+    if (LineInput(0, 12, IconName::kCapacity, text, {kEsc}) != kEnter) return false;
     if (text.empty()) {
       ShowWarning("Blank values are not allowed as icon names!", kPressAnyKey);
       continue;

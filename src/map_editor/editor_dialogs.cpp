@@ -44,7 +44,7 @@ bool AskNumber(const NumberPrompt& p, double& value) {
   const double old = value;
   for (;;) {
     std::string text = p.prefill(value);
-    const int exitKey = LineInput(0, 12, 8, text, "ESC");
+    const Key exitKey = LineInput(0, 12, 8, text, {kEsc});
     double entered = 0;
     const bool valid = ReadNumber(text, p.wholeOnly, entered) &&
                        (p.lowestExcluded ? entered > p.lowest : entered >= p.lowest) &&
@@ -54,7 +54,7 @@ bool AskNumber(const NumberPrompt& p, double& value) {
       value = p.fallback;
       continue;
     }
-    if (exitKey == 0) {
+    if (exitKey == kEnter) {
       value = entered;
       return true;
     }

@@ -20,13 +20,12 @@ namespace {
 
 constexpr int kNameWidth = 50;
 constexpr int kScaleWidth = 20;
-enum { kEnterKey = 0, kEscKey = 1, kF1Key = 2, kF2Key = 3 };
 
 void EditScale(PcxOptions& options) {
   std::string text = FormatReal(options.Scale);
-  const int key = LineInput(96, 62, kScaleWidth, text, "ESC");
+  const Key key = LineInput(96, 62, kScaleWidth, text, {kEsc});
   double value = 0;
-  if (key == kEnterKey && ReadNumber(text, false, value) && value > 0 && value < 10)
+  if (key == kEnter && ReadNumber(text, false, value) && value > 0 && value < 10)
     options.Scale = value;
   SetFillStyle(SolidFill, BackColor);
   Bar(96, 62, 336, 73);
@@ -90,17 +89,17 @@ void SavePcxDialog(HexMap& map) {
       return;
     }
     ShowMessage("Enter the PCX filename. [Esc] to exit. [F1] for a directory. [F2] for options.");
-    const int key = LineInput(0, 12, kNameWidth, kFileNameLength, name, "ESC,F1,F2");
-    if (key == kEscKey) return;
-    if (key == kF1Key) {
+    const Key key = LineInput(0, 12, kNameWidth, kFileNameLength, name, {kEsc, kF1, kF2});
+    if (key == kEsc) return;
+    if (key == kF1) {
       BrowseDirectory();
       continue;
     }
-    if (key == kF2Key) {
+    if (key == kF2) {
       EditPcxOptions(PcxSettings);
       continue;
     }
-    if (key != kEnterKey || name.empty()) continue;
+    if (key != kEnter || name.empty()) continue;
     ShowMessage("Saving PCX file...");
     if (!ConfirmOverwrite(name)) continue;
     if (ExportPcx(map, name)) return;

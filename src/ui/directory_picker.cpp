@@ -114,7 +114,7 @@ void InitSearchPath() {
 void BrowseDirectory() {
   for (bool end = false; !end;) {
     ShowMessage("Enter the search path. [Esc] to exit.");
-    if (LineInput(0, 12, 50, kFileNameLength, SearchPath, "ESC") == 1) break;
+    if (LineInput(0, 12, 50, kFileNameLength, SearchPath, {kEsc}) == kEsc) break;
     CompleteSearchPath();
     ShowCompletedPath();
     WorkAreaView();

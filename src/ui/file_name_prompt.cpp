@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int kFileNameWidth = 50;
-enum { kEnterKey = 0, kEscKey = 1, kF1Key = 2 };
 
 }  // namespace
 
@@ -16,10 +15,10 @@ bool AskFileName(std::string_view prompt, std::string& name) {
   for (;;) {
     FullScreenView();
     ShowMessage(prompt);
-    switch (LineInput(0, 12, kFileNameWidth, kFileNameLength, name, "ESC,F1")) {
-      case kEnterKey:
+    switch (LineInput(0, 12, kFileNameWidth, kFileNameLength, name, {kEsc, kF1})) {
+      case kEnter:
         return true;
-      case kF1Key:
+      case kF1:
         BrowseDirectory();
         break;
       default:

@@ -19,6 +19,8 @@ constexpr int kBlinkPolls = 1500;
 constexpr int kMaxWidth = 79;  // no caller uses more than 50
 constexpr int kMaxLength = 255;
 
+const ExitKeys kDefaultExitKeys = {kF7};
+
 // The field on screen: cell p (1..Width) spans 7 x 10 pixels inside an 8 x 12 pitch. The
 // text holds Length characters; cell p shows character First + p, so a text longer than
 // the field scrolls within it (First is 0 whenever Length is Width).
@@ -151,9 +153,12 @@ void ClearAll(Field& f, std::string& text, int& p) {
   EmptyAllCells(f);
 }
 
-// Handles a special key; true when it is an exit key, with Result set.
-bool SpecialKey(const Field& f, std::string& text, int& p, Key key, ExitKeyList exitKeys,
-                int& result) {
+bool IsExitKey(Key key, const ExitKeys& exitKeys) {
+  return std::find(exitKeys.begin(), exitKeys.end(), key) != exitKeys.end();
+}
+
+// Handles a special key; true when it is an exit key.
+bool SpecialKey(const Field& f, std::string& text, int& p, Key key, const ExitKeys& exitKeys) {
   switch (key) {
     case kLeft:
       p = std::max(p - 1, 1);
@@ -171,14 +176,13 @@ bool SpecialKey(const Field& f, std::string& text, int& p, Key key, ExitKeyList 
       RemoveCharacter(f, text, p);
       return false;
     default:
-      result = ExitKeyIndex(KeyName(key), exitKeys);
-      return result > 0;
+      return IsExitKey(key, exitKeys);
   }
 }
 
-// Handles an ordinary key; true when it ends the input, with Result set.
-bool OrdinaryKey(Field& f, std::string& text, int& p, Key key, bool firstKey, ExitKeyList exitKeys,
-                 int& result) {
+// Handles an ordinary key; true when it ends the input.
+bool OrdinaryKey(Field& f, std::string& text, int& p, Key key, bool firstKey,
+                 const ExitKeys& exitKeys) {
   if (key >= 32 && key <= 125) {
     if (firstKey) ClearAll(f, text, p);  // typing first replaces the offered text
     InsertCharacter(f, text, p, static_cast<char>(key));
@@ -195,14 +199,10 @@ bool OrdinaryKey(Field& f, std::string& text, int& p, Key key, bool firstKey, Ex
       ClearAll(f, text, p);
       return false;
     case kEnter:
-      result = 0;
       return true;
     case kTab:
-      result = ExitKeyIndex("TAB", exitKeys);
-      return result > 0;
     case kEsc:
-      result = ExitKeyIndex("ESC", exitKeys);
-      return result > 0;
+      return IsExitKey(key, exitKeys);
     default:
       return false;
   }
@@ -210,21 +210,15 @@ bool OrdinaryKey(Field& f, std::string& text, int& p, Key key, bool firstKey, Ex
 
 }  // namespace
 
-int ExitKeyIndex(std::string_view name, std::string_view list) {
-  // An empty name is never found, so keys without a name never end an input.
-  if (name.empty()) return 0;
-  const std::size_t position = list.find(name);
-  if (position == std::string_view::npos) return 0;
-  return 1 + static_cast<int>(std::count(list.begin(), list.begin() + position, ','));
-}
-
-int LineInput(int x, int y, int width, std::string& text, ExitKeyList exitKeys) {
+Key LineInput(int x, int y, int width, std::string& text, const ExitKeys& exitKeys) {
   // Widths outside 1..79 are clamped: no caller passes them, and a field must have a cell.
   width = std::clamp(width, 1, kMaxWidth);
   return LineInput(x, y, width, width, text, exitKeys);
 }
 
-int LineInput(int x, int y, int width, int length, std::string& text, ExitKeyList exitKeys) {
+Key LineInput(int x, int y, int width, int length, std::string& text,
+              const ExitKeys& listedExitKeys) {
+  const ExitKeys& exitKeys = listedExitKeys.empty() ? kDefaultExitKeys : listedExitKeys;
   width = std::clamp(width, 1, kMaxWidth);
   length = std::clamp(length, width, kMaxLength);
   Field f{x, y, width, HeapAlloc(ImageSize(x, y, x + 8 * width, y + 11)), nullptr, length};
@@ -235,7 +229,7 @@ int LineInput(int x, int y, int width, int length, std::string& text, ExitKeyLis
     HeapFree(f.fieldImage);
     HeapFree(f.cellImage);
     ShowNotEnoughMemory();
-    return 1;  // read as Esc by every caller; Text is left as it was
+    return exitKeys.front();  // Text is left as it was
   }
 
   FitToLength(text, length);
@@ -254,17 +248,16 @@ int LineInput(int x, int y, int width, int length, std::string& text, ExitKeyLis
   InvertField(f);
   SetFillStyle(SolidFill, DrawColor);
 
-  if (exitKeys.empty()) exitKeys = "F7";
-  int result = 0;
+  Key key = 0;
   bool firstKey = true;
   for (bool done = false; !done; firstKey = false) {
     FitToLength(text, length);
     BlinkUntilKey(f, CellOf(f, p));
-    const Key key = ReadWholeKey();
+    key = ReadWholeKey();
     if (IsExtended(key))
-      done = SpecialKey(f, text, p, key, exitKeys, result);
+      done = SpecialKey(f, text, p, key, exitKeys);
     else
-      done = OrdinaryKey(f, text, p, key, firstKey, exitKeys, result);
+      done = OrdinaryKey(f, text, p, key, firstKey, exitKeys);
     if (ScrollTo(f, p)) DrawAllCells(f, text);
   }
 
@@ -272,5 +265,5 @@ int LineInput(int x, int y, int width, int length, std::string& text, ExitKeyLis
   InvertField(f);
   HeapFree(f.fieldImage);
   HeapFree(f.cellImage);
-  return result;
+  return key;
 }

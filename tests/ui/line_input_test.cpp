@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr char kTenKeys[] = "ESC,UP,DOWN,F2,F3,F4,PGUP,PGDN,CHOME,CEND";
+const ExitKeys kTenKeys = {kEsc, kUp, kDown, kF2, kF3, kF4, kPgUp, kPgDn, kCtrlHome, kCtrlEnd};
 
 class LineInputTest : public UiTest {};
 
@@ -20,61 +20,64 @@ struct InputCase {
   const char* name;
   const char* text;
   int width;
-  const char* exitKeys;
-  std::vector<int> keys;
-  int expected;
+  ExitKeys exitKeys;
+  std::vector<Key> keys;
+  Key expected;
   const char* result;
 };
 
 // clang-format off
 const InputCase kInputCases[] = {
-  {"FirstKeyReplacesOffer",  "OLD.MAP", 50, "ESC", {'x', kEnter}, 0, "x"},
-  {"EndThenKeyAppends",      "OLD.MAP", 50, "ESC", {kEnd, 'x', kEnter}, 0, "OLD.MAPx"},
-  {"RightThenKeyInserts",    "OLD.MAP", 50, "ESC", {kRight, 'x', kEnter}, 0, "OxLD.MAP"},
-  {"HomeThenKeyInserts",     "OLD.MAP", 50, "ESC", {kHome, 'x', kEnter}, 0, "xOLD.MAP"},
-  {"LeftStopsAtFirstCell",   "AB", 8, "ESC", {kLeft, kLeft, 'x', kEnter}, 0, "xAB"},
-  {"RightStopsAtLastCell",   "AB", 3, "ESC", {kRight, kRight, kRight, kRight, 'x', kEnter}, 0, "ABx"},
-  {"IgnoredKeyClearsFlag",   "AB", 8, "ESC", {kF2, 'x', kEnter}, 0, "xAB"},
-  {"FullFieldReplacesLast",  "ABCDEFGH", 8, "ESC", {kEnd, 'x', 'y', kEnter}, 0, "ABCDEFGy"},
-  {"InsertDropsLastChar",    "ABCDEFGH", 8, "ESC", {kHome, 'x', kEnter}, 0, "xABCDEFG"},
-  {"EndOnBlankField",        "", 8, "ESC", {kEnd, 'x', kEnter}, 0, "x"},
-  {"EscStillChangesText",    "OLD", 50, "ESC", {'n', 'e', 'w', kEsc}, 1, "new"},
-  {"TrailingBlanksDropped",  "", 50, "ESC", {'a', ' ', ' ', kEnter}, 0, "a"},
-  {"BlankFieldGivesEmpty",   "abc", 50, "ESC", {' ', kEnter}, 0, ""},
-  {"CtrlBackspaceClears",    "abc", 50, "ESC", {kEnd, kCtrlBackspace, 'z', kEnter}, 0, "z"},
-  {"LeadingBlanksKept",      "", 50, "ESC", {' ', 'a', kEnter}, 0, " a"},
-  {"BackspaceRemovesBefore", "ABC", 8, "ESC", {kEnd, kBackspace, kEnter}, 0, "AB"},
-  {"BackspaceInMiddle",      "ABC", 8, "ESC", {kRight, kRight, kBackspace, 'x', kEnter}, 0, "AxC"},
-  {"BackspaceAtFirstCell",   "ABC", 8, "ESC", {kBackspace, kEnter}, 0, "ABC"},
-  {"DelRemovesAtCursor",     "ABC", 8, "ESC", {kRight, kDel, kEnter}, 0, "AC"},
-  {"DelThenTypeAtCursor",    "ABC", 8, "ESC", {kDel, 'x', kEnter}, 0, "xBC"},
-  {"TildeAndAboveIgnored",   "AB", 8, "ESC", {'~', 200, kEnd, '}', kEnter}, 0, "AB}"},
-  {"ControlCharsIgnored",    "AB", 8, "ESC", {1, 26, kEnter}, 0, "AB"},
-  {"OfferCutToWidth",        "ABCDEFGHIJ", 8, "ESC", {kEnter}, 0, "ABCDEFGH"},
-  {"EscOfEscF1",             "A", 8, "ESC,F1", {kEsc}, 1, "A"},
-  {"F1OfEscF1",              "A", 8, "ESC,F1", {kF1}, 2, "A"},
-  {"F2IgnoredByEscF1",       "A", 8, "ESC,F1", {kF2, kEnter}, 0, "A"},
-  {"EnterOfEscF1",           "A", 8, "ESC,F1", {kEnter}, 0, "A"},
-  {"TenKeysEsc",             "", 8, kTenKeys, {kEsc}, 1, ""},
-  {"TenKeysUp",              "", 8, kTenKeys, {kUp}, 2, ""},
-  {"TenKeysDown",            "", 8, kTenKeys, {kDown}, 3, ""},
-  {"TenKeysF2",              "", 8, kTenKeys, {kF2}, 4, ""},
-  {"TenKeysF3",              "", 8, kTenKeys, {kF3}, 5, ""},
-  {"TenKeysF4",              "", 8, kTenKeys, {kF4}, 6, ""},
-  {"TenKeysPgUp",            "", 8, kTenKeys, {kPgUp}, 7, ""},
-  {"TenKeysPgDn",            "", 8, kTenKeys, {kPgDn}, 8, ""},
-  {"TenKeysCtrlHome",        "", 8, kTenKeys, {kCtrlHome}, 9, ""},
-  {"TenKeysCtrlEnd",         "", 8, kTenKeys, {kCtrlEnd}, 10, ""},
-  {"EmptyListMeansF7",       "", 8, "", {kEsc, kF1, kF7}, 1, ""},
-  {"TabWhenListed",          "A", 8, "ESC,TAB", {kTab}, 2, "A"},
-  {"TabIgnoredOtherwise",    "A", 8, "ESC", {kTab, kEnter}, 0, "A"},
-  {"EscIgnoredWhenUnlisted", "A", 8, "F1", {kEsc, kF1}, 1, "A"},
-  {"InsCanEnd",              "A", 8, "ESC,INS", {kIns}, 2, "A"},
+  {"FirstKeyReplacesOffer",       "OLD.MAP", 50, {kEsc}, {'x', kEnter}, kEnter, "x"},
+  {"EndThenKeyAppends",           "OLD.MAP", 50, {kEsc}, {kEnd, 'x', kEnter}, kEnter, "OLD.MAPx"},
+  {"RightThenKeyInserts",         "OLD.MAP", 50, {kEsc}, {kRight, 'x', kEnter}, kEnter, "OxLD.MAP"},
+  {"HomeThenKeyInserts",          "OLD.MAP", 50, {kEsc}, {kHome, 'x', kEnter}, kEnter, "xOLD.MAP"},
+  {"LeftStopsAtFirstCell",        "AB", 8, {kEsc}, {kLeft, kLeft, 'x', kEnter}, kEnter, "xAB"},
+  {"RightStopsAtLastCell",        "AB", 3, {kEsc}, {kRight, kRight, kRight, kRight, 'x', kEnter}, kEnter, "ABx"},
+  {"IgnoredKeyClearsFlag",        "AB", 8, {kEsc}, {kF2, 'x', kEnter}, kEnter, "xAB"},
+  {"FullFieldReplacesLast",       "ABCDEFGH", 8, {kEsc}, {kEnd, 'x', 'y', kEnter}, kEnter, "ABCDEFGy"},
+  {"InsertDropsLastChar",         "ABCDEFGH", 8, {kEsc}, {kHome, 'x', kEnter}, kEnter, "xABCDEFG"},
+  {"EndOnBlankField",             "", 8, {kEsc}, {kEnd, 'x', kEnter}, kEnter, "x"},
+  {"EscStillChangesText",         "OLD", 50, {kEsc}, {'n', 'e', 'w', kEsc}, kEsc, "new"},
+  {"TrailingBlanksDropped",       "", 50, {kEsc}, {'a', ' ', ' ', kEnter}, kEnter, "a"},
+  {"BlankFieldGivesEmpty",        "abc", 50, {kEsc}, {' ', kEnter}, kEnter, ""},
+  {"CtrlBackspaceClears",         "abc", 50, {kEsc}, {kEnd, kCtrlBackspace, 'z', kEnter}, kEnter, "z"},
+  {"LeadingBlanksKept",           "", 50, {kEsc}, {' ', 'a', kEnter}, kEnter, " a"},
+  {"BackspaceRemovesBefore",      "ABC", 8, {kEsc}, {kEnd, kBackspace, kEnter}, kEnter, "AB"},
+  {"BackspaceInMiddle",           "ABC", 8, {kEsc}, {kRight, kRight, kBackspace, 'x', kEnter}, kEnter, "AxC"},
+  {"BackspaceAtFirstCell",        "ABC", 8, {kEsc}, {kBackspace, kEnter}, kEnter, "ABC"},
+  {"DelRemovesAtCursor",          "ABC", 8, {kEsc}, {kRight, kDel, kEnter}, kEnter, "AC"},
+  {"DelThenTypeAtCursor",         "ABC", 8, {kEsc}, {kDel, 'x', kEnter}, kEnter, "xBC"},
+  {"TildeAndAboveIgnored",        "AB", 8, {kEsc}, {'~', 200, kEnd, '}', kEnter}, kEnter, "AB}"},
+  {"ControlCharsIgnored",         "AB", 8, {kEsc}, {1, 26, kEnter}, kEnter, "AB"},
+  {"OfferCutToWidth",             "ABCDEFGHIJ", 8, {kEsc}, {kEnter}, kEnter, "ABCDEFGH"},
+  {"EscOfEscF1",                  "A", 8, {kEsc, kF1}, {kEsc}, kEsc, "A"},
+  {"F1OfEscF1",                   "A", 8, {kEsc, kF1}, {kF1}, kF1, "A"},
+  {"F2IgnoredByEscF1",            "A", 8, {kEsc, kF1}, {kF2, kEnter}, kEnter, "A"},
+  {"EnterOfEscF1",                "A", 8, {kEsc, kF1}, {kEnter}, kEnter, "A"},
+  {"TenKeysEsc",                  "", 8, kTenKeys, {kEsc}, kEsc, ""},
+  {"TenKeysUp",                   "", 8, kTenKeys, {kUp}, kUp, ""},
+  {"TenKeysDown",                 "", 8, kTenKeys, {kDown}, kDown, ""},
+  {"TenKeysF2",                   "", 8, kTenKeys, {kF2}, kF2, ""},
+  {"TenKeysF3",                   "", 8, kTenKeys, {kF3}, kF3, ""},
+  {"TenKeysF4",                   "", 8, kTenKeys, {kF4}, kF4, ""},
+  {"TenKeysPgUp",                 "", 8, kTenKeys, {kPgUp}, kPgUp, ""},
+  {"TenKeysPgDn",                 "", 8, kTenKeys, {kPgDn}, kPgDn, ""},
+  {"TenKeysCtrlHome",             "", 8, kTenKeys, {kCtrlHome}, kCtrlHome, ""},
+  {"TenKeysCtrlEnd",              "", 8, kTenKeys, {kCtrlEnd}, kCtrlEnd, ""},
+  {"EmptyListMeansF7",            "", 8, {}, {kEsc, kF1, kF7}, kF7, ""},
+  {"TabWhenListed",               "A", 8, {kEsc, kTab}, {kTab}, kTab, "A"},
+  {"TabIgnoredOtherwise",         "A", 8, {kEsc}, {kTab, kEnter}, kEnter, "A"},
+  {"EscIgnoredWhenUnlisted",      "A", 8, {kF1}, {kEsc, kF1}, kF1, "A"},
+  {"InsCanEnd",                   "A", 8, {kEsc, kIns}, {kIns}, kIns, "A"},
   // Editing keys stay editing keys even when the list names them.
-  {"EditingKeysNeverEnd",    "AB", 8, "ESC,LEFT,RIGHT,HOME,END,DEL",
-                             {kLeft, kRight, kHome, kEnd, kDel, kEnter}, 0, "AB"},
-  // Unnamed extended codes never match, not even an empty entry in the list.
-  {"UnnamedCodeIgnored",     "A", 8, "ESC,,F1", {ExtendedKey(74), kCtrlUp, ExtendedKey(14), kEnter}, 0, "A"},
+  {"EditingKeysNeverEnd",         "AB", 8, {kEsc, kLeft, kRight, kHome, kEnd, kDel},
+                             {kLeft, kRight, kHome, kEnd, kDel, kEnter}, kEnter, "AB"},
+  // Keys that are not listed never end the input, whatever their names hold.
+  {"UnnamedCodeIgnored",          "A", 8, {kEsc, kF1}, {ExtendedKey(74), kCtrlUp, ExtendedKey(14), kEnter}, kEnter, "A"},
+  {"ExactKeysOnly",               "A", 8, {kEsc, kF10, kPgUp, kShiftTab}, {kF1, kUp, kTab, kEnter}, kEnter, "A"},
+  // Of the ordinary keys only Tab and Esc can end an input.
+  {"OrdinaryKeysListedStillEdit", "A", 8, {kEsc, 'q', 1, kBackspace}, {'q', 1, kBackspace, kEnter}, kEnter, ""},
 };
 // clang-format on
 
@@ -95,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, LineInputCases, ::testing::ValuesIn(kInputCases),
 TEST_F(LineInputTest, WidthAbove79KeepsSeventyNineCharacters) {
   std::string text(90, 'a');
   Keys({kEnter});
-  LineInput(0, 12, 100, text, "ESC");
+  LineInput(0, 12, 100, text, {kEsc});
   EXPECT_EQ(text, std::string(79, 'a'));
 }
 
@@ -113,25 +116,25 @@ const std::string kPath120 = "/" + std::string(111, 'd') + "/MAP.MAP";
 
 // clang-format off
 const LongInputCase kLongInputCases[] = {
-  {"LongOfferKeptWhole",     kPath120, 50, 255, {kEnter}, kPath120},
-  {"FirstKeyReplacesLong",   kPath120, 50, 255, {'x', kEnter}, "x"},
-  {"OpensAtTheEnd",          kPath120, 50, 255, {kLeft, 'Z', kEnter},
+  {"LongOfferKeptWhole",          kPath120, 50, 255, {kEnter}, kPath120},
+  {"FirstKeyReplacesLong",        kPath120, 50, 255, {'x', kEnter}, "x"},
+  {"OpensAtTheEnd",               kPath120, 50, 255, {kLeft, 'Z', kEnter},
                              kPath120.substr(0, 119) + "Z" + kPath120.substr(119)},
-  {"HomeThenInsert",         kPath120, 50, 255, {kHome, 'x', kEnter}, "x" + kPath120},
-  {"TypingPastTheField",     "", 8, 20, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', kEnter},
+  {"HomeThenInsert",              kPath120, 50, 255, {kHome, 'x', kEnter}, "x" + kPath120},
+  {"TypingPastTheField",          "", 8, 20, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', kEnter},
                              "ABCDEFGHIJ"},
-  {"FullLengthReplacesLast", std::string(255, 'a'), 50, 255, {kEnd, 'x', 'y', kEnter},
+  {"FullLengthReplacesLast",      std::string(255, 'a'), 50, 255, {kEnd, 'x', 'y', kEnter},
                              std::string(254, 'a') + "y"},
-  {"InsertDropsTheLast",     std::string(20, 'a'), 8, 20, {kHome, 'x', kEnter},
+  {"InsertDropsTheLast",          std::string(20, 'a'), 8, 20, {kHome, 'x', kEnter},
                              "x" + std::string(19, 'a')},
-  {"RightStopsAtLength",     "", 2, 3, {kRight, kRight, kRight, kRight, 'x', kEnter}, "  x"},
+  {"RightStopsAtLength",          "", 2, 3, {kRight, kRight, kRight, kRight, 'x', kEnter}, "  x"},
   // Backspace on the first cell in view removes a character left of the field.
-  {"BackspaceAtTheLeftEdge", "ABCDEFGHIJ", 4, 20, {kLeft, kLeft, kLeft, kBackspace, kEnter},
+  {"BackspaceAtTheLeftEdge",      "ABCDEFGHIJ", 4, 20, {kLeft, kLeft, kLeft, kBackspace, kEnter},
                              "ABCDEFHIJ"},
-  {"DelPullsTextIntoView",   "ABCDEFGHIJ", 4, 20, {kHome, kDel, kDel, kEnter}, "CDEFGHIJ"},
-  {"CtrlBackspaceClearsAll", kPath120, 50, 255, {kCtrlBackspace, 'z', kEnter}, "z"},
+  {"DelPullsTextIntoView",        "ABCDEFGHIJ", 4, 20, {kHome, kDel, kDel, kEnter}, "CDEFGHIJ"},
+  {"CtrlBackspaceClearsAll",      kPath120, 50, 255, {kCtrlBackspace, 'z', kEnter}, "z"},
   // A length below the width is the width.
-  {"LengthBelowWidth",       "ABCDEFGHIJ", 8, 4, {kEnter}, "ABCDEFGH"},
+  {"LengthBelowWidth",            "ABCDEFGHIJ", 8, 4, {kEnter}, "ABCDEFGH"},
 };
 // clang-format on
 
@@ -139,7 +142,7 @@ TEST_F(LineInputTest, LongTextsAreKeptWhole) {
   for (const LongInputCase& c : kLongInputCases) {
     std::string text = c.text;
     Keys(c.keys);
-    EXPECT_EQ(LineInput(0, 12, c.width, c.length, text, "ESC"), 0) << c.name;
+    EXPECT_EQ(LineInput(0, 12, c.width, c.length, text, {kEsc}), kEnter) << c.name;
     EXPECT_EQ(text, c.result) << c.name;
     EXPECT_TRUE(KeyQueueEmpty()) << c.name;
   }
@@ -167,7 +170,7 @@ TEST_F(LineInputTest, LongTextScrollsSoThatTheCursorIsInView) {
     Keys(next[step++]);
   };
   backend.texts.clear();
-  LineInput(0, 12, 50, 255, text, "ESC");
+  LineInput(0, 12, 50, 255, text, {kEsc});
   ASSERT_EQ(views.size(), 3u);
   // Opened at the end: the cursor after the last character, in the last cell.
   EXPECT_EQ(views[0], kDigits60.substr(11) + " ");
@@ -182,7 +185,7 @@ TEST_F(LineInputTest, ShortTextInALongFieldLooksAsInAShortOne) {
   const auto run = [](int length) {
     std::string text = "OLD.MAP";
     Keys({kRight, 'x', kDel, kEnd, kBackspace, kEnter});
-    LineInput(0, 12, 50, length, text, "ESC");
+    LineInput(0, 12, 50, length, text, {kEsc});
     return std::make_pair(text, ScreenCopy());
   };
   const auto fixed = run(50);
@@ -190,30 +193,6 @@ TEST_F(LineInputTest, ShortTextInALongFieldLooksAsInAShortOne) {
   const auto scrolling = run(255);
   EXPECT_EQ(scrolling.first, fixed.first);
   EXPECT_TRUE(scrolling.second == fixed.second) << "the screens differ";
-}
-
-struct IndexCase {
-  const char* name;
-  const char* list;
-  int expected;
-};
-
-// clang-format off
-const IndexCase kIndexCases[] = {
-  {"F1",   "ESC,F10,F1", 2},  // found inside F10
-  {"F1",   "F1", 1},
-  {"ESC",  "ESC,F1", 1},
-  {"F2",   "ESC,F1", 0},
-  {"UP",   "ESC,PGUP,UP", 2}, // found inside PGUP
-  {"CEND", kTenKeys, 10},
-  {"F7",   "", 0},
-  {"",     "ESC", 0},
-};
-// clang-format on
-
-TEST(ExitKeyIndex, CountsCommasBeforeFirstOccurrence) {
-  for (const IndexCase& c : kIndexCases)
-    EXPECT_EQ(ExitKeyIndex(c.name, c.list), c.expected) << c.name << " in " << c.list;
 }
 
 // Field at (X, Y): cell p spans x X + 8(p-1) + 1 .. + 7, y Y + 1 .. Y + 10.
@@ -232,7 +211,7 @@ TEST_F(LineInputTest, FieldIsInvertedWhileEditingAndPlainAfter) {
       for (int dx = 0; dx < 7; ++dx) inkInB += CellPixel(2, dx, dy) == BackColor;
     Keys({kEnter});
   };
-  LineInput(kX, kY, 8, text, "ESC");
+  LineInput(kX, kY, 8, text, {kEsc});
   EXPECT_EQ(gapDuring, DrawColor);
   EXPECT_EQ(emptyCellDuring, DrawColor);
   EXPECT_EQ(cursorCellDuring, BackColor);
@@ -248,7 +227,7 @@ TEST_F(LineInputTest, TypedCharacterIsDrawnInItsCell) {
   std::string text;
   backend.texts.clear();
   Keys({'Q', kEnter});
-  LineInput(kX, kY, 8, text, "ESC");
+  LineInput(kX, kY, 8, text, {kEsc});
   bool drawn = false;
   for (const DrawnText& t : backend.texts)
     drawn |= t.text == "Q" && t.x == kX + 2 && t.y == kY - 1 && t.colour == BackColor;
@@ -264,7 +243,7 @@ TEST_F(LineInputTest, CursorBlinksEvery1500Polls) {
     cursor.push_back(CellPixel(1, 3, 5));
     if (polls == 4600) Keys({kEnter});
   };
-  LineInput(kX, kY, 8, text, "ESC");
+  LineInput(kX, kY, 8, text, {kEsc});
   ASSERT_EQ(cursor.size(), 4600u);
   const int shown = BackColor, hidden = DrawColor;  // an empty cell is a DrawColor block
   EXPECT_EQ(cursor[0], shown);
@@ -307,7 +286,7 @@ TEST_F(LineInputTest, DelAndBackspaceMoveTheCellsOnScreen) {
     }
     ++step;
   };
-  LineInput(kX, kY, 4, text, "ESC");
+  LineInput(kX, kY, 4, text, {kEsc});
   EXPECT_EQ(step, 3);
   EXPECT_EQ(text, "AD");
 }
@@ -327,7 +306,7 @@ TEST_F(LineInputTest, InsertMovesTheCellsRight) {
     }
     ++step;
   };
-  LineInput(kX, kY, 8, text, "ESC");
+  LineInput(kX, kY, 8, text, {kEsc});
   EXPECT_EQ(text, "AxBC");
 }
 
@@ -340,7 +319,7 @@ TEST_F(LineInputTest, WithoutMemoryReturnsEscAndKeepsText) {
   SetHeapBudget(0);
   std::string text = "KEEP ME ";
   Keys({'x'});  // dismisses the memory message
-  EXPECT_EQ(LineInput(0, 12, 50, text, "ESC,F1"), 1);
+  EXPECT_EQ(LineInput(0, 12, 50, text, {kEsc, kF1}), kEsc);
   EXPECT_EQ(text, "KEEP ME ");
   EXPECT_EQ(hookCalls, 1);
   EXPECT_TRUE(KeyQueueEmpty());
