@@ -90,12 +90,6 @@ void ReleaseQuietly(DosFile& file) {
 
 constexpr int kAccessDenied = 5;
 
-// A name that exists but is no regular file (a directory, a FIFO, a device, a socket).
-bool IsSpecialFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-}
-
 // Opens with open(2), never blocking, so that anything but a regular file can be refused
 // before stdio sees it: a FIFO would wait for its other end and a device such as /dev/zero
 // would never end. Such a name gives 5, as a directory does. The handle is not inherited
@@ -338,6 +332,35 @@ void EraseFile(std::string_view path) {
 bool FileExists(std::string_view path) {
   struct stat st {};
   return ::stat(std::string(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool IsSpecialFile(std::string_view path) {
+  struct stat st {};
+  return ::stat(std::string(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+std::string FollowLinks(std::string_view path) {
+  constexpr int kMostLinks = 40;  // what the system itself follows before it calls it a loop
+  std::string name(path);
+  for (int hop = 0; hop <= kMostLinks; ++hop) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
+    if (hop == kMostLinks) break;
+    std::string link(256, '\0');
+    for (;;) {
+      const ssize_t got = ::readlink(name.c_str(), link.data(), link.size());
+      if (got <= 0) return name;  // gone since the lstat: write under the name itself
+      if (static_cast<std::size_t>(got) < link.size()) {
+        link.resize(static_cast<std::size_t>(got));
+        break;
+      }
+      link.resize(link.size() * 2);
+    }
+    const std::string folder = DirectoryPart(name);
+    if (link.front() != '/' && folder != ".") link = (folder == "/" ? "" : folder) + "/" + link;
+    name = link;
+  }
+  return {};
 }
 
 void InjectWriteFailureAfter(long bytes) { writeBudget = bytes < 0 ? -1 : bytes; }

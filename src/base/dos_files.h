@@ -76,6 +76,14 @@ void Flush(DosFile& file);
 void RenameFile(std::string_view from, std::string_view to);
 void EraseFile(std::string_view path);
 bool FileExists(std::string_view path);
+// True for an existing entry, links followed, that is no regular file: a directory, a
+// FIFO, a device or a socket.
+bool IsSpecialFile(std::string_view path);
+// The name a file written under Path replaces: Path itself, or, when Path is a symbolic
+// link, the name its chain of links ends in (a relative link counts from the link's own
+// folder), whether anything of that name exists or not. Empty when the chain does not end
+// within 40 links (a loop).
+std::string FollowLinks(std::string_view path);
 
 // For tests: make the next write operations fail as a full disk would, after N more bytes.
 // The write that crosses the limit stores the bytes up to it, then gives 101, and so does

@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kAccessDenied = 5;
 constexpr char kGroupBackup[] = ".$$~";
 
 // The temporary file of the save under way, if any. A run that ends in the middle of a save
@@ -51,17 +53,35 @@ bool ConfirmOverwrite(std::string_view name) {
   return key == 'Y' || key == 'y';
 }
 
-std::string SafeSaveTemporaryName(std::string_view target) { return std::string(target) + ".$$$"; }
+std::string SafeSaveTemporaryName(std::string_view target) {
+  const std::string file = FollowLinks(target);
+  return (file.empty() ? std::string(target) : file) + ".$$$";
+}
 
 bool BeginSafeSave(SafeSave& save, std::string_view target) {
-  save.target = std::string(target);
-  save.temporary = SafeSaveTemporaryName(target);
+  if (PeekIOResult() != 0) return false;
+  // A symbolic link stays what it is: the file it leads to gets the new content, and the
+  // temporary file is written beside that file, so that the rename replaces it and not
+  // the link. A dangling link gets its file.
+  save.target = FollowLinks(target);
+  if (save.target.empty()) {
+    SetIOResult(kPathNotFound);  // links that go round in a loop
+    return false;
+  }
+  save.temporary = save.target + ".$$$";
+  // Only a file is replaced. A directory, FIFO, device or socket in its place is refused
+  // as the loads refuse it, before anything is created. The name itself is looked at too:
+  // the links of /proc (behind /dev/stdout) name a pipe or a socket by no path.
+  if (IsSpecialFile(target) || IsSpecialFile(save.target)) {
+    SetIOResult(kAccessDenied);
+    return false;
+  }
   // The rename would replace a file whatever its own permissions say. A file that may not
   // be written (one made read-only) refuses the save with its code, as writing over it in
   // place would; opening it for appending writes nothing.
-  if (FileExists(target)) {
+  if (FileExists(save.target)) {
     DosFile probe;
-    Append(probe, target);
+    Append(probe, save.target);
     if (PeekIOResult() != 0) return false;
     Close(probe);
     if (PeekIOResult() != 0) return false;

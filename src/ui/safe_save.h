@@ -6,6 +6,8 @@
 //
 // The temporary file is the target's name with ".$$$" added (SAMPLE.MAP.$$$), in the same
 // directory, so that the rename never crosses devices. A leftover of that name is replaced.
+// A target that is a symbolic link is followed first: the file at the end of the link is
+// the target (the temporary file sits beside it), and the link stays.
 
 #include <string>
 #include <string_view>
@@ -19,16 +21,18 @@
 bool ConfirmOverwrite(std::string_view name);
 
 struct SafeSave {
-  DosFile file;  // the temporary file, open for writing while the save is under way
-  std::string target;
+  DosFile file;        // the temporary file, open for writing while the save is under way
+  std::string target;  // the file replaced: the name saved under, its links followed
   std::string temporary;
 };
 
+// The temporary file of a save under Target: beside the file its links lead to.
 std::string SafeSaveTemporaryName(std::string_view target);
 
 // Creates the temporary file for Target. False with the DOS code pending (IOResult) when it
-// cannot be created, or when Target exists and may not be written (5 for a read-only
-// file); nothing is left behind then.
+// cannot be created, when Target exists and may not be written (5 for a read-only file),
+// when it is no regular file (5 for a directory, FIFO, device or socket, also at the end
+// of a link) or when its links go round in a loop (3); nothing is left behind then.
 bool BeginSafeSave(SafeSave& save, std::string_view target);
 // Flushes and closes the temporary file and renames it over the target. False with the code
 // of the first failure pending; the temporary file is then gone and the target untouched.

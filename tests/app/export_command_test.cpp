@@ -38,12 +38,15 @@ ExportRun RunExport(const std::string& dir, const std::vector<std::string>& args
   return run;
 }
 
-// Every file of a directory with its contents.
+// Every file of a directory with its contents; what is no file (a directory, a link that
+// leads to none) stands as "<dir>".
 std::map<std::string, std::string> Snapshot(const std::string& dir) {
   std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::error_code noFile;
     files[entry.path().filename().string()] =
-        entry.is_regular_file() ? ReadWholeFile(entry.path().string()) : "<dir>";
+        entry.is_regular_file(noFile) ? ReadWholeFile(entry.path().string()) : "<dir>";
+  }
   return files;
 }
 
@@ -91,6 +94,8 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
   std::filesystem::create_directory(File("maps"));
   WriteWholeFile(File("maps/A.MAP"), ReadWholeFile(File("SAMPLE.MAP")));
   WriteWholeFile(File("maps/PLOTWY.CFG"), "HEXMAPED1.0\r\n6\r\nGONE.ICO\r\nA.MAP\r\n");
+  ASSERT_EQ(symlink("/dev/null", File("null.png").c_str()), 0);
+  ASSERT_EQ(symlink("loop.png", File("loop.png").c_str()), 0);
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -187,6 +192,10 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
        p + "big.map: the picture of 15036 x 200599 pixels is too large; choose a smaller "
            "--scale or --aspect"},
       {{"SAMPLE.MAP", "nowhere/out.png"}, 1, p + "nowhere/out.png: No such file or directory"},
+      // OUTPUT must be a file, or name none yet, also at the end of a link.
+      {{"--format", "png", "SAMPLE.MAP", "maps"}, 1, p + "maps: Permission denied"},
+      {{"SAMPLE.MAP", "null.png"}, 1, p + "null.png: Permission denied"},
+      {{"SAMPLE.MAP", "loop.png"}, 1, p + "loop.png: No such file or directory"},
       // Readers take the header's Xmax and Ymax as signed: Round(410 x 9.99 x 9.99) = 40918
       // is past 32767, though it fits the 16 bits and a PNG takes it.
       {{"--scale", "9.99", "--aspect", "9.99", "SAMPLE.MAP", "out.pcx"},
@@ -474,6 +483,36 @@ TEST_F(ExportCommandTest, AnInterruptedExportLeavesNoFile) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
   EXPECT_EQ(ReadWholeFile(File("old.png")), "the old picture");
   EXPECT_FALSE(PathExists(File("old.png.$$$")));
+}
+
+// OUTPUT as a symbolic link: the export goes to the file the link leads to (a dangling
+// link gets it) and the link stays, for every format.
+TEST_F(ExportCommandTest, ThroughASymbolicLinkTheExportGoesToItsFile) {
+  std::filesystem::create_directory(File("pictures"));
+  for (const char* format : {"pcx", "png", "svg", "pdf"}) {
+    SCOPED_TRACE(format);
+    const std::string extension = std::string(".") + format;
+    ASSERT_EQ(RunExport(work, {"SAMPLE.MAP", "plain" + extension}).status, 0);
+    const std::string link = File("link" + extension), file = File("pictures/map" + extension);
+    ASSERT_EQ(symlink(("pictures/map" + extension).c_str(), link.c_str()), 0);
+    for (const bool dangling : {true, false}) {
+      SCOPED_TRACE(dangling ? "dangling" : "to a file");
+      if (!dangling) WriteWholeFile(file, "an older picture");
+      const ExportRun run = RunExport(work, {"SAMPLE.MAP", "link" + extension});
+      EXPECT_EQ(run.status, 0) << run.errors;
+      EXPECT_EQ(run.errors, "");
+      const std::string written = ReadWholeFile(file);
+      if (std::string(format) == "pdf") {
+        // A PDF carries its creation time.
+        EXPECT_EQ(written.substr(0, 5), "%PDF-");
+      } else {
+        EXPECT_TRUE(written == ReadWholeFile(File("plain" + extension)));
+      }
+      EXPECT_TRUE(IsSymbolicLink(link));
+      EXPECT_FALSE(PathExists(file + ".$$$"));
+      EXPECT_FALSE(PathExists(link + ".$$$"));
+    }
+  }
 }
 
 TEST_F(ExportCommandTest, WithoutAnIconFileTheCellsShowAsMissing) {

@@ -182,6 +182,28 @@ TEST_F(IconFileDialogsTest, OverwriteQuestion) {
   }
 }
 
+// A save under a symbolic link writes the file the link leads to and keeps the link; a
+// dangling link gets its file, without the question, as a new name does.
+TEST_F(IconFileDialogsTest, SaveThroughASymbolicLinkWritesItsFile) {
+  library = MakeLibrary("HILL:M-8,-4 D4,8 D4,-8|TOWN:M-5,-5 D10,0 D0,10 D-10,0 D0,-10");
+  const std::string file = dir.file("LIB.ICO"), link = dir.file("LINK.ICO");
+  ASSERT_EQ(symlink("LIB.ICO", link.c_str()), 0);
+  for (const bool dangling : {true, false}) {
+    SCOPED_TRACE(dangling ? "dangling" : "to a file");
+    if (!dangling) {
+      WriteWholeFile(file, "keep me");
+      Keys({'Y'});
+    }
+    ASSERT_TRUE(SaveIconFile(library, link));
+    EXPECT_TRUE(KeyQueueEmpty());
+    EXPECT_EQ(Shown(kOverwrite), !dangling);
+    EXPECT_EQ(ReadWholeFile(file), ReadWholeFile("icons_data/reader/two_icons.ico"));
+    EXPECT_TRUE(IsSymbolicLink(link));
+    EXPECT_FALSE(PathExists(file + ".$$$"));
+    EXPECT_FALSE(PathExists(link + ".$$$"));
+  }
+}
+
 TEST_F(IconFileDialogsTest, ExistenceCheckOtherThanNotFoundShowsTheError) {
   library = MakeLibrary("A:D1,1");
   Keys({' '});

@@ -265,6 +265,30 @@ TEST_F(MapFileDialogsTest, SaveDialog) {
   }
 }
 
+// A save under a symbolic link writes the file the link leads to and keeps the link; a
+// dangling link gets its file, without the question, as a new name does.
+TEST_F(MapFileDialogsTest, SaveThroughASymbolicLinkWritesItsFile) {
+  ASSERT_EQ(mkdir(dir.file("maps").c_str(), 0755), 0);
+  const std::string file = dir.file("maps/SAVED.MAP"), link = dir.file("LINK.MAP");
+  ASSERT_EQ(symlink("maps/SAVED.MAP", link.c_str()), 0);
+  for (const bool dangling : {true, false}) {
+    SCOPED_TRACE(dangling ? "dangling" : "to a file");
+    MakeEditedMap();
+    if (!dangling) WriteWholeFile(file, "old");
+    CurrentMapFile = link;
+    Keys(dangling ? std::vector<int>{kEnter} : std::vector<int>{kEnter, 'Y'});
+    backend.texts.clear();
+    SaveMapDialog(map);
+    EXPECT_TRUE(KeyQueueEmpty());
+    EXPECT_FALSE(map.changed);
+    EXPECT_EQ(Count(Messages(), kOverwrite), dangling ? 0 : 1);
+    EXPECT_EQ(ReadWholeFile(file), "HEXMAPVER1.0\r\n20\r\n40\r\n300\r\nOLD\r\n");
+    EXPECT_TRUE(IsSymbolicLink(link));
+    EXPECT_FALSE(PathExists(file + ".$$$"));
+    EXPECT_FALSE(PathExists(link + ".$$$"));
+  }
+}
+
 TEST_F(MapFileDialogsTest, SaveDialogWithAnEmptyMap) {
   map.changed = true;
   Keys({' '});

@@ -3,6 +3,7 @@
 // and the ways a file export ends.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -240,6 +241,26 @@ TEST_F(PcxFileTest, APicturePastTheSignedHeaderFieldsLeavesNoFile) {
   EXPECT_FALSE(PathExists(fresh));
   EXPECT_EQ(ReadWholeFile(existing), "kept");
   EXPECT_EQ(Map.scale, 1.75);
+}
+
+// A picture saved under a symbolic link goes to the file the link leads to, which a
+// dangling link gets; the link stays.
+TEST_F(PcxFileTest, ThroughASymbolicLinkThePictureGoesToItsFile) {
+  const std::string plain = dir.file("PLAIN.PCX");
+  ASSERT_EQ(WritePcxFile(Map, PcxOptions{}, plain, {}).run.end, PcxEnd::Completed);
+  const std::string file = dir.file("FILE.PCX"), link = dir.file("LINK.PCX");
+  ASSERT_EQ(symlink("FILE.PCX", link.c_str()), 0);
+  for (const bool dangling : {true, false}) {
+    SCOPED_TRACE(dangling ? "dangling" : "to a file");
+    if (!dangling) WriteWholeFile(file, "an older picture");
+    const PcxFileResult result = WritePcxFile(Map, PcxOptions{}, link, {});
+    EXPECT_EQ(result.run.end, PcxEnd::Completed);
+    EXPECT_EQ(result.ioError, 0);
+    EXPECT_TRUE(ReadWholeFile(file) == ReadWholeFile(plain));
+    EXPECT_TRUE(IsSymbolicLink(link));
+    EXPECT_FALSE(PathExists(file + ".$$$"));
+    EXPECT_FALSE(PathExists(link + ".$$$"));
+  }
 }
 
 TEST_F(PcxFileTest, AFileThatCannotBeCreatedRunsNothing) {

@@ -41,6 +41,8 @@ void WriteWholeFile(const std::string& path, const std::string& content) {
 
 bool PathExists(const std::string& path) { return std::filesystem::exists(path); }
 
+bool IsSymbolicLink(const std::string& path) { return std::filesystem::is_symlink(path); }
+
 int RunPlotwyn(const std::string& dir, const std::string& script,
                const std::vector<std::string>& extraArgs) {
   return RunPlotwynWithin(0, dir, script, extraArgs);  // an alarm of 0 is none

@@ -24,6 +24,7 @@ class TempDir {
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& content);
 bool PathExists(const std::string& path);
+bool IsSymbolicLink(const std::string& path);  // the entry itself, not what it leads to
 
 // Runs the program in Dir with the given key script and extra arguments; screenshots
 // and logs go to Dir. Returns the exit status (or -1 when it did not exit normally).

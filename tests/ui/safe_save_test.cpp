@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/dos_files.h"
 #include "support/test_support.h"
@@ -65,12 +69,13 @@ TEST_F(SafeSaveTest, FailedWriteKeepsTheOldFileAndItsCode) {
 }
 
 TEST_F(SafeSaveTest, FailedRenameErasesTheTemporary) {
-  // A directory in the target's place cannot be replaced by a file.
+  // A directory cannot be replaced by a file. One in the target's place from the start is
+  // refused at once; this one appears while the save is under way.
   const std::string folder = dir.file("FOLDER");
-  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-  ASSERT_EQ(mkdir((folder + "/inside").c_str(), 0755), 0);
   SafeSave save;
   ASSERT_TRUE(BeginSafeSave(save, folder));
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((folder + "/inside").c_str(), 0755), 0);
   WriteLine(save.file, "x");
   EXPECT_FALSE(CommitSafeSave(save));
   EXPECT_NE(IOResult(), 0);
@@ -130,6 +135,104 @@ TEST_F(SafeSaveTest, ReadOnlyTargetIsRefusedAndKept) {
     return CommitSafeSave(save);
   }));
   EXPECT_EQ(ReadWholeFile(locked), "new\r\n");
+}
+
+// A save under a symbolic link writes the file the link leads to, through a temporary file
+// beside that file; the link stays a link. A dangling link gets its file.
+TEST_F(SafeSaveTest, ThroughSymbolicLinksTheFileAtTheEndIsReplaced) {
+  ASSERT_EQ(mkdir(dir.file("maps").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(dir.file("links").c_str(), 0755), 0);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> links;  // link, what it holds
+    const char* saveAs;
+    const char* file;  // where the content lands
+    bool dangling;     // the file is not there before
+  };
+  const Case cases[] = {
+      {"a link beside its file", {{"LINK.MAP", "MAP.MAP"}}, "LINK.MAP", "MAP.MAP", false},
+      {"a relative link from another folder",
+       {{"links/L.MAP", "../maps/A.MAP"}},
+       "links/L.MAP",
+       "maps/A.MAP",
+       false},
+      {"an absolute link",
+       {{"links/ABS.MAP", "@maps/B.MAP"}},
+       "links/ABS.MAP",
+       "maps/B.MAP",
+       false},
+      {"a chain of two links",
+       {{"links/FIRST", "SECOND"}, {"links/SECOND", "../MAP.MAP"}},
+       "links/FIRST",
+       "MAP.MAP",
+       false},
+      {"a dangling link",
+       {{"links/GONE.MAP", "../maps/NEW.MAP"}},
+       "links/GONE.MAP",
+       "maps/NEW.MAP",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = dir.file(c.saveAs), file = dir.file(c.file);
+    if (!c.dangling) WriteWholeFile(file, "old contents\r\n");
+    ASSERT_EQ(PathExists(file), !c.dangling);
+    for (const auto& [link, to] : c.links) {
+      const std::string value = to[0] == '@' ? dir.file(to + 1) : to;
+      ASSERT_EQ(symlink(value.c_str(), dir.file(link).c_str()), 0);
+    }
+    EXPECT_EQ(std::filesystem::path(SafeSaveTemporaryName(name)).lexically_normal(),
+              std::filesystem::path(file + ".$$$"));
+    SafeSave save;
+    ASSERT_TRUE(BeginSafeSave(save, name));
+    EXPECT_TRUE(PathExists(file + ".$$$"));
+    WriteLine(save.file, "new");
+    ASSERT_TRUE(CommitSafeSave(save));
+    EXPECT_EQ(ReadWholeFile(file), "new\r\n");
+    EXPECT_EQ(ReadWholeFile(name), "new\r\n");
+    for (const auto& [link, to] : c.links) {
+      struct stat st {};
+      ASSERT_EQ(lstat(dir.file(link).c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode)) << link << " is still a link";
+      std::remove(dir.file(link).c_str());
+    }
+    EXPECT_FALSE(PathExists(file + ".$$$"));
+    EXPECT_FALSE(PathExists(name + ".$$$"));
+  }
+}
+
+// What is no regular file, at the end of a link or not, is refused before anything is
+// created: access denied, as a load refuses it; links in a loop: path not found.
+TEST_F(SafeSaveTest, WhatIsNoFileIsRefusedAtTheEndOfALinkToo) {
+  for (const SpecialKind kind : kSpecialKinds) {
+    SCOPED_TRACE(SpecialKindName(kind));
+    const std::string special = dir.file("SPECIAL" + std::to_string(static_cast<int>(kind)));
+    const SpecialFile made(kind, special);
+    ASSERT_TRUE(made.made());
+    const std::string link = dir.file("LINK");
+    ASSERT_EQ(symlink(special.c_str(), link.c_str()), 0);
+    const AlarmWithin noBlock(kNoBlockSeconds);
+    for (const std::string& name : {special, link}) {
+      SafeSave save;
+      EXPECT_FALSE(BeginSafeSave(save, name)) << name;
+      EXPECT_EQ(IOResult(), 5) << name;
+      EXPECT_EQ(save.file.handle, nullptr);
+      EXPECT_FALSE(PathExists(special + ".$$$"));
+      EXPECT_FALSE(PathExists(link + ".$$$"));
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    std::remove(link.c_str());
+  }
+  SafeSave save;
+  EXPECT_FALSE(BeginSafeSave(save, "/dev/null"));
+  EXPECT_EQ(IOResult(), 5);
+  const std::string loop = dir.file("LOOP");
+  ASSERT_EQ(symlink("LOOP", loop.c_str()), 0);
+  EXPECT_FALSE(BeginSafeSave(save, loop));
+  EXPECT_EQ(IOResult(), 3);
+  EXPECT_FALSE(PathExists(loop + ".$$$"));
 }
 
 TEST_F(SafeSaveTest, LeftoverTemporaryIsReplaced) {
