@@ -1,16 +1,21 @@
-// PLOTWY.CFG: any content gives two start-up file names of bounded length.
+// PLOTWY.CFG: any content gives a result and three lines of bounded length, all empty unless
+// the file is a configuration.
 
-#include "app/startup.h"
-#include "fuzz_graphics.h"
+#include "config/config_file.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  StartFuzzing();
+  EnterScratchDirectory();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   WriteInput("PLOTWY.CFG", data, size);
-  ReadConfiguration();
-  if (StartIconFile.size() > 255 || StartMapFile.size() > 255) abort();
+  const ConfigFile config = ReadConfigFile("PLOTWY.CFG");
+  if (config.error != ConfigError::None && config.error != ConfigError::NotAConfig) abort();
+  for (const std::string* line : {&config.graphics, &config.iconFile, &config.mapFile}) {
+    if (line->size() > 255) abort();
+    if (config.error != ConfigError::None && !line->empty()) abort();
+  }
   return 0;
 }

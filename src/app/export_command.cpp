@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/dos_files.h"
+#include "config/config_file.h"
 #include "icons/icon_file.h"
 #include "map/cell_tree.h"
 #include "map/map_file.h"
@@ -44,8 +45,6 @@ const char kExportUsage[] =
 
 namespace {
 
-constexpr std::string_view kConfigurationFile = "PLOTWY.CFG";
-constexpr std::string_view kConfigurationMagic = "HEXMAPED1.0";
 constexpr double kMinPrintableMm = 20;
 constexpr double kMaxHexSizeMm = 1000;
 constexpr int kMaxSheets = 10000;
@@ -174,19 +173,11 @@ bool ChooseFormat(ExportRequest& request, const GivenOptions& given, std::string
 // when there is no such file or it names none.
 std::string ConfiguredIconFile(const std::string& mapFile, std::string& configuration) {
   const std::string directory = DirectoryOf(mapFile);
-  configuration = PathBeside(directory, kConfigurationFile);
+  configuration = PathBeside(directory, kConfigFileName);
   if (!FileExists(configuration)) return {};
-  DosFile file;
-  OpenRead(file, configuration);
-  std::string magic, graphics, icons;
-  ReadLine(file, magic);
-  if (magic == kConfigurationMagic) {
-    ReadLine(file, graphics);
-    ReadLine(file, icons);
-  }
-  Close(file);
-  if (IOResult() != 0 || magic != kConfigurationMagic || icons.empty()) return {};
-  return PathBeside(directory, icons);
+  // Any failure up to the icon line leaves it empty.
+  const std::string icons = ReadConfigFile(configuration).iconFile;
+  return icons.empty() ? std::string() : PathBeside(directory, icons);
 }
 
 void Report(const std::string& subject, const std::string& problem) {

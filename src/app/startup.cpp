@@ -10,6 +10,7 @@
 #include "app/program_window.h"
 #include "base/dos_files.h"
 #include "base/memory.h"
+#include "config/config_file.h"
 #include "icons/icon_file.h"
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
@@ -29,8 +30,6 @@ std::string StartMapFile;
 
 namespace {
 
-constexpr std::string_view kConfigurationFile = "PLOTWY.CFG";
-constexpr std::string_view kConfigurationMagic = "HEXMAPED1.0";
 constexpr std::string_view kBannerNotice = "A hex map editor for game maps.";
 constexpr std::string_view kTitleNotice1 = "A keyboard-driven hex map editor";
 constexpr std::string_view kTitleNotice2 = "(c) 2026 The Plotwyn developers";
@@ -85,30 +84,24 @@ void ReplaceLoadingLine(std::string_view message) {
   if (cells < kLoadingLine.size()) TextWrite(std::string(kLoadingLine.size() - cells, ' '));
 }
 
-// Reads the four lines of the configuration; returns the graphics choice character.
+// Reads the configuration and takes its file names; returns the graphics choice character.
 char ReadConfigurationFile() {
-  DosFile file;
-  OpenRead(file, kConfigurationFile);
-  if (const int code = IOResult(); code != 0) {
-    ReplaceLoadingLine(code == 2 ? "\aPLOTWY.CFG file not found!   " : "ERROR: \aDisk error!");
+  const ConfigFile config = ReadConfigFile(kConfigFileName);
+  if (config.error == ConfigError::NotOpened) {
+    ReplaceLoadingLine(config.ioCode == 2 ? "\aPLOTWY.CFG file not found!   "
+                                          : "ERROR: \aDisk error!");
     WaitForKey();
     return '8';
   }
-  char choice = '8';
-  std::string line;
-  ReadLine(file, line);
-  if (line == kConfigurationMagic) {
-    ReadLine(file, line);
-    if (!line.empty()) choice = line[0];
-    ReadLine(file, StartIconFile);
-    CurrentIconFile = StartIconFile;
-    ReadLine(file, StartMapFile);
-    CurrentMapFile = StartMapFile;
-  }
-  IOResult();  // a read that fails part-way leaves the defaults of what was not read
-  Close(file);
-  IOResult();
-  return choice;
+  // A read that fails part-way leaves the defaults of what was not read.
+  const bool headerRead =
+      config.error == ConfigError::None || (config.error == ConfigError::Io && config.line > 1);
+  if (!headerRead) return '8';
+  StartIconFile = config.iconFile;
+  CurrentIconFile = StartIconFile;
+  StartMapFile = config.mapFile;
+  CurrentMapFile = StartMapFile;
+  return config.graphics.empty() ? '8' : config.graphics[0];
 }
 
 void SetGraphicsChoice(char choice) {
