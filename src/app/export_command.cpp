@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "base/dos_files.h"
@@ -29,24 +31,34 @@ const char kExportUsage[] =
     "                        beside the map, if there is one)\n"
     "  --format F            pcx, png, svg, pdf or tmx\n"
     "  --scale S             pixels per map unit, 0 < S < 10 (pcx, png, tmx; default 3)\n"
-    "  --aspect A            vertical correction, 0 < A < 10 (default 1)\n"
+    "  --aspect A            vertical correction, 0 < A < 10 (default 1; with --hex-size\n"
+    "                        0.866, regular hexagons)\n"
+    "  --regular             regular hexagons (aspect 0.866) in any format\n"
     "  --no-grid             leave out the hexagon grid\n"
     "  --no-icons            leave out the placed icons\n"
     "  --inverse             white ink on black\n"
-    "  --hex-size MM         svg, pdf: true scale, MM the height of one hexagon; without\n"
-    "                        it the picture fits one page\n"
+    "  --numbers             each cell's column and row (CCRR) under its top edge\n"
+    "  --strict              a warning (such as icons the library lacks) fails the export\n"
+    "  --hex-size MM         svg, pdf, png: true scale, MM the height of one hexagon (flat\n"
+    "                        side to flat side); without it a vector picture fits one page\n"
+    "  --dpi D               png: the picture's resolution; with --hex-size it sets the\n"
+    "                        scale\n"
+    "  --background B        svg: white or none (default none, transparent)\n"
     "  --paper P             svg, pdf: a4, letter, a3 or legal (default a4)\n"
     "  --margin MM           svg, pdf: the margin of each sheet (default 10)\n"
     "  --overlap MM          pdf: what neighbouring poster sheets share (default 10)\n"
     "A PDF at true scale larger than one sheet is printed as a poster over several sheets,\n"
     "each with cut marks and its row and column. Exit status: 0 done, 1 bad input (a file\n"
     "that is missing, unreadable or not a map or icon file, a value out of range), 2 bad\n"
-    "usage. OUTPUT is replaced only once the new file is complete.\n";
+    "usage. OUTPUT is replaced only once the new file is complete. OUTPUT - writes the\n"
+    "picture to standard output (with --format; not tmx) and MAP - reads the map from\n"
+    "standard input.\n";
 
 namespace {
 
 constexpr double kMinPrintableMm = 20;
 constexpr double kMaxHexSizeMm = 1000;
+constexpr double kMaxDpi = 10000;
 constexpr int kMaxSheets = 10000;
 constexpr double kProgressDelaySeconds = 0.5;  // a quicker export shows no bar
 constexpr int kProgressWidth = 40;
@@ -97,10 +109,63 @@ bool IsVectorFormat(ExportFormat format) {
   return format == ExportFormat::Svg || format == ExportFormat::Pdf;
 }
 
-struct GivenOptions {
-  bool format = false, scale = false, vectorOnly = false;
-  std::string vectorOnlyName;
+// The formats an option applies to, as bits of 1 << ExportFormat.
+constexpr unsigned Formats(std::initializer_list<ExportFormat> formats) {
+  unsigned bits = 0;
+  for (ExportFormat f : formats) bits |= 1u << static_cast<unsigned>(f);
+  return bits;
+}
+constexpr unsigned kAllFormats = ~0u;
+
+struct OptionUse {
+  std::string_view name;
+  bool takesValue;
+  unsigned formats;
+  std::string_view formatNames;  // for the message when it is given with another format
 };
+// clang-format off
+constexpr OptionUse kOptions[] = {
+  {"--help",       false, kAllFormats, ""},
+  {"--no-grid",    false, kAllFormats, ""},
+  {"--no-icons",   false, kAllFormats, ""},
+  {"--inverse",    false, kAllFormats, ""},
+  {"--numbers",    false, kAllFormats, ""},
+  {"--regular",    false, kAllFormats, ""},
+  {"--strict",     false, kAllFormats, ""},
+  {"--icons",      true,  kAllFormats, ""},
+  {"--format",     true,  kAllFormats, ""},
+  {"--aspect",     true,  kAllFormats, ""},
+  {"--scale",      true,  Formats({ExportFormat::Pcx, ExportFormat::Png, ExportFormat::Tmx}),
+                                        "pcx, png and tmx"},
+  {"--hex-size",   true,  Formats({ExportFormat::Svg, ExportFormat::Pdf, ExportFormat::Png}),
+                                        "svg, pdf and png"},
+  {"--dpi",        true,  Formats({ExportFormat::Png}), "png"},
+  {"--background", true,  Formats({ExportFormat::Svg}), "svg"},
+  {"--paper",      true,  Formats({ExportFormat::Svg, ExportFormat::Pdf}), "svg and pdf"},
+  {"--margin",     true,  Formats({ExportFormat::Svg, ExportFormat::Pdf}), "svg and pdf"},
+  {"--overlap",    true,  Formats({ExportFormat::Svg, ExportFormat::Pdf}), "svg and pdf"},
+};
+// clang-format on
+
+const OptionUse* FindOption(std::string_view name) {
+  for (const OptionUse& option : kOptions)
+    if (option.name == name) return &option;
+  return nullptr;
+}
+
+struct GivenOptions {
+  bool format = false, scale = false;
+  std::vector<const OptionUse*> used;  // in the order given
+};
+
+void SetFlag(std::string_view name, ExportRequest& request) {
+  if (name == "--no-grid") request.grid = false;
+  if (name == "--no-icons") request.icons = false;
+  if (name == "--inverse") request.inverse = true;
+  if (name == "--numbers") request.numbers = true;
+  if (name == "--regular") request.regular = true;
+  if (name == "--strict") request.strict = true;
+}
 
 // One option with its value; false with Error set when the value is not one it takes.
 bool SetValueOption(std::string_view name, const std::string& value, ExportRequest& request,
@@ -117,10 +182,17 @@ bool SetValueOption(std::string_view name, const std::string& value, ExportReque
     return false;
   }
   if (name == "--paper") {
-    given.vectorOnly = true;
-    given.vectorOnlyName = "--paper";
     if (FindNamed(kPapers, value, request.paper)) return true;
     error = "--paper: unknown paper " + value + " (a4, letter, a3 or legal)";
+    return false;
+  }
+  if (name == "--background") {
+    const std::string lower = Lower(value);
+    if (lower == "white" || lower == "none") {
+      request.whiteBackground = lower == "white";
+      return true;
+    }
+    error = "--background: unknown background " + value + " (white or none)";
     return false;
   }
   if (!ParseNumber(value, number)) {
@@ -130,17 +202,15 @@ bool SetValueOption(std::string_view name, const std::string& value, ExportReque
   if (name == "--scale") {
     given.scale = true;
     request.scale = number;
-    return true;
-  }
-  if (name == "--aspect") {
+  } else if (name == "--aspect") {
+    request.aspectGiven = true;
     request.aspect = number;
-    return true;
-  }
-  given.vectorOnly = true;
-  given.vectorOnlyName = std::string(name);
-  if (name == "--hex-size") {
+  } else if (name == "--hex-size") {
     request.hexSizeGiven = true;
     request.hexSizeMm = number;
+  } else if (name == "--dpi") {
+    request.dpiGiven = true;
+    request.dpi = number;
   } else if (name == "--margin") {
     request.marginMm = number;
   } else {
@@ -149,11 +219,28 @@ bool SetValueOption(std::string_view name, const std::string& value, ExportReque
   return true;
 }
 
-bool TakesValue(std::string_view name) {
-  constexpr std::string_view kValueOptions[] = {"--icons",    "--format", "--scale",  "--aspect",
-                                                "--hex-size", "--paper",  "--margin", "--overlap"};
-  return std::find(std::begin(kValueOptions), std::end(kValueOptions), name) !=
-         std::end(kValueOptions);
+// The options given that the chosen format does not use; empty when all apply.
+std::string CheckOptionsApply(const ExportRequest& request, const GivenOptions& given) {
+  const unsigned format = 1u << static_cast<unsigned>(request.format);
+  for (const OptionUse* option : given.used)
+    if ((option->formats & format) == 0)
+      return std::string(option->name) + " applies to " + std::string(option->formatNames) +
+             " only";
+  return {};
+}
+
+// The aspect and scale that the options imply together: --regular, or --hex-size without
+// --aspect, makes the hexagons regular; a PNG with both --hex-size and --dpi gets the scale
+// that makes a hexagon that many dots high. Empty, or why the options contradict.
+std::string SettleAspectAndScale(ExportRequest& request, const GivenOptions& given) {
+  if (request.regular && request.aspectGiven) return "--regular and --aspect both set the aspect";
+  if (request.regular || (request.hexSizeGiven && !request.aspectGiven))
+    request.aspect = kRegularAspect;
+  if (request.format == ExportFormat::Png && request.hexSizeGiven && request.dpiGiven) {
+    if (given.scale) return "--scale with both --hex-size and --dpi: give two of the three";
+    request.scale = request.dpi / 25.4 * request.hexSizeMm / (20 * request.aspect);
+  }
+  return {};
 }
 
 // The format: --format's, else OUTPUT's extension.
@@ -210,6 +297,18 @@ struct ProgressBar {
   }
 };
 
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The PNG's resolution: --dpi's, else what --hex-size makes of the scale; 0 for none.
+double PngDotsPerInch(const ExportRequest& request) {
+  if (request.dpiGiven) return request.dpi;
+  if (!request.hexSizeGiven) return 0;
+  return 20 * request.scale * request.aspect / request.hexSizeMm * 25.4;
+}
+
 PcxOptions RasterOptions(const ExportRequest& request) {
   PcxOptions options;
   options.Hexagons = request.grid;
@@ -217,6 +316,7 @@ PcxOptions RasterOptions(const ExportRequest& request) {
   options.Inverse = request.inverse;
   options.Scale = request.scale;
   options.Aspect = request.aspect;
+  options.Numbers = request.numbers;
   return options;
 }
 
@@ -230,6 +330,9 @@ VectorOptions VectorOptionsOf(const ExportRequest& request) {
   options.paper = request.paper;
   options.marginMm = request.marginMm;
   options.overlapMm = request.overlapMm;
+  options.numbers = request.numbers;
+  options.whiteBackground = request.whiteBackground;
+  options.title = request.mapFile == "-" ? "standard input" : BaseName(request.mapFile);
   return options;
 }
 
@@ -271,35 +374,83 @@ std::string ChooseIconFile(const ExportRequest& request, std::string& origin,
   return iconFile;
 }
 
+// What the export met that it can go past: each goes to standard error as it is found, and
+// with --strict any of them fails the export before anything is written.
+struct Warnings {
+  int count = 0;
+  void Add(const std::string& subject, const std::string& warning) {
+    Report(subject, "warning: " + warning);
+    ++count;
+  }
+};
+
+// Cells whose icon names the library lacks, in one line: how many cells, and each name with
+// its cells, the most used first.
+void WarnOfMissingIcons(const std::string& mapName, const std::string& iconFile,
+                        Warnings& warnings) {
+  std::vector<std::pair<std::string, int>> missing;
+  int cells = 0;
+  ForEachCellPreOrder(Map.root, [&](const MapCell& cell) {
+    if (IconExists(Icons, cell.iconName)) return;
+    ++cells;
+    const std::string name(cell.iconName.view());
+    const auto at = std::find_if(missing.begin(), missing.end(),
+                                 [&](const auto& entry) { return entry.first == name; });
+    if (at == missing.end())
+      missing.emplace_back(name, 1);
+    else
+      ++at->second;
+  });
+  if (cells == 0) return;
+  std::stable_sort(missing.begin(), missing.end(), [](const auto& a, const auto& b) {
+    return a.second != b.second ? a.second > b.second : a.first < b.first;
+  });
+  std::string line = std::to_string(cells) + (cells == 1 ? " cell names" : " cells name") +
+                     (missing.size() == 1 ? " an icon" : " icons") + " not in " +
+                     BaseName(iconFile) + ":";
+  for (std::size_t i = 0; i < missing.size(); ++i)
+    line +=
+        (i == 0 ? " " : ", ") + missing[i].first + " (" + std::to_string(missing[i].second) + ")";
+  warnings.Add(mapName, line);
+}
+
 // Loads the map and the icons into the program's one map and library. False after the
 // message.
-bool LoadInputs(const ExportRequest& request, const std::string& iconFile,
-                const std::string& origin) {
+bool LoadInputs(const ExportRequest& request, const std::string& mapFile,
+                const std::string& iconFile, const std::string& origin, Warnings& warnings) {
+  const std::string mapName = request.mapFile == "-" ? "standard input" : request.mapFile;
   std::string problem;
-  if (!ReadMapQuietly(request.mapFile, Map, problem)) {
-    Report(request.mapFile, problem);
+  if (!ReadMapQuietly(mapFile, Map, problem)) {
+    Report(mapName, problem);
     return false;
   }
   if (iconFile.empty()) {
     if (request.icons && Map.root != nullptr)
-      Report(request.mapFile,
-             "warning: no icon file (no --icons, no PLOTWY.CFG naming one beside the map); "
-             "placed icons show as missing");
+      warnings.Add(mapName,
+                   "no icon file (no --icons, no PLOTWY.CFG naming one beside the map); "
+                   "placed icons show as missing");
     return true;
   }
-  std::vector<std::string> warnings;
-  const bool loaded = ReadIconFileQuietly(Icons, iconFile, problem, warnings);
-  for (const std::string& warning : warnings) Report(iconFile, "warning: " + warning);
-  if (!loaded) Report(iconFile + origin, problem);
-  return loaded;
+  std::vector<std::string> iconWarnings;
+  const bool loaded = ReadIconFileQuietly(Icons, iconFile, problem, iconWarnings);
+  for (const std::string& warning : iconWarnings) warnings.Add(iconFile, warning);
+  if (!loaded) {
+    Report(iconFile + origin, problem);
+    return false;
+  }
+  WarnOfMissingIcons(mapName, iconFile, warnings);
+  if (request.format == ExportFormat::Tmx)
+    if (const int off = TmxCellsOffTheMap(Map); off > 0)
+      warnings.Add(mapName, std::to_string(off) + (off == 1 ? " cell lies" : " cells lie") +
+                                " off the map and is left out of the Tiled layer");
+  return true;
 }
 
-// The output; false after the message.
-bool WriteOutput(const ExportRequest& request) {
-  ProgressBar bar;
-  std::string problem;
-  int code = 0;
-  EraseOnInterrupt(SafeSaveTemporaryName(request.outputFile));
+// One picture to Sink; Problem says why when it could not be written for a reason of its
+// own (the sink's failures are the caller's to tell).
+bool WritePicture(const ExportRequest& request, const ByteSink& sink, ProgressBar& bar,
+                  std::string& problem) {
+  const auto progress = [&bar](int done, int total) { bar.Update(done, total); };
   switch (request.format) {
     case ExportFormat::Pcx: {
       PcxStripHooks hooks;
@@ -309,59 +460,84 @@ bool WriteOutput(const ExportRequest& request) {
         bar.Update(strip + 1, strips);
         return true;
       };
-      const PcxFileResult result =
-          WritePcxFile(Map, RasterOptions(request), request.outputFile, hooks);
-      code = result.ioError;
-      if (code == 0 && result.run.end != PcxEnd::Completed) {
-        code = -1;
-        problem = result.run.end == PcxEnd::NoBlock ? "not enough memory" : "picture too large";
-      }
-      break;
+      const PcxEnd end = WritePcxPicture(Map, RasterOptions(request), sink, hooks).end;
+      if (end == PcxEnd::NoBlock) problem = "not enough memory";
+      if (end == PcxEnd::TooLarge) problem = "picture too large";
+      return end == PcxEnd::Completed;
     }
     case ExportFormat::Png: {
-      const PngFileResult result =
-          WritePngFile(Map, RasterOptions(request), request.outputFile,
-                       [&bar](int done, int total) { bar.Update(done, total); });
-      code = result.ioError;
-      if (code == 0 && result.end != PngEnd::Completed) {
-        code = -1;
-        problem = result.end == PngEnd::NoBlock    ? "not enough memory"
-                  : result.end == PngEnd::TooLarge ? "picture too large"
-                                                   : "the PNG encoder failed";
-      }
-      break;
-    }
-    case ExportFormat::Tmx: {
-      const TmxFileResult result =
-          WriteTmxFiles(Map, Icons, request.scale, request.aspect, request.outputFile);
-      code = result.ioError;
-      if (code == 0 && !result.written) {
-        code = -1;
-        problem = result.problem;
-      }
-      if (result.written && result.cellsOffTheMap > 0)
-        Report(request.mapFile, "warning: " + std::to_string(result.cellsOffTheMap) +
-                                    " cells lie off the map and are not in the Tiled layer");
-      break;
+      const PngEnd end =
+          WritePngPicture(Map, RasterOptions(request), sink, progress, PngDotsPerInch(request));
+      if (end == PngEnd::NoBlock) problem = "not enough memory";
+      if (end == PngEnd::TooLarge) problem = "picture too large";
+      if (end == PngEnd::EncoderFailed) problem = "the PNG encoder failed";
+      return end == PngEnd::Completed;
     }
     case ExportFormat::Svg:
-    case ExportFormat::Pdf: {
-      const VectorFileResult result = WriteVectorFile(
-          Map, VectorOptionsOf(request), request.format == ExportFormat::Pdf, request.outputFile,
-          [&bar](int done, int total) { bar.Update(done, total); });
-      code = result.ioError;
-      if (code == 0 && !result.written) {
-        code = -1;
-        problem = result.problem;
-      }
-      break;
-    }
+    case ExportFormat::Pdf:
+      return WriteVectorPicture(Map, VectorOptionsOf(request), request.format == ExportFormat::Pdf,
+                                sink, progress, problem);
+    case ExportFormat::Tmx:
+      break;  // three files: WriteTiledMap
   }
+  return false;
+}
+
+bool WriteTiledMap(const ExportRequest& request) {
+  const TmxFileResult result =
+      WriteTmxFiles(Map, Icons, request.scale, request.aspect, request.numbers, request.outputFile);
+  if (result.written) return true;
+  Report(request.outputFile,
+         result.ioError != 0 ? SystemErrorText(result.ioError) : result.problem);
+  return false;
+}
+
+// The picture to standard output, as it is drawn.
+bool WriteToStandardOutput(const ExportRequest& request, ProgressBar& bar) {
+  bool failed = false;
+  const ByteSink sink = [&failed](const std::uint8_t* data, std::size_t size) {
+    failed = failed || !WriteStandardOutput(data, size);
+    return !failed;
+  };
+  std::string problem;
+  const bool written = WritePicture(request, sink, bar, problem);
+  if (!FlushStandardOutput() || failed) {
+    Report("standard output", std::strerror(errno));
+    return false;
+  }
+  if (!written) Report("standard output", problem);
+  return written;
+}
+
+// The picture through a temporary file beside OUTPUT, which replaces it only when complete.
+bool WriteToFile(const ExportRequest& request, ProgressBar& bar) {
+  SafeSave save;
+  if (!BeginSafeSave(save, request.outputFile)) {
+    Report(request.outputFile, SystemErrorText(IOResult()));
+    return false;
+  }
+  std::string problem;
+  if (!WritePicture(request, FileSink(save.file), bar, problem)) {
+    AbandonSafeSave(save);
+    const int code = IOResult();
+    Report(request.outputFile, code != 0 ? SystemErrorText(code) : problem);
+    return false;
+  }
+  if (CommitSafeSave(save)) return true;
+  Report(request.outputFile, SystemErrorText(IOResult()));
+  return false;
+}
+
+// The output; false after the message.
+bool WriteOutput(const ExportRequest& request) {
+  ProgressBar bar;
+  EraseOnInterrupt(SafeSaveTemporaryName(request.outputFile));
+  const bool written = request.format == ExportFormat::Tmx ? WriteTiledMap(request)
+                       : request.outputFile == "-"         ? WriteToStandardOutput(request, bar)
+                                                           : WriteToFile(request, bar);
   EraseOnInterrupt("");
   bar.Finish();
-  if (code == 0) return true;
-  Report(request.outputFile, code > 0 ? SystemErrorText(code) : problem);
-  return false;
+  return written;
 }
 
 }  // namespace
@@ -384,20 +560,20 @@ ExportParse ParseExportArguments(const std::vector<std::string>& words, ExportRe
     const std::size_t equals = word.find('=');
     const std::string name = word.substr(0, equals);
     const bool inlineValue = equals != std::string::npos;
-    if (name == "--help" || name == "--no-grid" || name == "--no-icons" || name == "--inverse") {
+    const OptionUse* option = FindOption(name);
+    if (option == nullptr) {
+      error = "unknown option " + word;
+      return ExportParse::BadUsage;
+    }
+    given.used.push_back(option);
+    if (!option->takesValue) {
       if (inlineValue) {
         error = name + " takes no value";
         return ExportParse::BadUsage;
       }
       if (name == "--help") return ExportParse::Help;
-      if (name == "--no-grid") request.grid = false;
-      if (name == "--no-icons") request.icons = false;
-      if (name == "--inverse") request.inverse = true;
+      SetFlag(name, request);
       continue;
-    }
-    if (!TakesValue(name)) {
-      error = "unknown option " + word;
-      return ExportParse::BadUsage;
     }
     if (!inlineValue && i + 1 >= words.size()) {
       error = name + " needs a value";
@@ -420,15 +596,18 @@ ExportParse ParseExportArguments(const std::vector<std::string>& words, ExportRe
   }
   request.mapFile = files[0];
   request.outputFile = files[1];
+  if (request.outputFile == "-" && !given.format) {
+    error = "OUTPUT - (standard output) needs --format";
+    return ExportParse::BadUsage;
+  }
   if (!ChooseFormat(request, given, error)) return ExportParse::BadUsage;
-  if (IsVectorFormat(request.format) && given.scale) {
-    error = "--scale applies to pcx and png only";
+  if (request.outputFile == "-" && request.format == ExportFormat::Tmx) {
+    error = "a Tiled map is three files and cannot go to standard output";
     return ExportParse::BadUsage;
   }
-  if (!IsVectorFormat(request.format) && given.vectorOnly) {
-    error = given.vectorOnlyName + " applies to svg and pdf only";
-    return ExportParse::BadUsage;
-  }
+  error = CheckOptionsApply(request, given);
+  if (error.empty()) error = SettleAspectAndScale(request, given);
+  if (!error.empty()) return ExportParse::BadUsage;
   return ExportParse::Run;
 }
 
@@ -438,13 +617,19 @@ std::string CheckExportRanges(const ExportRequest& r) {
     std::snprintf(text, sizeof text, "%g", value);
     return std::string(text);
   };
-  if (!(r.scale > 0 && r.scale < 10))
-    return "--scale: " + number(r.scale) + " is out of range (0 < S < 10)";
-  if (!(r.aspect > 0 && r.aspect < 10))
-    return "--aspect: " + number(r.aspect) + " is out of range (0 < A < 10)";
+  if (r.dpiGiven && !(r.dpi > 0 && r.dpi <= kMaxDpi))
+    return "--dpi: " + number(r.dpi) + " is out of range (0 < D <= " + number(kMaxDpi) + ")";
   if (r.hexSizeGiven && !(r.hexSizeMm > 0 && r.hexSizeMm <= kMaxHexSizeMm))
     return "--hex-size: " + number(r.hexSizeMm) +
            " is out of range (0 < MM <= " + number(kMaxHexSizeMm) + ")";
+  if (!(r.aspect > 0 && r.aspect < 10))
+    return "--aspect: " + number(r.aspect) + " is out of range (0 < A < 10)";
+  if (!(r.scale > 0 && r.scale < 10)) {
+    if (r.dpiGiven && r.hexSizeGiven && r.format == ExportFormat::Png)
+      return "--hex-size and --dpi give a scale of " + number(r.scale) +
+             ", out of range (0 < S < 10)";
+    return "--scale: " + number(r.scale) + " is out of range (0 < S < 10)";
+  }
   const PaperSize paper = PaperDimensions(r.paper);
   const double shortSide = std::min(paper.width, paper.height);
   const double maxMargin = (shortSide - kMinPrintableMm) / 2;
@@ -475,18 +660,42 @@ int RunExportCommand(const std::vector<std::string>& words) {
     std::fprintf(stderr, "plotwyn export: %s\n", range.c_str());
     return kExportBadInput;
   }
+  if (request.outputFile == "-" && StandardOutputIsTerminal()) {
+    std::fprintf(stderr,
+                 "plotwyn export: standard output is a terminal; redirect it or name "
+                 "an OUTPUT file\n");
+    return kExportBadUsage;
+  }
   std::string origin, configuration;
   const std::string iconFile = ChooseIconFile(request, origin, configuration);
   // Writing over an input would destroy it, and so would the temporary file that is
   // written first and then renamed to OUTPUT.
   const std::string temporary = SafeSaveTemporaryName(request.outputFile);
   for (const std::string& input : {request.mapFile, iconFile, configuration}) {
-    if (!input.empty() && (SameFile(input, request.outputFile) || SameFile(input, temporary))) {
+    if (!input.empty() && input != "-" && request.outputFile != "-" &&
+        (SameFile(input, request.outputFile) || SameFile(input, temporary))) {
       Report(request.outputFile, "is an input file; choose another OUTPUT");
       return kExportBadUsage;
     }
   }
-  if (!LoadInputs(request, iconFile, origin)) return kExportBadInput;
+  // A map on standard input is read from a copy, as the reader reads files by name.
+  std::string mapFile = request.mapFile;
+  if (mapFile == "-") {
+    mapFile = CopyStandardInputToFile();
+    if (mapFile.empty()) {
+      Report("standard input", std::strerror(errno));
+      return kExportBadInput;
+    }
+  }
+  Warnings warnings;
+  const bool loaded = LoadInputs(request, mapFile, iconFile, origin, warnings);
+  if (request.mapFile == "-") EraseInputCopy(mapFile);
+  if (!loaded) return kExportBadInput;
+  if (request.strict && warnings.count > 0) {
+    std::fprintf(stderr, "plotwyn export: --strict: %d warning%s; nothing written\n",
+                 warnings.count, warnings.count == 1 ? "" : "s");
+    return kExportBadInput;
+  }
   if (const std::string size = CheckPictureSize(request, Map); !size.empty()) {
     Report(request.mapFile, size);
     return kExportBadInput;

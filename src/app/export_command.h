@@ -26,7 +26,18 @@ struct ExportRequest {
   Paper paper = Paper::A4;
   double marginMm = 10;
   double overlapMm = 10;
+  bool aspectGiven = false;      // --aspect: otherwise --regular or --hex-size may choose it
+  bool regular = false;          // --regular: regular hexagons
+  bool numbers = false;          // --numbers: each cell's column and row
+  bool whiteBackground = false;  // --background white (svg)
+  bool dpiGiven = false;
+  double dpi = 0;       // --dpi (png)
+  bool strict = false;  // --strict: a warning fails the export
 };
+
+// The aspect of regular hexagons: the map's cells are as high as they are wide, corner to
+// corner, so a regular one is Sqrt(3) / 2 as high.
+inline constexpr double kRegularAspect = 0.86602540378443864676;
 
 // Exit statuses.
 inline constexpr int kExportDone = 0;

@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "map/hex_grid.h"
 #include "output/band_drawing.h"
+#include "output/hex_numbers.h"
 #include "output/raster_band.h"
 #include "ui/screen_globals.h"
 
@@ -96,4 +97,6 @@ void DrawPictureStrip(const PictureGeometry& g, int strip, PictureContent conten
   const double originY = StripOriginY(g, strip);
   if (content.grid) DrawGridIntoRaster(0, originY);
   if (content.icons) DrawAllIconsToBand(0, originY, root);
+  if (content.numbers)
+    DrawHexNumbersIntoBand(content.width, content.length, originY, g.Scale, g.Aspect);
 }

@@ -68,6 +68,8 @@ struct OutputScaleGuard {
 struct PictureContent {
   bool grid = true;
   bool icons = true;
+  bool numbers = false;       // each cell's column and row (output/hex_numbers.h)
+  int width = 0, length = 0;  // the map's size, for the numbers
 };
 
 // The pixel block of one strip from the program heap: 100 x bytesPerRow bytes, made the

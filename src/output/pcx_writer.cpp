@@ -104,7 +104,8 @@ PcxRunResult WritePcxPicture(HexMap& map, const PcxOptions& options, const ByteS
   PcxOutputBuffer buffer;
   const PcxHeader header = MakePcxHeader(0, 0, g.X, g.Y, g.bytesPerRow);
   SinkWrite(buffer, sink, header.data(), header.size());
-  const PictureContent content{options.Hexagons, options.Icons};
+  const PictureContent content{options.Hexagons, options.Icons, options.Numbers, map.width,
+                               map.length};
   const int strips = StripCount(g);
   for (int strip = 0; strip < strips && !buffer.failed; ++strip) {
     if (hooks.beforeDrawing) hooks.beforeDrawing(strip);

@@ -25,6 +25,7 @@ struct PcxOptions {
   bool Inverse = false;  // complement every pixel byte written
   double Scale = 3.0;    // pixels per map unit across
   double Aspect = 1.0;   // one map unit of y is Aspect x Scale pixels
+  bool Numbers = false;  // hex numbers: only the batch export asks for them
 };
 
 // The options of the run: start values at program start, the user's changes kept until the

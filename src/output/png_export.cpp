@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cmath>
 #include <csetjmp>
 #include <cstdint>
 #include <vector>
@@ -35,6 +36,7 @@ struct Picture {
   const MapNode* root;
   bool inverse;
   const PngProgress* progress;
+  double dotsPerInch;
 };
 
 // The encoder's part. It holds no object with a destructor: libpng leaves it by longjmp
@@ -47,6 +49,10 @@ PngEnd EncodeStrips(png_structp png, png_infop info, const Picture& picture, png
                PNG_FILTER_TYPE_DEFAULT);
   // A one-bit map picture is long runs of equal bytes: filters only cost time here.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  if (picture.dotsPerInch > 0) {
+    const auto perMetre = static_cast<png_uint_32>(std::lround(picture.dotsPerInch / 0.0254));
+    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+  }
   png_write_info(png, info);
   const std::size_t rowBytes = static_cast<std::size_t>(g.X + 1 + 7) / 8;
   const int strips = StripCount(g);
@@ -74,7 +80,7 @@ PngEnd EncodeStrips(png_structp png, png_infop info, const Picture& picture, png
 }  // namespace
 
 PngEnd WritePngPicture(HexMap& map, const PcxOptions& options, const ByteSink& sink,
-                       const PngProgress& progress) {
+                       const PngProgress& progress, double dotsPerInch) {
   const PictureGeometry g =
       PcxPictureGeometry(map.width, map.length, options.Scale, options.Aspect);
   if (!PictureFitsBand(g)) return PngEnd::TooLarge;
@@ -89,7 +95,9 @@ PngEnd WritePngPicture(HexMap& map, const PcxOptions& options, const ByteSink& s
     png_set_write_fn(png, &stream, WriteToSink, FlushNothing);
     std::vector<png_byte> row(static_cast<std::size_t>(g.X + 1 + 7) / 8);
     const Picture picture{
-        &g, {options.Hexagons, options.Icons}, map.root, options.Inverse, &progress};
+        &g,        {options.Hexagons, options.Icons, options.Numbers, map.width, map.length},
+        map.root,  options.Inverse,
+        &progress, dotsPerInch};
     end = EncodeStrips(png, info, picture, row.data());
     if (stream.failed) end = PngEnd::WriteFailed;
   }
@@ -99,7 +107,7 @@ PngEnd WritePngPicture(HexMap& map, const PcxOptions& options, const ByteSink& s
 }
 
 PngFileResult WritePngFile(HexMap& map, const PcxOptions& options, std::string_view name,
-                           const PngProgress& progress) {
+                           const PngProgress& progress, double dotsPerInch) {
   PngFileResult result;
   SafeSave save;
   if (!BeginSafeSave(save, name)) {
@@ -108,7 +116,7 @@ PngFileResult WritePngFile(HexMap& map, const PcxOptions& options, std::string_v
     return result;
   }
   const ByteSink sink = FileSink(save.file);
-  result.end = WritePngPicture(map, options, sink, progress);
+  result.end = WritePngPicture(map, options, sink, progress, dotsPerInch);
   if (result.end != PngEnd::Completed) {
     AbandonSafeSave(save);
     result.ioError = IOResult();

@@ -24,8 +24,9 @@ using PngProgress = std::function<void(int done, int total)>;
 // The PNG of Map at the options' Scale and Aspect (Hexagons, Icons and Inverse as for the
 // PCX; Text and Key are read by no output) to Sink. The map's scale and AspectRatio are the
 // options' while it runs and their own again on every way out.
+// DotsPerInch above 0 is written as the picture's physical size (a pHYs chunk).
 PngEnd WritePngPicture(HexMap& map, const PcxOptions& options, const ByteSink& sink,
-                       const PngProgress& progress);
+                       const PngProgress& progress, double dotsPerInch = 0);
 
 struct PngFileResult {
   PngEnd end = PngEnd::Completed;
@@ -36,4 +37,4 @@ struct PngFileResult {
 // Name only once it is complete; on any failure Name is left as it was and the temporary
 // file is removed.
 PngFileResult WritePngFile(HexMap& map, const PcxOptions& options, std::string_view name,
-                           const PngProgress& progress);
+                           const PngProgress& progress, double dotsPerInch = 0);

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 
 #include "base/memory.h"
 #include "base/numbers.h"
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
+#include "output/hex_numbers.h"
 #include "output/raster_band.h"
 #include "ui/safe_save.h"
 
@@ -151,6 +153,30 @@ bool EncodePng(const TmxImage& image, std::string& bytes) {
   return done;
 }
 
+// Each cell's label as a text object where the raster exports draw it, in the map's pixels.
+std::string NumbersLayer(const HexMap& map, const TmxGeometry& g) {
+  std::string out = " <objectgroup id=\"2\" name=\"numbers\">\n";
+  const double top = MapUnitsHigh(map.length);
+  int id = 1;
+  for (int column = 1; column <= 2 * map.width; ++column)
+    for (int row = 1; row <= map.length; ++row) {
+      const std::string label = HexNumberLabel(column, row, map.width, map.length);
+      const HexNumberPlace place = PlaceHexNumber(column, row, label);
+      // The digits of a sans-serif face are about 0.72 of its size tall.
+      const double size = 6 * place.unit * g.scale * g.aspect / 0.72;
+      const double width = 10 * g.scale;
+      char box[160];
+      std::snprintf(box, sizeof box, "x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\"",
+                    place.centreX * g.scale - width / 2, (top - place.top) * g.scale * g.aspect,
+                    width, size);
+      out += "  <object id=\"" + std::to_string(id++) + "\" " + box + ">\n   <text pixelsize=\"" +
+             std::to_string(std::max(1, static_cast<int>(std::lround(size)))) +
+             "\" halign=\"center\">" + label + "</text>\n  </object>\n";
+    }
+  out += " </objectgroup>\n";
+  return out;
+}
+
 }  // namespace
 
 TmxGeometry TmxGeometryFor(double scale, double aspect, const std::vector<const IconDef*>& icons) {
@@ -189,8 +215,18 @@ std::vector<IconName> TmxTileNames(const HexMap& map) {
   return names;
 }
 
+int TmxCellsOffTheMap(const HexMap& map) {
+  int off = 0;
+  ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
+    const int column = KeyColumn(cell.key), row = KeyRow(cell.key);
+    off += column < 1 || column > 2 * map.width || row < 1 || row > map.length;
+  });
+  return off;
+}
+
 std::string TmxMapDocument(const HexMap& map, const TmxGeometry& g,
-                           const std::vector<IconName>& tiles, std::string_view tilesetFile) {
+                           const std::vector<IconName>& tiles, std::string_view tilesetFile,
+                           bool numbers) {
   const int columns = 2 * map.width, rows = map.length;
   std::vector<int> layer(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
   // The first cell of a key in the walk wins, as the map's lookup finds it.
@@ -207,7 +243,9 @@ std::string TmxMapDocument(const HexMap& map, const TmxGeometry& g,
          std::to_string(columns) + "\" height=\"" + std::to_string(rows) + "\" tilewidth=\"" +
          std::to_string(g.tileWidth) + "\" tileheight=\"" + std::to_string(g.tileHeight) +
          "\" infinite=\"0\" hexsidelength=\"" + std::to_string(g.tileWidth / 2) +
-         "\" staggeraxis=\"x\" staggerindex=\"even\" nextlayerid=\"2\" nextobjectid=\"1\">\n";
+         "\" staggeraxis=\"x\" staggerindex=\"even\" nextlayerid=\"" +
+         std::to_string(numbers ? 3 : 2) + "\" nextobjectid=\"" +
+         std::to_string(numbers ? columns * rows + 1 : 1) + "\">\n";
   out += " <tileset firstgid=\"1\" source=\"" + XmlEscaped(tilesetFile) + "\"/>\n";
   out += " <layer id=\"1\" name=\"icons\" width=\"" + std::to_string(columns) + "\" height=\"" +
          std::to_string(rows) + "\">\n  <data encoding=\"csv\">\n";
@@ -220,7 +258,9 @@ std::string TmxMapDocument(const HexMap& map, const TmxGeometry& g,
     }
     out += '\n';
   }
-  out += "</data>\n </layer>\n</map>\n";
+  out += "</data>\n </layer>\n";
+  if (numbers) out += NumbersLayer(map, g);
+  out += "</map>\n";
   return out;
 }
 
@@ -276,7 +316,7 @@ TmxImage DrawTmxTiles(const TmxGeometry& g, const std::vector<IconName>& tiles,
 }
 
 TmxFileResult WriteTmxFiles(const HexMap& map, IconLibrary library, double scale, double aspect,
-                            std::string_view output) {
+                            bool numbers, std::string_view output) {
   TmxFileResult result;
   const TmxFileNames names = TmxNamesFor(output);
   const std::vector<IconName> tiles = TmxTileNames(map);
@@ -291,14 +331,10 @@ TmxFileResult WriteTmxFiles(const HexMap& map, IconLibrary library, double scale
   }
   const std::string imageName = BaseName(names.image);
   std::string tilesetName = imageName.substr(0, imageName.size() - 4);
-  const std::string documents[3] = {png, TmxTilesetDocument(g, tiles, imageName, tilesetName),
-                                    TmxMapDocument(map, g, tiles, BaseName(names.tileset))};
+  const std::string documents[3] = {
+      png, TmxTilesetDocument(g, tiles, imageName, tilesetName),
+      TmxMapDocument(map, g, tiles, BaseName(names.tileset), numbers)};
   const std::string* targets[3] = {&names.image, &names.tileset, &names.map};
-  ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
-    const int column = KeyColumn(cell.key), row = KeyRow(cell.key);
-    if (column < 1 || column > 2 * map.width || row < 1 || row > map.length)
-      ++result.cellsOffTheMap;
-  });
   SafeSave saves[3];
   std::vector<SafeSave*> begun;
   bool ok = true;

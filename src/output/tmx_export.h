@@ -44,9 +44,15 @@ TmxFileNames TmxNamesFor(std::string_view output);
 // The names of the tiles: every name the map's cells use, once, in name order.
 std::vector<IconName> TmxTileNames(const HexMap& map);
 
-// The three documents in memory.
+// The cells whose keys lie outside the map's columns and rows (only a hand-made file has
+// them): the layer cannot hold them.
+int TmxCellsOffTheMap(const HexMap& map);
+
+// The three documents in memory. With Numbers the map gets a second layer, an object layer
+// named "numbers" holding each cell's column and row as a text object.
 std::string TmxMapDocument(const HexMap& map, const TmxGeometry& g,
-                           const std::vector<IconName>& tiles, std::string_view tilesetFile);
+                           const std::vector<IconName>& tiles, std::string_view tilesetFile,
+                           bool numbers);
 std::string TmxTilesetDocument(const TmxGeometry& g, const std::vector<IconName>& tiles,
                                std::string_view imageFile, std::string_view name);
 // The tileset image as 8-bit grey with alpha, row after row, two bytes a pixel; its width is
@@ -62,10 +68,9 @@ struct TmxFileResult {
   bool written = false;
   int ioError = 0;  // the DOS code of the first file failure, 0 when there was none
   std::string problem;
-  int cellsOffTheMap = 0;  // cells whose keys lie outside the layer, left out of it
 };
 
 // The three files for OUTPUT, each through a temporary file; they replace their old
 // versions together once all three are complete, or none is changed.
 TmxFileResult WriteTmxFiles(const HexMap& map, IconLibrary library, double scale, double aspect,
-                            std::string_view output);
+                            bool numbers, std::string_view output);

@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -12,9 +15,11 @@ namespace {
 
 // Kept as a fixed buffer: the signal handler may only read it and call unlink.
 char interruptPath[4096] = {};
+char inputCopyPath[4096] = {};
 
 void EraseAndRaise(int signal) {
   if (interruptPath[0] != '\0') unlink(interruptPath);
+  if (inputCopyPath[0] != '\0') unlink(inputCopyPath);
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
@@ -22,6 +27,56 @@ void EraseAndRaise(int signal) {
 }  // namespace
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
+std::string CopyStandardInputToFile() {
+  const char* directory = std::getenv("TMPDIR");
+  std::string name = std::string(directory != nullptr && *directory != '\0' ? directory : "/tmp") +
+                     "/plotwyn-input-XXXXXX";
+  if (name.size() >= sizeof inputCopyPath) return {};
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return {};
+  std::memcpy(inputCopyPath, name.c_str(), name.size() + 1);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, EraseAndRaise);
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0 && errno == EINTR) continue;
+    bool written = got > 0;
+    for (ssize_t at = 0; written && at < got;) {
+      const ssize_t put = ::write(fd, buffer + at, static_cast<std::size_t>(got - at));
+      if (put < 0 && errno == EINTR) continue;
+      written = put > 0;
+      at += put > 0 ? put : 0;
+    }
+    if (!written) {
+      const int error = errno;
+      ::close(fd);
+      ::unlink(name.c_str());
+      inputCopyPath[0] = '\0';
+      errno = error;
+      return {};
+    }
+  }
+  if (::close(fd) != 0) {
+    ::unlink(name.c_str());
+    inputCopyPath[0] = '\0';
+    return {};
+  }
+  return name;
+}
+
+void EraseInputCopy(const std::string& path) {
+  inputCopyPath[0] = '\0';
+  if (!path.empty()) ::unlink(path.c_str());
+}
+
+bool WriteStandardOutput(const void* data, std::size_t size) {
+  return std::fwrite(data, 1, size, stdout) == size;
+}
+
+bool FlushStandardOutput() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0; }
 
 double MonotonicSeconds() {
   using namespace std::chrono;
@@ -54,7 +109,7 @@ void EraseOnInterrupt(const std::string& path) {
     interruptPath[path.size()] = '\0';
     interruptPath[0] = path[0];
   }
-  const auto handler = path.empty() ? SIG_DFL : EraseAndRaise;
+  const auto handler = path.empty() && inputCopyPath[0] == '\0' ? SIG_DFL : EraseAndRaise;
   std::signal(SIGINT, handler);
   std::signal(SIGTERM, handler);
   std::signal(SIGHUP, handler);

@@ -3,10 +3,23 @@
 // files: whether standard error is a terminal (for a progress bar), a clock, paths, and a
 // temporary file that an interrupt must not leave behind.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 bool StandardErrorIsTerminal();
+bool StandardOutputIsTerminal();
+
+// Standard input copied whole into a new temporary file, for a reader that reads files by
+// name; its name, or empty when it could not be made (errno tells why). EraseInputCopy
+// removes it; an interrupt while EraseOnInterrupt is set removes it too.
+std::string CopyStandardInputToFile();
+void EraseInputCopy(const std::string& path);
+
+// Writes Size bytes to standard output; false when they could not all be written.
+bool WriteStandardOutput(const void* data, std::size_t size);
+// Flushes standard output; false when what was written did not all arrive.
+bool FlushStandardOutput();
 double MonotonicSeconds();  // seconds from an arbitrary start, never going back
 
 // True when both paths exist and name one file (through links or different spellings).

@@ -121,10 +121,29 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
       {{"--scale=", "SAMPLE.MAP", "out.png"}, 2, p + "--scale needs a value"},
       {{"--scale", "big", "SAMPLE.MAP", "out.png"}, 2, p + "--scale: big is not a number"},
       {{"--inverse=yes", "SAMPLE.MAP", "out.png"}, 2, p + "--inverse takes no value"},
-      {{"--hex-size", "25", "SAMPLE.MAP", "out.png"},
+      {{"--hex-size", "25", "SAMPLE.MAP", "out.pcx"},
        2,
-       p + "--hex-size applies to svg and pdf only"},
-      {{"--scale", "2", "SAMPLE.MAP", "out.svg"}, 2, p + "--scale applies to pcx and png only"},
+       p + "--hex-size applies to svg, pdf and png only"},
+      {{"--scale", "2", "SAMPLE.MAP", "out.svg"},
+       2,
+       p + "--scale applies to pcx, png and tmx only"},
+      {{"--dpi", "300", "SAMPLE.MAP", "out.pdf"}, 2, p + "--dpi applies to png only"},
+      {{"--background", "white", "SAMPLE.MAP", "out.png"},
+       2,
+       p + "--background applies to svg only"},
+      {{"--background", "pink", "SAMPLE.MAP", "out.svg"},
+       2,
+       p + "--background: unknown background pink (white or none)"},
+      {{"--regular", "--aspect", "0.9", "SAMPLE.MAP", "out.png"},
+       2,
+       p + "--regular and --aspect both set the aspect"},
+      {{"--scale", "2", "--hex-size", "19", "--dpi", "300", "SAMPLE.MAP", "out.png"},
+       2,
+       p + "--scale with both --hex-size and --dpi: give two of the three"},
+      {{"--format", "tmx", "SAMPLE.MAP", "-"},
+       2,
+       p + "a Tiled map is three files and cannot go to standard output"},
+      {{"SAMPLE.MAP", "-"}, 2, p + "OUTPUT - (standard output) needs --format"},
       {{"--format", "png", "SAMPLE.MAP", "SAMPLE.MAP"},
        2,
        p + "SAMPLE.MAP: is an input file; choose another OUTPUT"},
@@ -144,6 +163,11 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
        1,
        p + "--scale: 10 is out of range (0 < S < 10)"},
       {{"--scale", "0", "SAMPLE.MAP", "out.pcx"}, 1, p + "--scale: 0 is out of range (0 < S < 10)"},
+      {{"--dpi", "0", "SAMPLE.MAP", "out.png"}, 1, p + "--dpi: 0 is out of range (0 < D <= 10000)"},
+      // 1200 dots an inch, a regular hexagon 30 mm high: 1417 dots, 81.8 dots a map unit.
+      {{"--dpi", "1200", "--hex-size", "30", "SAMPLE.MAP", "out.png"},
+       1,
+       p + "--hex-size and --dpi give a scale of 81.8292, out of range (0 < S < 10)"},
       {{"--aspect", "-1", "SAMPLE.MAP", "out.png"},
        1,
        p + "--aspect: -1 is out of range (0 < A < 10)"},
@@ -174,14 +198,14 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
        1,
        p + "maps/GONE.ICO (named in maps/PLOTWY.CFG): No such file or directory"},
       // 1505 x 2010 map units at 50 mm a unit: 75 x 100 m.
-      {{"--hex-size", "1000", "big.map", "out.pdf"},
+      {{"--hex-size", "1000", "--aspect", "1", "big.map", "out.pdf"},
        1,
        p + "big.map: the picture of 75250 x 100500 mm is larger than 10 m on a side; choose a "
            "smaller --hex-size or an --aspect nearer 1"},
       // At 4.5 mm a unit, 6772.5 x 9045 mm, on A4 turned with 95 mm margins: printable 107 x
       // 20 mm in steps of 97 x 10, 1 + ceil(6665.5 / 97) = 70 columns by 1 + ceil(9025 / 10)
       // = 904 rows (upright: 677 x 94).
-      {{"--hex-size", "90", "--margin", "95", "big.map", "out.pdf"},
+      {{"--hex-size", "90", "--aspect", "1", "--margin", "95", "big.map", "out.pdf"},
        1,
        p + "big.map: the poster would need 63280 sheets (at most 10000); choose a smaller "
            "--hex-size"},
@@ -318,8 +342,8 @@ TEST_F(ExportCommandTest, OnePagePdfHasItsInkWhereThePngHasIt) {
   // the PNG's Scale 2.
   const double hexSizeMm = 20 * 25.4 / 72;
   ASSERT_EQ(RunExport(work, {"--scale", "2", "SAMPLE.MAP", "out.png"}).status, 0);
-  const ExportRun run =
-      RunExport(work, {"--hex-size", std::to_string(hexSizeMm), "SAMPLE.MAP", "out.pdf"});
+  const ExportRun run = RunExport(
+      work, {"--hex-size", std::to_string(hexSizeMm), "--aspect", "1", "SAMPLE.MAP", "out.pdf"});
   ASSERT_EQ(run.status, 0) << run.errors;
   ASSERT_TRUE(Shell("pdftoppm -r 144 -png -singlefile " + File("out.pdf") + " " + File("page")));
   RgbImage png, page;
@@ -364,8 +388,8 @@ TEST_F(ExportCommandTest, SvgIsWellFormedAndHoldsTheGrid) {
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(Shell("xmllint --noout " + File("out.svg")));
   // 15 x 20: 11 + 10 x 14 + 8 x 19 + 6 x 14 x 19 segments, each a move and a line.
-  const std::string svg = std::regex_replace(ReadWholeFile(File("out.svg")),
-                                             std::regex("<clipPath[^]*?</clipPath>"), "");
+  const std::string svg =
+      std::regex_replace(ReadWholeFile(File("out.svg")), std::regex("<title>[^<]*</title>"), "");
   EXPECT_EQ(std::count(svg.begin(), svg.end(), 'M'), 11 + 140 + 152 + 1596);
 }
 
@@ -383,7 +407,8 @@ std::string LargestMap() {
 // A poster of the largest map at one inch a hexagon on A4 with 10 mm margins and overlap.
 TEST_F(ExportCommandTest, PosterSheetsShareTheirOverlap) {
   WriteWholeFile(File("largest.map"), LargestMap());
-  const ExportRun run = RunExport(work, {"--hex-size", "25.4", "largest.map", "poster.pdf"});
+  const ExportRun run =
+      RunExport(work, {"--hex-size", "25.4", "--aspect", "1", "largest.map", "poster.pdf"});
   ASSERT_EQ(run.status, 0) << run.errors;
   // 1505 x 2010 units at 1.27 mm: 1911.35 x 2552.7 mm. A4 prints 190 x 277 mm, in steps of
   // 180 x 267: 1 + ceil(1721.35 / 180) = 11 columns, 1 + ceil(2275.7 / 267) = 10 rows.

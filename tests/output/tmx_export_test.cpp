@@ -212,9 +212,9 @@ class TmxFilesTest : public EmptyMapTest<::testing::Test> {
 };
 
 TEST_F(TmxFilesTest, NamesAreEscapedAndCellsOffTheMapLeftOut) {
-  const TmxFileResult result = WriteTmxFiles(Map, Icons, 3, 1, dir.file("m.tmx"));
+  const TmxFileResult result = WriteTmxFiles(Map, Icons, 3, 1, false, dir.file("m.tmx"));
   ASSERT_TRUE(result.written);
-  EXPECT_EQ(result.cellsOffTheMap, 1);
+  EXPECT_EQ(TmxCellsOffTheMap(Map), 1);
   const std::string tileset = ReadWholeFile(dir.file("m.tsx"));
   EXPECT_NE(tileset.find("value=\"A&amp;&lt;&quot;B\""), std::string::npos) << tileset;
   const std::string map = ReadWholeFile(dir.file("m.tmx"));
@@ -231,7 +231,7 @@ TEST_F(TmxFilesTest, AFailedWriteChangesNoneOfTheThreeFiles) {
   for (const std::string& name : names) WriteWholeFile(name, "old " + name);
   for (long after : {0L, 20L, 300L, 900L}) {
     InjectWriteFailureAfter(after);
-    const TmxFileResult result = WriteTmxFiles(Map, Icons, 3, 1, names[0]);
+    const TmxFileResult result = WriteTmxFiles(Map, Icons, 3, 1, false, names[0]);
     InjectWriteFailureAfter(-1);
     EXPECT_FALSE(result.written) << after;
     EXPECT_NE(result.ioError, 0) << after;
@@ -243,7 +243,7 @@ TEST_F(TmxFilesTest, AFailedWriteChangesNoneOfTheThreeFiles) {
   // A tileset name taken by a directory refuses the whole export too.
   std::remove(names[1].c_str());
   ASSERT_EQ(RunShell("mkdir " + names[1]), 0);
-  EXPECT_FALSE(WriteTmxFiles(Map, Icons, 3, 1, names[0]).written);
+  EXPECT_FALSE(WriteTmxFiles(Map, Icons, 3, 1, false, names[0]).written);
   IOResult();
   EXPECT_EQ(ReadWholeFile(names[0]), "old " + names[0]);
   EXPECT_EQ(ReadWholeFile(names[2]), "old " + names[2]);

@@ -1,0 +1,191 @@
+// The export's options for boards and pipelines: hex numbers, regular hexagons at true
+// scale, standard input and output, the warning about icons the library lacks and --strict.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "output/hex_numbers.h"
+#include "support/test_support.h"
+
+namespace {
+
+const std::string kExamples = std::string(PLOTWYN_SOURCE_DIR) + "/examples";
+const std::string kGolden = std::string(PLOTWYN_TEST_DATA) + "/app_data/golden/";
+
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+class ExportOptionsTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  void SetUp() override {
+    for (const char* name : {"SAMPLE.MAP", "TERRAIN.ICO", "PLOTWY.CFG"})
+      std::filesystem::copy_file(kExamples + "/" + name, dir.file(name));
+    WriteWholeFile(dir.file("five.map"),
+                   "HEXMAPVER1.0\r\n5\r\n5\r\n515\r\nWOODS\r\n1282\r\nCASTLE\r\n");
+  }
+  std::string File(const std::string& name) const { return dir.file(name); }
+  // "plotwyn export ARGS" in the directory, standard error kept in errors.txt.
+  int Export(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"export"};
+    all.insert(all.end(), args.begin(), args.end());
+    return RunPlotwynWithArgs(dir.path(), all, 60, File("errors.txt"));
+  }
+  std::string Errors() const { return ReadWholeFile(File("errors.txt")); }
+  // A shell command line in the directory with the program's path as $P.
+  bool InDir(const std::string& command) {
+    return Shell("cd " + dir.path() + " && P=" + PLOTWYN_BINARY + " && " + command);
+  }
+};
+
+TEST(HexNumberLabelTest, ColumnAndRowInTwoDigitsOrThreeWhereTheMapNeedsThem) {
+  struct Case {
+    int column, row, width, length;
+    const char* label;
+  };
+  const Case cases[] = {
+      {3, 12, 10, 20, "0312"},   {1, 1, 5, 5, "0101"},        {20, 20, 10, 20, "2020"},
+      {3, 12, 50, 20, "00312"},  {99, 100, 49, 100, "99100"}, {100, 100, 50, 100, "100100"},
+      {7, 5, 50, 100, "007005"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(HexNumberLabel(c.column, c.row, c.width, c.length), c.label) << c.column;
+}
+
+// The labels are real text: pdftotext reads every cell's label out of the PDF.
+TEST_F(ExportOptionsTest, PdfNumbersAreTextThatCanBeSearched) {
+  ASSERT_EQ(Export({"--numbers", "SAMPLE.MAP", "board.pdf"}), 0) << Errors();
+  ASSERT_TRUE(Shell("pdftotext " + File("board.pdf") + " " + File("board.txt")));
+  const std::string text = ReadWholeFile(File("board.txt"));
+  // 15 x 20: 30 columns, 20 rows.
+  const std::regex label("\\b(\\d\\d)(\\d\\d)\\b");
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), label);
+       it != std::sregex_iterator(); ++it)
+    found.push_back((*it)[0]);
+  EXPECT_EQ(found.size(), 600u);
+  for (const char* cell : {"0101", "3020", "0312", "1507", "3001", "0120"})
+    EXPECT_NE(std::find(found.begin(), found.end(), cell), found.end()) << cell;
+}
+
+// The raster labels in the program's stroked font, in a small picture checked by eye and
+// kept as a reference.
+TEST_F(ExportOptionsTest, RasterNumbersMatchTheReferencePicture) {
+  ASSERT_EQ(Export({"--numbers", "--scale", "3", "five.map", "five.png"}), 0) << Errors();
+  const std::string reference = kGolden + "export_numbers.png";
+  if (!PathExists(reference)) {
+    std::filesystem::copy_file(File("five.png"), reference);
+    FAIL() << "no reference: wrote " << reference << "; look at it and commit it";
+  }
+  RgbImage got, want;
+  ASSERT_TRUE(LoadPng(File("five.png"), got));
+  ASSERT_TRUE(LoadPng(reference, want));
+  ASSERT_EQ(got.width, want.width);
+  ASSERT_EQ(got.height, want.height);
+  int differing = 0;
+  for (int y = 0; y < got.height; ++y)
+    for (int x = 0; x < got.width; ++x) differing += got.at(x, y) != want.at(x, y);
+  if (differing > 0)
+    std::filesystem::copy_file(File("five.png"), kGolden + "export_numbers-actual.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(differing, 0);
+  // Without --numbers the picture is the plain one: the labels add ink.
+  ASSERT_EQ(Export({"--scale", "3", "five.map", "plain.png"}), 0);
+  EXPECT_NE(ReadWholeFile(File("plain.png")), ReadWholeFile(File("five.png")));
+}
+
+// Regular hexagons at true scale: 20 mm flat side to flat side makes one map unit of y a
+// millimetre and one of x 1 / 0.866 of one, so a 5 x 5 map (155 x 110 units) with 5 mm
+// margins is 188.979 x 120 mm.
+TEST_F(ExportOptionsTest, TrueScaleSvgHasRegularHexagons) {
+  ASSERT_EQ(Export({"--hex-size", "20", "--margin", "5", "five.map", "board.svg"}), 0) << Errors();
+  const std::string svg = ReadWholeFile(File("board.svg"));
+  EXPECT_NE(svg.find("width=\"188.979mm\" height=\"120mm\""), std::string::npos)
+      << svg.substr(0, 300);
+  // --aspect 1 keeps the map's own proportions.
+  ASSERT_EQ(Export({"--hex-size", "20", "--aspect", "1", "--margin", "5", "five.map", "a1.svg"}),
+            0);
+  EXPECT_NE(ReadWholeFile(File("a1.svg")).find("width=\"165mm\" height=\"120mm\""),
+            std::string::npos);
+  // --regular does the same to a raster: rows 0.866 as high.
+  ASSERT_EQ(Export({"--regular", "five.map", "regular.png"}), 0);
+  RgbImage png;
+  ASSERT_TRUE(LoadPng(File("regular.png"), png));
+  EXPECT_EQ(png.width, 466);   // Round(155 x 3) + 1
+  EXPECT_EQ(png.height, 287);  // Round(110 x 3 x 0.866) + 1
+}
+
+// A PNG's physical size: --dpi, or what --hex-size makes of the scale.
+TEST_F(ExportOptionsTest, PngCarriesItsResolution) {
+  const auto pixelsPerMetre = [](const std::string& png) {
+    const std::size_t at = png.find("pHYs");
+    if (at == std::string::npos) return -1L;
+    long value = 0;
+    for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(png[at + 4 + i]);
+    return value;
+  };
+  ASSERT_EQ(Export({"--dpi", "300", "five.map", "dpi.png"}), 0) << Errors();
+  EXPECT_EQ(pixelsPerMetre(ReadWholeFile(File("dpi.png"))), 11811);  // 300 / 0.0254
+  // 12 mm hexagons drawn at 300 dots an inch: the scale follows.
+  ASSERT_EQ(Export({"--dpi", "300", "--hex-size", "12", "five.map", "board.png"}), 0) << Errors();
+  RgbImage png;
+  ASSERT_TRUE(LoadPng(File("board.png"), png));
+  EXPECT_EQ(png.height, 1 + static_cast<int>(std::lround(110 * 300 / 25.4 * 12 / 20)));
+  EXPECT_EQ(pixelsPerMetre(ReadWholeFile(File("board.png"))), 11811);
+  ASSERT_EQ(Export({"five.map", "plain.png"}), 0);
+  EXPECT_EQ(pixelsPerMetre(ReadWholeFile(File("plain.png"))), -1);
+}
+
+TEST_F(ExportOptionsTest, StandardOutputAndInput) {
+  ASSERT_EQ(Export({"SAMPLE.MAP", "file.png"}), 0);
+  ASSERT_TRUE(InDir("$P export --format png SAMPLE.MAP - > piped.png"));
+  EXPECT_EQ(ReadWholeFile(File("piped.png")), ReadWholeFile(File("file.png")));
+  ASSERT_TRUE(InDir("$P export --format png - stdin.png < SAMPLE.MAP"));
+  EXPECT_EQ(ReadWholeFile(File("stdin.png")), ReadWholeFile(File("file.png")));
+  ASSERT_TRUE(InDir("cat SAMPLE.MAP | $P export --format pcx - - > piped.pcx"));
+  ASSERT_EQ(Export({"SAMPLE.MAP", "file.pcx"}), 0);
+  EXPECT_EQ(ReadWholeFile(File("piped.pcx")), ReadWholeFile(File("file.pcx")));
+  // A map on standard input that is no map: its message names standard input.
+  EXPECT_FALSE(InDir("echo nothing | $P export --format png - x.png 2> errors.txt"));
+  EXPECT_EQ(Errors(),
+            "plotwyn export: standard input: not a hex map (its first line is not "
+            "HEXMAPVER1.0)\n");
+  EXPECT_FALSE(PathExists(File("x.png")));
+}
+
+TEST_F(ExportOptionsTest, IconsTheLibraryLacksGiveOneWarningAndStrictFails) {
+  std::string map = ReadWholeFile(File("SAMPLE.MAP"));
+  map += "4865\r\nFLAG\r\n4866\r\nZZZ\r\n4867\r\nFLAG\r\n";
+  WriteWholeFile(File("flags.map"), map);
+  ASSERT_EQ(Export({"flags.map", "out.png"}), 0);
+  EXPECT_EQ(Errors(),
+            "plotwyn export: flags.map: warning: 3 cells name icons not in TERRAIN.ICO: FLAG (2), "
+            "ZZZ (1)\n");
+  EXPECT_TRUE(PathExists(File("out.png")));
+  EXPECT_EQ(Export({"--strict", "flags.map", "strict.png"}), 1);
+  EXPECT_NE(Errors().find("--strict: 1 warning; nothing written"), std::string::npos) << Errors();
+  EXPECT_FALSE(PathExists(File("strict.png")));
+  EXPECT_FALSE(PathExists(File("strict.png.$$$")));
+  // A map whose icons are all there is no warning, strict or not.
+  ASSERT_EQ(Export({"--strict", "SAMPLE.MAP", "fine.png"}), 0);
+  EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(ExportOptionsTest, TiledNumbersAreATextLayerTiledReads) {
+  ASSERT_EQ(Export({"--numbers", "five.map", "board.tmx"}), 0) << Errors();
+  const std::string tmx = ReadWholeFile(File("board.tmx"));
+  EXPECT_NE(tmx.find("<objectgroup id=\"2\" name=\"numbers\">"), std::string::npos);
+  EXPECT_NE(tmx.find(">0305</text>"), std::string::npos);
+  ASSERT_TRUE(
+      InDir("QT_QPA_PLATFORM=offscreen tiled --export-map json board.tmx board.tmj "
+            "2>/dev/null"));
+  EXPECT_NE(ReadWholeFile(File("board.tmj")).find("\"text\":\"0305\""), std::string::npos);
+}
+
+}  // namespace
