@@ -1,5 +1,6 @@
 #include "app/hex_map_editor_menu.h"
 
+#include "map/map_history.h"
 #include "map_editor/map_editor.h"
 #include "map_editor/map_file_dialogs.h"
 #include "output/laserjet.h"
@@ -48,6 +49,7 @@ void SaveMenu(HexMap& map) {
 void NewMenu(HexMap& map) {
   if (MenuBar(kNewMenuSpec) != kNewYes || !AskSaveChanges(map)) return;
   NewMap(map);
+  ClearUndoLog(MapHistory);
   WorkAreaView();
   SetFillStyle(SolidFill, BackColor);
   Bar(0, 0, WorkWidth, WorkHeight);

@@ -126,12 +126,12 @@ UndoLog::~UndoLog() {
   Unlist(*this);
 }
 
-void ClearUndoLog(UndoLog& log) {
+void ClearUndoLog(UndoLog& log, bool presentIsSaved) {
   FreeAllSteps(log);
   FreePending(log);
   log.recording = log.recordFailed = false;
   log.baseState = NewStateId();
-  log.savedState = log.baseState;
+  log.savedState = presentIsSaved ? log.baseState : 0;
 }
 
 void MarkUndoSaved(UndoLog& log) { log.savedState = PresentState(log); }

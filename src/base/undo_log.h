@@ -54,8 +54,9 @@ struct UndoLog {
   bool listed = false;
 };
 
-// Frees every step; the present state becomes the saved one (a new or loaded document).
-void ClearUndoLog(UndoLog& log);
+// Frees every step. The present state becomes the saved one (a new or loaded document), or
+// with PresentIsSaved false one that cannot be reached again (a load that failed half-way).
+void ClearUndoLog(UndoLog& log, bool presentIsSaved = true);
 // The present state is the one last saved.
 void MarkUndoSaved(UndoLog& log);
 // True when the present state is the saved one, or differs from it only by steps marked as

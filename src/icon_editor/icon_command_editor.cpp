@@ -5,6 +5,7 @@
 
 #include "base/memory.h"
 #include "base/numbers.h"
+#include "icons/icon_history.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -180,6 +181,8 @@ bool PointTo(CommandEditor& editor, const PointScreen& screen) {
   // Inserted before the stroke is drawn, so that a failed insert leaves the picture as well
   // as the list as they were.
   if (!InsertCommandAfter(editor.list, editor.cursor, record)) return false;
+  RecordCommandInserted(IconHistory, editor.icon, CommandIndex(editor.list, editor.cursor),
+                        *editor.cursor);
   if (screen.kind != CommandKind::Move) {
     // Clipped as the whole icon is redrawn: a pen that typed commands took outside the grid
     // must not leave a stroke on the work area beside the window.
@@ -240,6 +243,7 @@ bool GoToLast(CommandEditor& e) {
 bool Leave(CommandEditor&) { return true; }
 
 bool DeleteAtCursor(CommandEditor& e) {
+  RecordCommandDeleted(IconHistory, e.icon, CommandIndex(e.list, e.cursor), *e.cursor);
   const bool wasLast = e.cursor->Next == nullptr;
   DeleteCommand(e.list, e.cursor);
   if (e.cursor != nullptr) {
@@ -256,16 +260,24 @@ bool DeleteAtCursor(CommandEditor& e) {
   return false;
 }
 
-// The placeholder changes nothing in the picture, so the library is not marked changed.
-// Without memory the list stays as it was (the heap's hook has shown the message).
+// The placeholder changes nothing in the picture, so the library is not marked changed (its
+// step is one of no change). Without memory the list stays as it was (the heap's hook has
+// shown the message).
+void RecordPlaceholder(const CommandEditor& e) {
+  RecordCommandInserted(IconHistory, e.icon, CommandIndex(e.list, e.cursor), *e.cursor, false);
+}
+
 bool InsertPlaceholder(CommandEditor& e) {
-  if (InsertCommandBefore(e.list, e.cursor, Placeholder(e.pen)))
+  if (InsertCommandBefore(e.list, e.cursor, Placeholder(e.pen))) {
+    RecordPlaceholder(e);
     ShowCommandList(0, e.cursor, e.row);
+  }
   return false;
 }
 
 bool AddPlaceholder(CommandEditor& e) {
   if (InsertCommandAfter(e.list, e.cursor, Placeholder(e.pen))) {
+    RecordPlaceholder(e);
     ++e.row;
     ShowCommandList(0, e.cursor, e.row);
   }
@@ -324,8 +336,11 @@ bool ApplyEditedText(CommandEditor& e, const std::string& text, bool deleting) {
   std::uint16_t code = 0;
   std::string message;
   if (ParseCommand(text, code, message)) {
+    const std::uint32_t index = CommandIndex(e.list, e.cursor);
+    RecordCommandDeleted(IconHistory, e.icon, index, *e.cursor);
     e.cursor->Text = text;
     e.cursor->Code = code;
+    RecordCommandInserted(IconHistory, e.icon, index, *e.cursor);
     DrawIconOnGrid(e.area, e.list);
     e.pen = PenOf(e.cursor);
     CommandListView();
@@ -352,8 +367,12 @@ void AfterPointing(CommandEditor& e) {
 }
 
 void EditCommands(CommandEditor& e) {
-  if (e.list == nullptr && InsertCommandAfter(e.list, e.cursor, Placeholder(kIconOrigin)))
+  if (e.list == nullptr && InsertCommandAfter(e.list, e.cursor, Placeholder(kIconOrigin))) {
+    BeginUndoStep(IconHistory);
+    RecordPlaceholder(e);
+    FinishUndoStep(IconHistory);
     e.row = 1;
+  }
   CommandListEditor(e);
   e.pen = PenOf(e.cursor);
 }
@@ -361,6 +380,7 @@ void EditCommands(CommandEditor& e) {
 void ClearIcon(CommandEditor& e) {
   if (MenuBar(kClearCommandsSpec) != 2) return;
   MarkChanged(e);
+  RecordCommandsCleared(IconHistory, e.icon, e.list);
   ClearCommands(e.list);
   e.cursor = nullptr;
   DrawIconOnGrid(e.area, e.list);
@@ -527,8 +547,10 @@ void CommandListEditor(CommandEditor& e) {
     const std::string before = text;
     SetColor(DrawColor);
     const Key key = LineInput(8, RowTop(e.row), 8, text, ListExitKeys());
-    if (text != before && !ApplyEditedText(e, text, key == kDeleteKey)) continue;
-    done = ActOnListKey(e, key);
+    // The changed text and the key's own action are one step.
+    BeginUndoStep(IconHistory);
+    if (text == before || ApplyEditedText(e, text, key == kDeleteKey)) done = ActOnListKey(e, key);
+    FinishUndoStep(IconHistory);
   }
   DrawIconOnGrid(e.area, e.list);
   if (e.cursor != nullptr) e.pen = PenOf(e.cursor);
@@ -557,6 +579,7 @@ void IconCommandEditor(IconDef& icon, bool& redrawPending) {
     return;
   }
   CommandEditor e;
+  e.icon = icon.Name;
   e.list = icon.Commands;
   e.area = IconGridArea();
   e.redrawPending = &redrawPending;
@@ -576,7 +599,9 @@ void IconCommandEditor(IconDef& icon, bool& redrawPending) {
         const PointScreen& screen = item == kDraw   ? kDrawScreen
                                     : item == kMove ? kMoveScreen
                                                     : kLineScreen;
+        BeginUndoStep(IconHistory);
         if (PointTo(e, screen)) AfterPointing(e);
+        FinishUndoStep(IconHistory);
         break;
       }
       case kCommand:
@@ -586,7 +611,9 @@ void IconCommandEditor(IconDef& icon, bool& redrawPending) {
         AskIconGrid(e);
         break;
       case kNew:
+        BeginUndoStep(IconHistory);
         ClearIcon(e);
+        FinishUndoStep(IconHistory);
         break;
       default:
         break;

@@ -26,6 +26,7 @@ GridArea IconGridArea();
 
 // The state of one visit of the editor.
 struct CommandEditor {
+  IconName icon;                  // the name its steps are recorded under
   IconCommand* list = nullptr;    // the icon's commands, edited in place
   IconCommand* cursor = nullptr;  // pointed commands go after it; none for an empty list
   int row = 0;                    // list row (1..10) of the cursor, 0 for an empty list

@@ -1,11 +1,13 @@
 #include "icon_editor/icon_editor_menu.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "icon_editor/icon_chooser.h"
 #include "icon_editor/icon_command_editor.h"
 #include "icon_editor/icon_file_dialogs.h"
+#include "icons/icon_history.h"
 #include "platform/graphics.h"
 #include "ui/feedback.h"
 #include "ui/line_input.h"
@@ -68,6 +70,7 @@ void ClearAllIcons(IconLibrary& library, IconDef*& cursor, bool& redrawPending) 
   cursor = library;
   if (MenuBar(kClearAllSpec) != 2 || !AskSaveIconChanges(library)) return;
   ClearIconLibrary(library);
+  ClearUndoLog(IconHistory);
   cursor = nullptr;
   redrawPending = true;
   IconsChanged = false;
@@ -80,6 +83,10 @@ void CreateIcon(IconLibrary& library, IconDef*& cursor, bool& redrawPending) {
   if (!AskNewIconName(library, "Give the icon a name with a maximum of 8 characters.", name))
     return;
   if (!AddIcon(library, cursor, name)) return;  // the heap's hook has shown the message
+  // The new icon is a step of its own, before the steps of its commands.
+  BeginUndoStep(IconHistory);
+  RecordIconAdded(IconHistory, name);
+  FinishUndoStep(IconHistory);
   IconCommandEditor(*cursor, redrawPending);
   IconsChanged = true;
   redrawPending = true;  // cells that named a missing icon of this name now find it
@@ -106,6 +113,12 @@ void DuplicateIcon(IconLibrary& library, IconDef*& cursor, bool& redrawPending) 
       return;
     }
   }
+  BeginUndoStep(IconHistory);
+  RecordIconAdded(IconHistory, name);
+  std::uint32_t index = 0;
+  for (const IconCommand* command = cursor->Commands; command != nullptr; command = command->Next)
+    RecordCommandInserted(IconHistory, name, index++, *command);
+  FinishUndoStep(IconHistory);
   IconsChanged = true;
   redrawPending = true;
 }
@@ -116,7 +129,10 @@ void RemoveIcons(IconLibrary& library, IconDef*& cursor, bool& redrawPending) {
   ShowMessage("Choose icon to remove. [Esc] to abort.");
   while (ChooseIcon(library, cursor)) {
     if (cursor == nullptr) continue;
+    BeginUndoStep(IconHistory);
+    RecordIconRemoved(IconHistory, *cursor);
     DeleteIcon(library, cursor);
+    FinishUndoStep(IconHistory);
     redrawPending = true;
     IconsChanged = true;
   }

@@ -1,6 +1,7 @@
 #include "icon_editor/icon_file_dialogs.h"
 
 #include "icons/icon_file.h"
+#include "icons/icon_history.h"
 #include "platform/graphics.h"
 #include "platform/sound.h"
 #include "ui/feedback.h"
@@ -15,6 +16,12 @@ namespace {
 
 constexpr int kSkipPauseMs = 800;
 
+std::size_t IconCount(IconLibrary library) {
+  std::size_t count = 0;
+  for (const IconDef* icon = library; icon != nullptr; icon = icon->Next) ++count;
+  return count;
+}
+
 SaveSubject IconSubject(IconLibrary library) {
   return SaveSubject{
       "Enter the filename to SAVE the icon(s) to. [Esc] to exit. [F1] for a directory.",
@@ -22,6 +29,7 @@ SaveSubject IconSubject(IconLibrary library) {
       "Press [Esc] to escape. Save changes (Y/N)?",
       library == nullptr,
       &IconsChanged,
+      &IconHistory,
       &CurrentIconFile,
       [library](DosFile& file) { WriteIconFile(file, library); },
   };
@@ -65,12 +73,15 @@ bool LoadIconFile(IconLibrary& library, std::string_view name) {
   ShowMessage("Loading icons...");
   SetColor(DrawColor);
   OutTextFixed(0, 12, name);
+  const std::size_t before = IconCount(library);
   const IconReadResult result = ReadIconFile(library, name, ShowNotice);
   ShowReadFailure(result);
   // A read error among the icons ends them but not the load: the icons read so far stay.
   const bool loaded =
       result.error == IconFileError::None || (result.error == IconFileError::Io && result.line > 1);
   if (loaded) IconsChanged = false;
+  // The history cannot undo icons it never saw come in.
+  if (loaded || IconCount(library) != before) ClearUndoLog(IconHistory, loaded);
   return loaded;
 }
 

@@ -1,6 +1,7 @@
 #include "map_editor/map_file_dialogs.h"
 
 #include "map/map_file.h"
+#include "map/map_history.h"
 #include "platform/graphics.h"
 #include "ui/file_name_prompt.h"
 #include "ui/io_error.h"
@@ -21,6 +22,7 @@ SaveSubject MapSubject(HexMap& map) {
       "Press [Esc] to escape. Save changes (Y)?",
       map.root == nullptr,
       &map.changed,
+      &MapHistory,
       &CurrentMapFile,
       [&map](DosFile& file) { WriteMapFile(file, map); },
   };
@@ -74,6 +76,8 @@ bool LoadMap(HexMap& map, std::string_view fileName) {
   OutTextFixed(0, 12, fileName);
   ClearWorkArea();
   const MapReadResult result = ReadMapFile(fileName, map);
+  // Even a failed load has emptied the map, which its history no longer describes.
+  ClearUndoLog(MapHistory, !map.changed);
   ShowReadFailure(result);
   return result.error == MapFileError::None;
 }

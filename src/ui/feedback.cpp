@@ -30,6 +30,10 @@ void ShowNotEnoughMemory() {
   SetViewPort(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
 }
 
+void FinishUndoStep(UndoLog& history) {
+  if (EndUndoStep(history) == StepRecorded::OutOfMemory) ShowNotEnoughMemory();
+}
+
 void UpperCaseString(std::string& s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -26,6 +26,7 @@ void RunSaveDialog(const SaveSubject& subject) {
   while (AskFileName(subject.savePrompt, *subject.fileName)) {
     if (SaveToFile(*subject.fileName, subject.write)) {
       *subject.changed = false;
+      if (subject.history != nullptr) MarkUndoSaved(*subject.history);
       return;
     }
   }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/dos_files.h"
+#include "base/undo_log.h"
 
 // Writes the work's lines to File, which is open for writing; stops at the first failure
 // and leaves its code pending.
@@ -25,6 +26,7 @@ struct SaveSubject {
   std::string_view changesPrompt;   // and its second
   bool empty = false;               // nothing to save
   bool* changed = nullptr;          // the unsaved-changes flag; a save clears it
+  UndoLog* history = nullptr;       // a save makes its present state the saved one
   std::string* fileName = nullptr;  // the name offered, and the one entered
   FileWriter write;
 };
