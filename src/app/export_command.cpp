@@ -484,8 +484,12 @@ bool WritePicture(const ExportRequest& request, const ByteSink& sink, ProgressBa
 }
 
 bool WriteTiledMap(const ExportRequest& request) {
-  const TmxFileResult result =
-      WriteTmxFiles(Map, Icons, request.scale, request.aspect, request.numbers, request.outputFile);
+  // Without icons the layer is empty (Tiled draws its own grid).
+  HexMap empty;
+  empty.width = Map.width;
+  empty.length = Map.length;
+  const TmxFileResult result = WriteTmxFiles(request.icons ? Map : empty, Icons, request.scale,
+                                             request.aspect, request.numbers, request.outputFile);
   if (result.written) return true;
   Report(request.outputFile,
          result.ioError != 0 ? SystemErrorText(result.ioError) : result.problem);

@@ -188,4 +188,14 @@ TEST_F(ExportOptionsTest, TiledNumbersAreATextLayerTiledReads) {
   EXPECT_NE(ReadWholeFile(File("board.tmj")).find("\"text\":\"0305\""), std::string::npos);
 }
 
+TEST_F(ExportOptionsTest, TiledMapWithoutIconsHasAnEmptyLayer) {
+  ASSERT_EQ(Export({"--no-icons", "five.map", "bare.tmx"}), 0) << Errors();
+  const std::string tmx = ReadWholeFile(File("bare.tmx"));
+  const std::size_t data = tmx.find("<data encoding=\"csv\">");
+  ASSERT_NE(data, std::string::npos);
+  const std::string cells = tmx.substr(data, tmx.find("</data>") - data);
+  EXPECT_EQ(cells.find_first_of("123456789"), std::string::npos) << cells;
+  EXPECT_NE(ReadWholeFile(File("bare.tsx")).find("tilecount=\"0\""), std::string::npos);
+}
+
 }  // namespace
