@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/dos_files.h"
 #include "base/memory.h"
 #include "base/numbers.h"
 #include "map/cell_icons.h"
@@ -318,7 +319,10 @@ TmxImage DrawTmxTiles(const TmxGeometry& g, const std::vector<IconName>& tiles,
 TmxFileResult WriteTmxFiles(const HexMap& map, IconLibrary library, double scale, double aspect,
                             bool numbers, std::string_view output) {
   TmxFileResult result;
-  const TmxFileNames names = TmxNamesFor(output);
+  // Through a link the three files go beside the file it leads to, named after it, so that
+  // the map's references to the other two hold.
+  const std::string target = FollowLinks(output);
+  const TmxFileNames names = TmxNamesFor(target.empty() ? output : target);
   const std::vector<IconName> tiles = TmxTileNames(map);
   std::vector<const IconDef*> icons;
   for (const IconName& name : tiles) icons.push_back(FindIcon(library, name));

@@ -224,6 +224,17 @@ TEST_F(TmxFilesTest, NamesAreEscapedAndCellsOffTheMapLeftOut) {
       << map;
 }
 
+TEST_F(TmxFilesTest, ThroughALinkTheThreeFilesGoBesideItsFile) {
+  ASSERT_EQ(
+      RunShell("mkdir " + dir.file("maps") + " && ln -s maps/real.tmx " + dir.file("board.tmx")),
+      0);
+  ASSERT_TRUE(WriteTmxFiles(Map, Icons, 3, 1, false, dir.file("board.tmx")).written);
+  for (const char* name : {"maps/real.tmx", "maps/real.tsx", "maps/real-icons.png"})
+    EXPECT_TRUE(PathExists(dir.file(name))) << name;
+  EXPECT_FALSE(PathExists(dir.file("board.tsx")));
+  EXPECT_NE(ReadWholeFile(dir.file("board.tmx")).find("source=\"real.tsx\""), std::string::npos);
+}
+
 // The three files appear together or not at all: a failure while writing any of them
 // leaves the old three as they were, and no temporary file.
 TEST_F(TmxFilesTest, AFailedWriteChangesNoneOfTheThreeFiles) {
