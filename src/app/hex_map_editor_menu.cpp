@@ -7,7 +7,7 @@
 #include "output/pcx_dialog.h"
 #include "platform/graphics.h"
 #include "ui/feedback.h"
-#include "ui/menu_bar.h"
+#include "ui/menu.h"
 #include "ui/message_lines.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
@@ -15,45 +15,48 @@
 namespace {
 
 // clang-format off
-constexpr MenuSpec kHexMapEditorMenuSpec =
-    "Edit,Edit the hex map.;Load,Load a hex map from disk.;Save,Save the map to disk.;"
-    "New,Clear the map from memory.;Print,Print the current map.;";
-constexpr MenuSpec kSaveMenuSpec =
-    "Map,Save the hexmap as a Hex Map Editor compatible file.;"
-    "PCX,Save the hexmap in the PC Paintbrush graphics format (Not loadable.);";
-constexpr MenuSpec kNewMenuSpec =
-    "No,Do NOT clear the hexmap from memory.;Yes,Clear the hexmap from memory.;";
+constexpr MenuItem<HexMap> kSaveMenu[] = {
+  {"Map", "Save the hexmap as a Hex Map Editor compatible file.",                  SaveMapDialog},
+  {"PCX", "Save the hexmap in the PC Paintbrush graphics format (Not loadable.)", SavePcxDialog},
+};
 // clang-format on
-
-enum HexMapEditorItem { kEdit = 1, kLoad = 2, kSave = 3, kNew = 4, kPrint = 5 };
-enum SaveItem { kSaveMap = 1, kSavePcx = 2 };
-enum NewItem { kNewYes = 2 };
 
 void SaveMenu(HexMap& map) {
   if (map.root == nullptr) {
     ShowWarning("Nothing to save!  Press any key to continue...");
     return;
   }
-  switch (MenuBar(kSaveMenuSpec)) {
-    case kSaveMap:
-      SaveMapDialog(map);
-      break;
-    case kSavePcx:
-      SavePcxDialog(map);
-      break;
-    default:
-      break;
-  }
+  ChooseFromMenu(kSaveMenu, map);
 }
 
-void NewMenu(HexMap& map) {
-  if (MenuBar(kNewMenuSpec) != kNewYes || !AskSaveChanges(map)) return;
+// The map is cleared only when its unsaved changes may go.
+void ClearMap(HexMap& map) {
+  if (!AskSaveChanges(map)) return;
   NewMap(map);
   ClearUndoLog(MapHistory);
   WorkAreaView();
   SetFillStyle(SolidFill, BackColor);
   Bar(0, 0, WorkWidth, WorkHeight);
 }
+
+// clang-format off
+constexpr MenuItem<HexMap> kNewMenu[] = {
+  {"No",  "Do NOT clear the hexmap from memory.", nullptr},
+  {"Yes", "Clear the hexmap from memory.",        ClearMap},
+};
+// clang-format on
+
+void NewMenu(HexMap& map) { ChooseFromMenu(kNewMenu, map); }
+
+// clang-format off
+constexpr MenuItem<HexMap> kHexMapEditorMenu[] = {
+  {"Edit",  "Edit the hex map.",          EditMap},
+  {"Load",  "Load a hex map from disk.",  LoadMapDialog},
+  {"Save",  "Save the map to disk.",      SaveMenu},
+  {"New",   "Clear the map from memory.", NewMenu},
+  {"Print", "Print the current map.",     PrintMap},
+};
+// clang-format on
 
 }  // namespace
 
@@ -62,26 +65,6 @@ void HexMapEditorMenu(HexMap& map) {
   SetColor(DrawColor);
   SetBkColor(BackColor);
   SetStatusLabel("Hex Map Editor Ver 1.0");
-  for (int item; (item = MenuBar(kHexMapEditorMenuSpec)) != 0;) {
-    switch (item) {
-      case kEdit:
-        EditMap(map);
-        break;
-      case kLoad:
-        LoadMapDialog(map);
-        break;
-      case kSave:
-        SaveMenu(map);
-        break;
-      case kNew:
-        NewMenu(map);
-        break;
-      case kPrint:
-        PrintMap(map);
-        break;
-      default:
-        break;
-    }
-  }
+  RunMenu(kHexMapEditorMenu, map);
   SetStatusLabel("Main Menu");
 }

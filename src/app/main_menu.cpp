@@ -11,7 +11,7 @@
 #include "map_editor/map_file_dialogs.h"
 #include "platform/graphics.h"
 #include "ui/feedback.h"
-#include "ui/menu_bar.h"
+#include "ui/menu.h"
 #include "ui/popup_window.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
@@ -19,12 +19,30 @@
 
 namespace {
 
-constexpr const char* kMainMenuSpec =
-    "Hexmaps,Create and edit hexagon maps.;Icons,Create and edit icons.;"
-    "Memory,Display the amount of memory available.;About,Information about the program.;"
-    "Quit,Quit the hexmap editor.;";
+// What the main menu works on, and whether the user has quit.
+struct MainMenuVisit {
+  HexMap& map;
+  IconLibrary& icons;
+  bool done = false;
+};
 
-enum MainMenuItem { kHexmaps = 1, kIcons = 2, kMemory = 3, kAbout = 4, kQuit = 5 };
+void EditHexmaps(MainMenuVisit& v) { HexMapEditorMenu(v.map); }
+void EditIcons(MainMenuVisit& v) { IconEditorMenu(v.icons, v.map.redrawPending, v.map.scale); }
+void ShowMemory(MainMenuVisit&) { ShowMemoryWindow(); }
+void ShowAbout(MainMenuVisit&) { ShowAboutWindow(); }
+
+// The icon question is asked only when the map's lets the program go on.
+void Quit(MainMenuVisit& v) { v.done = AskSaveChanges(v.map) && AskSaveIconChanges(v.icons); }
+
+// clang-format off
+constexpr MenuItem<MainMenuVisit> kMainMenu[] = {
+  {"Hexmaps", "Create and edit hexagon maps.",           EditHexmaps},
+  {"Icons",   "Create and edit icons.",                  EditIcons},
+  {"Memory",  "Display the amount of memory available.", ShowMemory},
+  {"About",   "Information about the program.",          ShowAbout},
+  {"Quit",    "Quit the hexmap editor.",                 Quit},
+};
+// clang-format on
 
 }  // namespace
 
@@ -52,25 +70,7 @@ void ShowAboutWindow() {
 void MainMenu() {
   LoadIconFile(Icons, StartIconFile);
   LoadMap(Map, StartMapFile);
-  for (bool done = false; !done;) {
-    switch (MenuBar(kMainMenuSpec)) {
-      case kHexmaps:
-        HexMapEditorMenu(Map);
-        break;
-      case kIcons:
-        IconEditorMenu(Icons, Map.redrawPending, Map.scale);
-        break;
-      case kMemory:
-        ShowMemoryWindow();
-        break;
-      case kAbout:
-        ShowAboutWindow();
-        break;
-      case kQuit:
-        done = AskSaveChanges(Map) && AskSaveIconChanges(Icons);
-        break;
-      default:
-        break;
-    }
-  }
+  // Esc does not leave the main menu: it is shown again.
+  MainMenuVisit visit{Map, Icons};
+  while (!visit.done) ChooseFromMenu(kMainMenu, visit);
 }

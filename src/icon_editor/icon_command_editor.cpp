@@ -12,7 +12,7 @@
 #include "platform/sound.h"
 #include "ui/feedback.h"
 #include "ui/line_input.h"
-#include "ui/menu_bar.h"
+#include "ui/menu.h"
 #include "ui/message_lines.h"
 #include "ui/popup_window.h"
 #include "ui/screen_frame.h"
@@ -20,17 +20,6 @@
 #include "ui/text_output.h"
 
 namespace {
-
-constexpr const char* kEditorMenuSpec =
-    "Draw,Draw a line, move to the end of the line.;Move,Position the cursor.;"
-    "Line,Draw a line but do not move.;Command,Edit the icon commands.;"
-    "Grid,Turn grid matrix off and on.;New,Clear all commands from icon.;";
-constexpr const char* kClearCommandsSpec =
-    "No,Do NOT clear the commands from the icon.;Yes,Clear the commands from the icon.;";
-constexpr const char* kGridSpec =
-    "Yes,Display grid while editing;No,Do NOT display grid while editing.;";
-
-enum EditorMenuItem { kDraw = 1, kMove = 2, kLine = 3, kCommand = 4, kGrid = 5, kNew = 6 };
 
 constexpr int kListRows = 10;
 constexpr int kGridLast = 20;
@@ -377,8 +366,7 @@ void EditCommands(CommandEditor& e) {
   e.pen = PenOf(e.cursor);
 }
 
-void ClearIcon(CommandEditor& e) {
-  if (MenuBar(kClearCommandsSpec) != 2) return;
+void ClearAllCommands(CommandEditor& e) {
   MarkChanged(e);
   RecordCommandsCleared(IconHistory, e.icon, e.list);
   ClearCommands(e.list);
@@ -389,6 +377,59 @@ void ClearIcon(CommandEditor& e) {
   e.row = 0;
   e.pen = kIconOrigin;
 }
+
+// clang-format off
+constexpr MenuItem<CommandEditor> kClearCommandsMenu[] = {
+  {"No",  "Do NOT clear the commands from the icon.", nullptr},
+  {"Yes", "Clear the commands from the icon.",        ClearAllCommands},
+};
+// clang-format on
+
+// The question and the clearing are one step of the icon's history.
+void ClearIcon(CommandEditor& e) {
+  BeginUndoStep(IconHistory);
+  ChooseFromMenu(kClearCommandsMenu, e);
+  FinishUndoStep(IconHistory);
+}
+
+void SetGrid(const CommandEditor& e, bool shown) {
+  ShowIconGrid = shown;
+  DrawIconOnGrid(e.area, e.list);
+}
+
+void GridOn(const CommandEditor& e) { SetGrid(e, true); }
+void GridOff(const CommandEditor& e) { SetGrid(e, false); }
+
+// clang-format off
+constexpr MenuItem<const CommandEditor> kGridMenu[] = {
+  {"Yes", "Display grid while editing",         GridOn},
+  {"No",  "Do NOT display grid while editing.", GridOff},
+};
+// clang-format on
+
+// Each pointing is one step of the icon's history.
+void PointAndShow(CommandEditor& e, bool (*pointTo)(CommandEditor&)) {
+  BeginUndoStep(IconHistory);
+  if (pointTo(e)) AfterPointing(e);
+  FinishUndoStep(IconHistory);
+}
+
+void DrawToPoint(CommandEditor& e) { PointAndShow(e, PointToDraw); }
+void MoveToPoint(CommandEditor& e) { PointAndShow(e, PointToMove); }
+void LineToPoint(CommandEditor& e) { PointAndShow(e, PointToLine); }
+
+void AskGrid(CommandEditor& e) { AskIconGrid(e); }
+
+// clang-format off
+constexpr MenuItem<CommandEditor> kEditorMenu[] = {
+  {"Draw",    "Draw a line, move to the end of the line.", DrawToPoint},
+  {"Move",    "Position the cursor.",                      MoveToPoint},
+  {"Line",    "Draw a line but do not move.",              LineToPoint},
+  {"Command", "Edit the icon commands.",                   EditCommands},
+  {"Grid",    "Turn grid matrix off and on.",              AskGrid},
+  {"New",     "Clear all commands from icon.",             ClearIcon},
+};
+// clang-format on
 
 }  // namespace
 
@@ -557,12 +598,7 @@ void CommandListEditor(CommandEditor& e) {
   SetViewPort(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
 }
 
-void AskIconGrid(const CommandEditor& editor) {
-  const int answer = MenuBar(kGridSpec);
-  if (answer == 0) return;
-  ShowIconGrid = answer == 1;
-  DrawIconOnGrid(editor.area, editor.list);
-}
+void AskIconGrid(const CommandEditor& editor) { ChooseFromMenu(kGridMenu, editor); }
 
 void IconCommandEditor(IconDef& icon, bool& redrawPending) {
   const int cx = WorkCenterX, cy = WorkCenterY, r = Round(AspectRatio * 150.0);
@@ -591,34 +627,7 @@ void IconCommandEditor(IconDef& icon, bool& redrawPending) {
   if (e.list == nullptr) e.row = 0;
   e.pen = PenOf(e.cursor);
 
-  for (int item; (item = MenuBar(kEditorMenuSpec)) != 0;) {
-    switch (item) {
-      case kDraw:
-      case kMove:
-      case kLine: {
-        const PointScreen& screen = item == kDraw   ? kDrawScreen
-                                    : item == kMove ? kMoveScreen
-                                                    : kLineScreen;
-        BeginUndoStep(IconHistory);
-        if (PointTo(e, screen)) AfterPointing(e);
-        FinishUndoStep(IconHistory);
-        break;
-      }
-      case kCommand:
-        EditCommands(e);
-        break;
-      case kGrid:
-        AskIconGrid(e);
-        break;
-      case kNew:
-        BeginUndoStep(IconHistory);
-        ClearIcon(e);
-        FinishUndoStep(IconHistory);
-        break;
-      default:
-        break;
-    }
-  }
+  RunMenu(kEditorMenu, e);
   WorkAreaView();
   icon.Commands = e.list;
   CloseWindow(iconWindow);

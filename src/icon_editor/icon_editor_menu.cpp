@@ -11,31 +11,13 @@
 #include "platform/graphics.h"
 #include "ui/feedback.h"
 #include "ui/line_input.h"
-#include "ui/menu_bar.h"
+#include "ui/menu.h"
 #include "ui/message_lines.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
 #include "ui/text_output.h"
 
 namespace {
-
-constexpr const char* kIconEditorMenuSpec =
-    "Edit,Edit an existing icon.;Create,Create an icon for editing.;"
-    "Remove,Remove an icon from memory.;Load,Load an icon(s) from disk.;"
-    "Save,Save the current icon(s) to disk.;New,Clear ALL icons from memory.;"
-    "Duplicate,Copy an existing icon.;";
-constexpr const char* kClearAllSpec =
-    "No,Do NOT clear ALL of the icons from memory!;Yes,Clear all of the icons from memory.;";
-
-enum IconEditorItem {
-  kEdit = 1,
-  kCreate = 2,
-  kRemove = 3,
-  kLoad = 4,
-  kSave = 5,
-  kNew = 6,
-  kDuplicate = 7,
-};
 
 // Asks for the name of a new icon until Esc (false) or a name that is not blank and not yet
 // in the library (true; Name is upper case). After a refused name the prompt comes back
@@ -59,22 +41,67 @@ bool AskNewIconName(IconLibrary library, std::string_view prompt, IconName& name
   }
 }
 
-void EditIcons(IconLibrary& library, IconDef*& cursor, bool& redrawPending) {
+// What the menu works on: the library, the browsing cursor kept from one choice to the
+// next, and the map's flag that placed icons must be drawn again.
+struct IconEditorVisit {
+  IconLibrary& library;
+  IconDef* cursor;
+  bool& redrawPending;
+};
+
+void Edit(IconEditorVisit& v) {
   for (;;) {
-    if (!ChooseIcon(library, cursor)) return;
-    if (cursor != nullptr) IconCommandEditor(*cursor, redrawPending);
+    if (!ChooseIcon(v.library, v.cursor)) return;
+    if (v.cursor != nullptr) IconCommandEditor(*v.cursor, v.redrawPending);
   }
 }
 
-void ClearAllIcons(IconLibrary& library, IconDef*& cursor, bool& redrawPending) {
-  cursor = library;
-  if (MenuBar(kClearAllSpec) != 2 || !AskSaveIconChanges(library)) return;
-  ClearIconLibrary(library);
+void Create(IconEditorVisit& v) { CreateIcon(v.library, v.cursor, v.redrawPending); }
+void Remove(IconEditorVisit& v) { RemoveIcons(v.library, v.cursor, v.redrawPending); }
+void Duplicate(IconEditorVisit& v) { DuplicateIcon(v.library, v.cursor, v.redrawPending); }
+
+void Load(IconEditorVisit& v) {
+  LoadIconsDialog(v.library);
+  v.cursor = v.library;
+  v.redrawPending = true;
+}
+
+void Save(IconEditorVisit& v) { SaveIconsDialog(v.library); }
+
+// The library is cleared only when its unsaved changes may go.
+void ClearLibrary(IconEditorVisit& v) {
+  if (!AskSaveIconChanges(v.library)) return;
+  ClearIconLibrary(v.library);
   ClearUndoLog(IconHistory);
-  cursor = nullptr;
-  redrawPending = true;
+  v.cursor = nullptr;
+  v.redrawPending = true;
   IconsChanged = false;
 }
+
+// clang-format off
+constexpr MenuItem<IconEditorVisit> kClearAllMenu[] = {
+  {"No",  "Do NOT clear ALL of the icons from memory!", nullptr},
+  {"Yes", "Clear all of the icons from memory.",        ClearLibrary},
+};
+// clang-format on
+
+// The cursor goes back to the first icon whatever the answer.
+void ClearAll(IconEditorVisit& v) {
+  v.cursor = v.library;
+  ChooseFromMenu(kClearAllMenu, v);
+}
+
+// clang-format off
+constexpr MenuItem<IconEditorVisit> kIconEditorMenu[] = {
+  {"Edit",      "Edit an existing icon.",            Edit},
+  {"Create",    "Create an icon for editing.",       Create},
+  {"Remove",    "Remove an icon from memory.",       Remove},
+  {"Load",      "Load an icon(s) from disk.",        Load},
+  {"Save",      "Save the current icon(s) to disk.", Save},
+  {"New",       "Clear ALL icons from memory.",      ClearAll},
+  {"Duplicate", "Copy an existing icon.",            Duplicate},
+};
+// clang-format on
 
 }  // namespace
 
@@ -144,35 +171,7 @@ void IconEditorMenu(IconLibrary& library, bool& redrawPending, double& mapScale)
   FullScreenView();
   SetStatusLabel("Icon Editor Ver 1.0");
   mapScale = 3.0;
-  IconDef* cursor = library;
-  for (int item; (item = MenuBar(kIconEditorMenuSpec)) != 0;) {
-    switch (item) {
-      case kEdit:
-        EditIcons(library, cursor, redrawPending);
-        break;
-      case kCreate:
-        CreateIcon(library, cursor, redrawPending);
-        break;
-      case kRemove:
-        RemoveIcons(library, cursor, redrawPending);
-        break;
-      case kLoad:
-        LoadIconsDialog(library);
-        cursor = library;
-        redrawPending = true;
-        break;
-      case kSave:
-        SaveIconsDialog(library);
-        break;
-      case kNew:
-        ClearAllIcons(library, cursor, redrawPending);
-        break;
-      case kDuplicate:
-        DuplicateIcon(library, cursor, redrawPending);
-        break;
-      default:
-        break;
-    }
-  }
+  IconEditorVisit visit{library, library, redrawPending};
+  RunMenu(kIconEditorMenu, visit);
   SetStatusLabel("Main Menu");
 }

@@ -10,7 +10,7 @@
 #include "platform/sound.h"
 #include "ui/feedback.h"
 #include "ui/line_input.h"
-#include "ui/menu_bar.h"
+#include "ui/menu.h"
 #include "ui/message_lines.h"
 #include "ui/popup_window.h"
 #include "ui/screen_frame.h"
@@ -108,6 +108,16 @@ constexpr HelpLine kHelpLines[] = {
 };
 // clang-format on
 
+void Blinking(CursorStyle& style) { style = CursorStyle::Blinking; }
+void Dotted(CursorStyle& style) { style = CursorStyle::Dotted; }
+
+// clang-format off
+constexpr MenuItem<CursorStyle> kCursorTypeMenu[] = {
+  {"Blinking", "Cursor flashes for the current position.",                          Blinking},
+  {"Dotted",   "Cursor is displayed with broken lines for the current position.", Dotted},
+};
+// clang-format on
+
 }  // namespace
 
 void ScaleDialog(HexMap& map) {
@@ -140,20 +150,7 @@ void LengthDialog(double originX, double originY, HexMap& map) {
     for (int y = map.length + 1; y <= old; ++y) EraseCell(originX, originY, x, y, map);
 }
 
-void CursorTypeMenu() {
-  switch (
-      MenuBar("Blinking,Cursor flashes for the current position.;"
-              "Dotted,Cursor is displayed with broken lines for the current position.;")) {
-    case 1:
-      cursorStyle = CursorStyle::Blinking;
-      break;
-    case 2:
-      cursorStyle = CursorStyle::Dotted;
-      break;
-    default:
-      break;
-  }
-}
+void CursorTypeMenu() { ChooseFromMenu(kCursorTypeMenu, cursorStyle); }
 
 void EditHelp() {
   FullScreenView();

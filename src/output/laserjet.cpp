@@ -13,7 +13,7 @@
 #include "platform/printer.h"
 #include "ui/feedback.h"
 #include "ui/io_error.h"
-#include "ui/menu_bar.h"
+#include "ui/menu.h"
 #include "ui/message_lines.h"
 #include "ui/popup_window.h"
 #include "ui/screen_frame.h"
@@ -36,9 +36,15 @@ namespace {
 // The escape character that opens every printer command.
 constexpr char kPclEscape = '\x1B';
 
-constexpr std::string_view kGridMenu =
-    "Yes,Draw the hexagon grid on the printed map.;"
-    "No,Do NOT draw the heagon grid on the printed map.;";
+void WithGrid(bool& grid) { grid = true; }
+void WithoutGrid(bool& grid) { grid = false; }
+
+// clang-format off
+constexpr MenuItem<bool> kGridMenu[] = {
+  {"Yes", "Draw the hexagon grid on the printed map.",        WithGrid},
+  {"No",  "Do NOT draw the heagon grid on the printed map.", WithoutGrid},
+};
+// clang-format on
 
 std::string Esc(std::string_view command) { return kPclEscape + std::string(command); }
 
@@ -145,8 +151,8 @@ std::string PclHorizontalMotion(int dpi) { return Esc("&k") + FormatReal(120.0 /
 void PrintMap(HexMap& map) {
   const int sel = ChooseResolution();
   if (sel == 0) return;
-  const int grid = MenuBar(kGridMenu);
-  if (grid == 0) return;
+  bool grid = false;
+  if (ChooseFromMenu(kGridMenu, grid) == 0) return;
   const LaserJetResolution& res = LaserJetResolutions[sel - 1];
   const int dpi = static_cast<int>(res.DPI);
 
@@ -177,7 +183,7 @@ void PrintMap(HexMap& map) {
   }
   const int strips = StripCount(g);
   for (int strip = 0; strip < strips; ++strip) {
-    if (!PrintStrip(job, g, strip, grid == 1, map.root)) {
+    if (!PrintStrip(job, g, strip, grid, map.root)) {
       PrinterClose();
       IOResult();
       return;

@@ -1,0 +1,56 @@
+#pragma once
+// Menus as tables: one line per item, its name, the description the menu bar shows under
+// it and the action it starts. The menu bar is built from the table, so that the names,
+// the descriptions and the actions cannot fall out of step.
+//
+//   constexpr MenuItem<HexMap> kMenu[] = {
+//     {"Edit", "Edit the hex map.", EditMap},
+//     {"Load", "Load a hex map from disk.", LoadMapDialog},
+//   };
+//   RunMenu(kMenu, map);  // until Esc
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "ui/menu_bar.h"
+
+// An item of a menu over State. A name holds no comma, neither text a semicolon, and a
+// menu has at most ten items (what the menu bar parses). An item without an action only
+// ends the choice: the No of a question.
+template <typename State>
+struct MenuItem {
+  std::string_view name;
+  std::string_view description;
+  void (*action)(State&);
+};
+
+// The menu bar's "Name,Description;Name,Description;" for Items.
+template <typename State, std::size_t N>
+std::string MenuSpecOf(const MenuItem<State> (&items)[N]) {
+  std::string spec;
+  for (const MenuItem<State>& item : items) {
+    spec += item.name;
+    spec += ',';
+    spec += item.description;
+    spec += ';';
+  }
+  return spec;
+}
+
+// Shows the menu bar with the highlight on the first item and runs the action of the item
+// chosen. Returns that item (from 1), or 0 for Esc.
+template <typename State, std::size_t N>
+int ChooseFromMenu(const MenuItem<State> (&items)[N], State& state) {
+  const int chosen = MenuBar(MenuSpecOf(items));
+  if (chosen >= 1 && chosen <= static_cast<int>(N) && items[chosen - 1].action != nullptr)
+    items[chosen - 1].action(state);
+  return chosen;
+}
+
+// The menu of a screen: shown again after every action, until Esc.
+template <typename State, std::size_t N>
+void RunMenu(const MenuItem<State> (&items)[N], State& state) {
+  while (ChooseFromMenu(items, state) != 0) {
+  }
+}
