@@ -9,8 +9,9 @@
 #include <new>
 
 // Called with the size of a request that cannot be satisfied; the request then yields null.
-// Both hooks run on the thread that asked: code that allocates on several threads at once
-// (the export's workers) runs where no hook touches the screen or the undo history.
+// Both hooks run on the thread that asked. The error hook may touch the screen, so code that
+// allocates on several threads at once (the export's workers) asks with HeapTryAlloc; the
+// reclaim hook locks what it touches, so that any thread may have the histories' memory.
 using HeapErrorHook = void (*)(std::uint32_t size);
 
 // Called when a request of Size bytes does not fit what is free: gives back memory the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <new>
 
 #include "base/memory.h"
@@ -13,6 +14,8 @@ std::uint64_t NewStateId() { return ++lastStateId; }
 
 // Every log that has held a step, so that the heap can take the oldest step of all.
 UndoLog* logs = nullptr;
+// Two workers of an export may both run short at once.
+std::mutex reclaiming;
 
 std::size_t BlockSize(std::uint32_t capacity) { return sizeof(UndoStep) + capacity; }
 
@@ -228,6 +231,7 @@ void AbandonUndoLog(UndoLog& log) {
 }
 
 bool ReclaimOldestUndoStep(std::size_t size) {
+  const std::lock_guard<std::mutex> hold(reclaiming);
   std::size_t spare = 0;
   for (const UndoLog* log = logs; log != nullptr; log = log->nextLog)
     if (!log->applying) spare += log->bytes;

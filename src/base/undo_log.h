@@ -9,6 +9,9 @@
 // - when a step cannot be recorded even so, the history is emptied and the result says so
 //   (the screen shows the memory message); the edit itself has happened all the same.
 //
+// The histories are recorded, undone and redone on the program's thread alone; the heap's
+// reclaim may come from any thread (an export's workers) and takes a lock.
+//
 // Every state the history can reach has an id; the saved state is remembered by its id, so
 // that undoing back to it can clear a screen's unsaved-changes flag. A step may be marked as
 // no change (a placeholder that the program does not count as a change): walking over such
