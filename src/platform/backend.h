@@ -8,9 +8,9 @@
 class Backend {
  public:
   virtual ~Backend() = default;
-  // The program looks for a key and the queue is empty: fetch input into the keyboard
-  // queue (the headless backend may end the process here when its script is done).
-  // Wait=true means the caller will block until a key arrives.
+  // The program looks for input and none is queued: fetch input into the keyboard and mouse
+  // queues (the headless backend may end the process here when its script is done).
+  // Wait=true means the caller will block until a key or a mouse event arrives.
   virtual void PollInput(bool wait) = 0;
   // The screen (graphics or text, whichever is active) may have changed.
   virtual void Present() = 0;

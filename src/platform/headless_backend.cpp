@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/platform.h"
 #include "platform/printer.h"
 
@@ -27,11 +28,15 @@ class HeadlessBackend : public Backend {
         textLog_(textLog) {}
 
   void PollInput(bool wait) override {
-    if (!KeyQueueEmpty()) return;
+    if (!KeyQueueEmpty() || !MouseQueueEmpty()) return;
     while (next_ < items_.size() && items_[next_].kind == ScriptItem::Kind::Shot)
       Shot(items_[next_++].shotName);
     if (next_ < items_.size()) {
-      PushKey(items_[next_++].key);
+      const ScriptItem& item = items_[next_++];
+      if (item.kind == ScriptItem::Kind::Mouse)
+        PushMouseEvent(item.mouse);
+      else
+        PushKey(item.key);
       return;
     }
     // A busy job's polls look for a cancel key only; it ends by itself and the program

@@ -39,6 +39,14 @@ constexpr NamedKey kKeyNames[] = {
 
     {"ESC",   kEsc},    {"TAB",   kTab},    {"ENTER", kEnter},  {"BKSP",  kBackspace},
     {"CBKSP", kCtrlBackspace},  {"SPACE", kSpace},
+
+    {"CTRLA", kCtrlA},  {"CTRLB", kCtrlB},  {"CTRLC", kCtrlC},  {"CTRLD", kCtrlD},
+    {"CTRLE", kCtrlE},  {"CTRLF", kCtrlF},  {"CTRLG", kCtrlG},  {"CTRLH", kCtrlH},
+    {"CTRLI", kCtrlI},  {"CTRLJ", kCtrlJ},  {"CTRLK", kCtrlK},  {"CTRLL", kCtrlL},
+    {"CTRLM", kCtrlM},  {"CTRLN", kCtrlN},  {"CTRLO", kCtrlO},  {"CTRLP", kCtrlP},
+    {"CTRLQ", kCtrlQ},  {"CTRLR", kCtrlR},  {"CTRLS", kCtrlS},  {"CTRLT", kCtrlT},
+    {"CTRLU", kCtrlU},  {"CTRLV", kCtrlV},  {"CTRLW", kCtrlW},  {"CTRLX", kCtrlX},
+    {"CTRLY", kCtrlY},  {"CTRLZ", kCtrlZ},
 };
 // clang-format on
 

@@ -25,8 +25,17 @@ constexpr KeyCode CodeOf(Key key) { return static_cast<KeyCode>(key & 0xFF); }
 
 // clang-format off
 enum : Key {
-  // Ordinary keys. Ctrl with a letter gives 1 to 26, the letter's place in the alphabet.
+  // Ordinary keys.
   kBackspace = 8,  kTab = 9,  kEnter = 13,  kEsc = 27,  kSpace = 32,  kCtrlBackspace = 127,
+  // Ctrl with a letter gives 1 to 26, the letter's place in the alphabet. Ctrl+H, I and M
+  // are the bytes of Backspace, Tab and Enter, Ctrl+[ that of Esc.
+  kCtrlA = 1,   kCtrlB = 2,   kCtrlC = 3,   kCtrlD = 4,   kCtrlE = 5,   kCtrlF = 6,
+  kCtrlG = 7,   kCtrlH = 8,   kCtrlI = 9,   kCtrlJ = 10,  kCtrlK = 11,  kCtrlL = 12,
+  kCtrlM = 13,  kCtrlN = 14,  kCtrlO = 15,  kCtrlP = 16,  kCtrlQ = 17,  kCtrlR = 18,
+  kCtrlS = 19,  kCtrlT = 20,  kCtrlU = 21,  kCtrlV = 22,  kCtrlW = 23,  kCtrlX = 24,
+  kCtrlY = 25,  kCtrlZ = 26,
+  // Undo and redo, where a screen offers them.
+  kUndo = kCtrlZ,  kRedo = kCtrlY,
 
   // Special keys: the extended code after the 0.
   kShiftTab = kExtended | 15,
@@ -80,7 +89,8 @@ enum : Key {
 
 // A key and its name, as key scripts write it: the names of the extended codes from 15 to
 // 140 (STAB, ALTQ, F1, SF1, CF1, AF1, HOME, CHOME, ALT0 ...), then ESC, TAB, ENTER, BKSP,
-// CBKSP and SPACE. A key that the program may read by name is one line of the table.
+// CBKSP and SPACE, then CTRLA to CTRLZ. A key that the program may read by name is one line
+// of the table; where two names give one byte (BKSP and CTRLH), the key's name is the first.
 struct NamedKey {
   std::string_view name;
   Key key;

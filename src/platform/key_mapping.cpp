@@ -111,6 +111,8 @@ KeyPress TranslateKeyDown(SDL_Keycode key, std::uint16_t modifiers) {
   none.dropText = alt || ctrl;
   Key altKey = 0;
   if (alt && AltKey(key, altKey)) return Giving(altKey);
+  // Ctrl+Shift+Z redoes, as Ctrl+Y does.
+  if (ctrl && shift && key == SDLK_z) return Giving(kRedo);
   // Ctrl with a letter: its place in the alphabet, 1 to 26.
   if (ctrl && key >= SDLK_a && key <= SDLK_z) return Giving(static_cast<Key>(key - SDLK_a + 1));
   return none;

@@ -1,6 +1,9 @@
 #include "platform/key_script.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -62,7 +65,7 @@ bool RepeatCount(std::string_view suffix, long& count) {
 
 void AddKeys(Reader& r, const std::vector<Key>& keys, long count, int line) {
   for (long i = 0; i < count; ++i)
-    for (const Key key : keys) r.items.push_back({ScriptItem::Kind::Press, key, {}, line});
+    for (const Key key : keys) r.items.push_back({ScriptItem::Kind::Press, key, {}, line, {}});
 }
 
 bool QuotedText(Reader& r) {
@@ -101,7 +104,75 @@ bool Shot(Reader& r, int line) {
     return Fail(r, r.line,
                 "bad shot name \"" + std::string(name) +
                     "\": letters, digits, '_', '-' and '.' only, not first '.'");
-  r.items.push_back({ScriptItem::Kind::Shot, {}, std::string(name), line});
+  r.items.push_back({ScriptItem::Kind::Shot, {}, std::string(name), line, {}});
+  return true;
+}
+
+// A pixel coordinate after a mouse token, on the same line or the next.
+bool Coordinate(Reader& r, int& value) {
+  if (!SkipBlanksAndComments(r)) return false;
+  const std::string_view word = Word(r);
+  if (word.empty() || word.size() > 5) return false;
+  value = 0;
+  for (char c : word) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
+void AddMouse(Reader& r, MouseAction action, MouseButton button, int x, int y, int line) {
+  r.items.push_back({ScriptItem::Kind::Mouse, 0, {}, line, {action, button, x, y}});
+}
+
+// The left button held from one point to the other, a Drag at each pixel of the line.
+void AddDrag(Reader& r, int x1, int y1, int x2, int y2, int line) {
+  AddMouse(r, MouseAction::Press, MouseButton::Left, x1, y1, line);
+  const int steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+  for (int i = 1; i <= steps; ++i) {
+    const int x = x1 + static_cast<int>(std::lround(static_cast<double>(x2 - x1) * i / steps));
+    const int y = y1 + static_cast<int>(std::lround(static_cast<double>(y2 - y1) * i / steps));
+    AddMouse(r, MouseAction::Drag, MouseButton::Left, x, y, line);
+  }
+  AddMouse(r, MouseAction::Release, MouseButton::Left, x2, y2, line);
+}
+
+struct MouseToken {
+  std::string_view name;
+  int coordinates;
+};
+
+// clang-format off
+constexpr MouseToken kMouseTokens[] = {
+  {"CLICK", 2}, {"RCLICK", 2}, {"DCLICK", 2}, {"DRAG", 4}, {"WHEELUP", 2}, {"WHEELDOWN", 2},
+};
+// clang-format on
+
+bool MouseItems(Reader& r, const MouseToken& token, int line) {
+  int v[4] = {};
+  for (int i = 0; i < token.coordinates; ++i)
+    if (!Coordinate(r, v[i]))
+      return Fail(r, line,
+                  std::string(token.name) + " needs " + std::to_string(token.coordinates) +
+                      " pixel coordinates (whole numbers from 0)");
+  const MouseButton left = MouseButton::Left;
+  if (token.name == "CLICK" || token.name == "DCLICK") {
+    AddMouse(r, MouseAction::Press, left, v[0], v[1], line);
+    AddMouse(r, MouseAction::Release, left, v[0], v[1], line);
+  }
+  if (token.name == "DCLICK") {
+    AddMouse(r, MouseAction::DoubleClick, left, v[0], v[1], line);
+    AddMouse(r, MouseAction::Release, left, v[0], v[1], line);
+  }
+  if (token.name == "RCLICK") {
+    AddMouse(r, MouseAction::Press, MouseButton::Right, v[0], v[1], line);
+    AddMouse(r, MouseAction::Release, MouseButton::Right, v[0], v[1], line);
+  }
+  if (token.name == "DRAG") AddDrag(r, v[0], v[1], v[2], v[3], line);
+  if (token.name == "WHEELUP")
+    AddMouse(r, MouseAction::WheelUp, MouseButton::None, v[0], v[1], line);
+  if (token.name == "WHEELDOWN")
+    AddMouse(r, MouseAction::WheelDown, MouseButton::None, v[0], v[1], line);
   return true;
 }
 
@@ -109,6 +180,8 @@ bool BareToken(Reader& r) {
   const int line = r.line;
   const std::string_view word = Word(r);
   if (word == "@shot") return Shot(r, line);
+  for (const MouseToken& token : kMouseTokens)
+    if (word == token.name) return MouseItems(r, token, line);
   const std::size_t star = word.find('*');
   Key key = 0;
   if (!KeyFromName(word.substr(0, star), key))

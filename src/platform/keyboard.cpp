@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "platform/backend.h"
+#include "platform/mouse.h"
 
 namespace {
 
@@ -12,13 +13,18 @@ int busyJobs = 0;
 
 }  // namespace
 
+// A caller that waits for a key alone takes no mouse: what the mouse did meanwhile is dropped.
 bool KeyPressed() {
   if (queue.empty()) CurrentBackend().PollInput(false);
+  ClearMouseQueue();
   return !queue.empty();
 }
 
 std::uint8_t ReadKey() {
-  while (queue.empty()) CurrentBackend().PollInput(true);
+  while (queue.empty()) {
+    CurrentBackend().PollInput(true);
+    ClearMouseQueue();
+  }
   const std::uint8_t code = queue.front();
   queue.pop_front();
   return code;

@@ -7,7 +7,8 @@
 
 #include "platform/key_codes.h"
 
-bool KeyPressed();       // true when a byte is waiting; never consumes
+// Both drop what the mouse did meanwhile (platform/mouse.h): a wait for a key takes no mouse.
+bool KeyPressed();       // true when a byte is waiting; never consumes a key
 std::uint8_t ReadKey();  // waits for a byte and takes it
 // Waits for a key and takes all of it: the byte of an ordinary key, or the 0 and the
 // extended code of a special key, which come back as one Key.

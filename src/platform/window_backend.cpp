@@ -15,6 +15,8 @@
 #include "platform/graphics.h"
 #include "platform/key_mapping.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/mouse_mapping.h"
 #include "platform/png_writer.h"
 #include "platform/printer.h"
 #include "platform/text_screen.h"
@@ -61,21 +63,6 @@ void FillAudio(void*, Uint8* stream, int length) {
     if (tonePhase >= 1.0) tonePhase -= 1.0;
     samples[i] = tonePhase < 0.5 ? kAudioAmplitude : static_cast<Sint16>(-kAudioAmplitude);
   }
-}
-
-// The largest 4:3 rectangle centred in the output.
-SDL_Rect PictureRect(int outputWidth, int outputHeight) {
-  SDL_Rect r;
-  if (outputWidth * 3 > outputHeight * 4) {
-    r.h = outputHeight;
-    r.w = outputHeight * 4 / 3;
-  } else {
-    r.w = outputWidth;
-    r.h = outputWidth * 3 / 4;
-  }
-  r.x = (outputWidth - r.w) / 2;
-  r.y = (outputHeight - r.h) / 2;
-  return r;
 }
 
 // How one axis of the picture maps to the window: for each window pixel, the picture pixel
@@ -150,7 +137,8 @@ class WindowBackend : public Backend {
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
       frameInterval_ = std::chrono::milliseconds(1000 / mode.refresh_rate);
-    // The program has no mouse; ignoring its motion keeps an idle window idle.
+    // Motion counts only while the left button is down (a drag); ignored otherwise, it keeps
+    // an idle window idle however the pointer moves.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StartTextInput();
     Present();
@@ -168,7 +156,7 @@ class WindowBackend : public Backend {
   void PollInput(bool wait) override {
     if (wait) {
       PumpEvents();
-      while (KeyQueueEmpty()) {
+      while (!InputQueued()) {
         ReleaseIdleAudio();
         Present();
         SDL_Event event;
@@ -314,9 +302,11 @@ class WindowBackend : public Backend {
       }
       HandleEvent(event);
       PumpEvents();
-      if (!KeyQueueEmpty()) return;
+      if (InputQueued()) return;
     }
   }
+
+  static bool InputQueued() { return !KeyQueueEmpty() || !MouseQueueEmpty(); }
 
   void PumpEvents() {
     SDL_Event event;
@@ -337,6 +327,12 @@ class WindowBackend : public Backend {
           PushKey(static_cast<std::uint8_t>(c));
         dropText_ = false;
         break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEWHEEL:
+        HandleMouse(event);
+        break;
       case SDL_WINDOWEVENT:
         exposed_ = changed_ = true;
         break;
@@ -346,6 +342,24 @@ class WindowBackend : public Backend {
       default:
         break;
     }
+  }
+
+  // The mouse acts on the graphics screen only.
+  void HandleMouse(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT)
+      SDL_EventState(SDL_MOUSEMOTION, SDL_ENABLE);
+    if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT)
+      SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!GraphicsActive() || surface == nullptr) return;
+    PointerView view;
+    SDL_GetWindowSize(window_, &view.windowWidth, &view.windowHeight);
+    view.surfaceWidth = surface->w;
+    view.surfaceHeight = surface->h;
+    view.pictureWidth = GetMaxX() + 1;
+    view.pictureHeight = GetMaxY() + 1;
+    MouseEvent mouse;
+    for (int n = TranslateMouseEvent(event, view, mouse); n > 0; --n) PushMouseEvent(mouse);
   }
 
   // With something unsaved the close is refused with a beep; otherwise the program ends.

@@ -21,6 +21,9 @@ struct PcKey {
 const PcKey kOrdinaryKeys[] = {
   {kBackspace, 8, "BKSP"}, {kTab, 9, "TAB"}, {kEnter, 13, "ENTER"}, {kEsc, 27, "ESC"},
   {kSpace, 32, "SPACE"}, {kCtrlBackspace, 127, "CBKSP"},
+  {kCtrlA, 1, "CTRLA"}, {kCtrlB, 2, "CTRLB"}, {kCtrlG, 7, "CTRLG"}, {kCtrlJ, 10, "CTRLJ"},
+  {kCtrlN, 14, "CTRLN"}, {kCtrlX, 24, "CTRLX"}, {kCtrlY, 25, "CTRLY"}, {kCtrlZ, 26, "CTRLZ"},
+  {kUndo, 26, "CTRLZ"}, {kRedo, 25, "CTRLY"},
 };
 
 const PcKey kSpecialKeys[] = {

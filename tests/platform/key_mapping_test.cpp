@@ -188,7 +188,10 @@ const MappedKey kOrdinaryKeys[] = {
     // Ctrl with a letter: the letter's place in the alphabet.
     {"Ctrl+A",         SDLK_a,         KMOD_LCTRL,   1},
     {"Ctrl+M",         SDLK_m,         KMOD_RCTRL,  13},
-    {"Ctrl+Shift+Z",   SDLK_z,         KMOD_LCTRL | KMOD_LSHIFT, 26},
+    {"Ctrl+Z",         SDLK_z,         KMOD_LCTRL,  kUndo},
+    {"Ctrl+Y",         SDLK_y,         KMOD_RCTRL,  kRedo},
+    // Ctrl+Shift+Z redoes too, as desktop programs have it.
+    {"Ctrl+Shift+Z",   SDLK_z,         KMOD_LCTRL | KMOD_LSHIFT, kRedo},
 };
 // clang-format on
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/backend.h"
+#include "platform/mouse.h"
 #include "platform/sound.h"
 
 namespace {
@@ -34,10 +35,12 @@ class KeyboardTest : public ::testing::Test {
   CountingBackend backend;
   void SetUp() override {
     ClearKeyQueue();
+    ClearMouseQueue();
     SetBackend(&backend);
   }
   void TearDown() override {
     ClearKeyQueue();
+    ClearMouseQueue();
     SetBackend(nullptr);
   }
 };
@@ -91,6 +94,43 @@ TEST_F(KeyboardTest, KeysComeOutInTheOrderQueued) {
   PushKey('z');
   ClearKeyQueue();
   EXPECT_TRUE(KeyQueueEmpty());
+}
+
+const MouseEvent kClick{MouseAction::Press, MouseButton::Left, 100, 200};
+
+TEST_F(KeyboardTest, AWaitForAKeyAloneDropsWhatTheMouseDid) {
+  PushMouseEvent(kClick);
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_TRUE(MouseQueueEmpty()) << "the click is gone, not kept for a later screen";
+  backend.onPoll = [this] {
+    if (backend.waits == 1) PushMouseEvent(kClick);
+    if (backend.waits == 2) PushKey('k');
+  };
+  EXPECT_EQ(ReadKey(), 'k');
+  EXPECT_EQ(backend.waits, 2) << "a click ends no wait for a key";
+  EXPECT_TRUE(MouseQueueEmpty());
+}
+
+TEST_F(KeyboardTest, AScreenThatTakesTheMouseReadsKeysAndClicks) {
+  EXPECT_FALSE(InputWaiting());
+  EXPECT_EQ(backend.emptyPolls, 1);
+  backend.onPoll = [] { PushMouseEvent(kClick); };
+  EXPECT_TRUE(InputWaiting());
+  EXPECT_TRUE(InputWaiting()) << "never consumes";
+  EXPECT_EQ(backend.emptyPolls, 2);
+  backend.onPoll = nullptr;
+  PushKey(kF1);
+  const Input key = ReadInput();
+  EXPECT_FALSE(key.isMouse);
+  EXPECT_EQ(key.key, kF1) << "a key first, and whole";
+  const Input click = ReadInput();
+  ASSERT_TRUE(click.isMouse);
+  EXPECT_EQ(click.mouse, kClick);
+  backend.onPoll = [this] {
+    if (backend.waits == 2) PushMouseEvent(kClick);
+  };
+  EXPECT_TRUE(ReadInput().isMouse);
+  EXPECT_EQ(backend.waits, 2) << "ReadInput waits until the backend brings something";
 }
 
 using NullBackendDeathTest = KeyboardTest;

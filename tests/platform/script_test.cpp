@@ -20,7 +20,25 @@ std::string Bytes(std::initializer_list<Key> keys) {
   return out;
 }
 
-// The keys of a script as bytes; a shot as "@NAME".
+const char* ActionName(MouseAction action) {
+  switch (action) {
+    case MouseAction::Press:
+      return "down";
+    case MouseAction::Release:
+      return "up";
+    case MouseAction::Drag:
+      return "drag";
+    case MouseAction::DoubleClick:
+      return "double";
+    case MouseAction::WheelUp:
+      return "wheelup";
+    case MouseAction::WheelDown:
+      return "wheeldown";
+  }
+  return "?";
+}
+
+// The keys of a script as bytes; a shot as "@NAME"; a mouse event as [ACTION BUTTON X,Y].
 std::string Typed(const std::string& script) {
   std::vector<ScriptItem> items;
   ScriptError error;
@@ -29,6 +47,14 @@ std::string Typed(const std::string& script) {
   for (const ScriptItem& item : items) {
     if (item.kind == ScriptItem::Kind::Shot) {
       out += "@" + item.shotName + ";";
+      continue;
+    }
+    if (item.kind == ScriptItem::Kind::Mouse) {
+      const char* button = item.mouse.button == MouseButton::Left    ? "L"
+                           : item.mouse.button == MouseButton::Right ? "R"
+                                                                     : "-";
+      out += std::string("[") + ActionName(item.mouse.action) + " " + button + " " +
+             std::to_string(item.mouse.x) + "," + std::to_string(item.mouse.y) + "]";
       continue;
     }
     out += Bytes({item.key});
@@ -74,6 +100,17 @@ const TokenCase kTokenCases[] = {
     {"  \t\r\n  ",        ""},
     {"@shot first ENTER @shot second-2.b", "@first;" + Bytes({kEnter}) + "@second-2.b;"},
     {"@shot\n  # the name may follow on a later line\n  menu", "@menu;"},
+    {"CTRLA CTRLY CTRLZ", Bytes({kCtrlA, kCtrlY, kCtrlZ})},
+    // The mouse, at pixels of the graphics screen.
+    {"CLICK 10 20",      "[down L 10,20][up L 10,20]"},
+    {"RCLICK 0 479",     "[down R 0,479][up R 0,479]"},
+    {"DCLICK 639 0",     "[down L 639,0][up L 639,0][double L 639,0][up L 639,0]"},
+    {"WHEELUP 5 6 WHEELDOWN 7 8", "[wheelup - 5,6][wheeldown - 7,8]"},
+    {"DRAG 1 1 4 2",     "[down L 1,1][drag L 2,1][drag L 3,2][drag L 4,2][up L 4,2]"},
+    {"DRAG 3 3 3 3",     "[down L 3,3][up L 3,3]"},
+    {"DRAG 5 0 5 2",     "[down L 5,0][drag L 5,1][drag L 5,2][up L 5,2]"},
+    {"CLICK\n  10 # the numbers may follow on later lines\n 20 ENTER",
+     "[down L 10,20][up L 10,20]" + Bytes({kEnter})},
 };
 // clang-format on
 
@@ -122,6 +159,13 @@ const ErrorCase kErrorCases[] = {
     {"@shot ../up",              1},
     {"@snap x",                  1},
     {"# fine\nENTER # fine\n\n  ALTQ ESC BOGUS", 4},
+    {"ENTER\nCLICK 10",           2},  // two coordinates
+    {"CLICK 10 ENTER",           1},
+    {"CLICK -1 5",               1},
+    {"DRAG 1 2 3",               1},
+    {"WHEELUP 1.5 2",            1},
+    {"RCLICK 123456 1",          1},
+    {"CLICK*2 1 1",              1},
 };
 // clang-format on
 

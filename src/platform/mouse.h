@@ -1,0 +1,45 @@
+#pragma once
+// The mouse, beside the keyboard: a queue of events at pixels of the graphics screen (0..639,
+// 0..479 in VGA), which the window backend maps from its pointer through the scaled picture
+// and key scripts give by number. Only the screens that take the mouse read it, through
+// InputWaiting and ReadInput; while the program waits for a key alone (KeyPressed, ReadKey)
+// mouse events are dropped, so the mouse does nothing there.
+
+#include <cstdint>
+
+#include "platform/key_codes.h"
+
+enum class MouseAction : std::uint8_t {
+  Press,        // a button went down
+  Release,      // and up again
+  Drag,         // the pointer moved with the left button down
+  DoubleClick,  // the left button went down a second time at once (in place of a Press)
+  WheelUp,
+  WheelDown,
+};
+enum class MouseButton : std::uint8_t { None, Left, Right };
+
+struct MouseEvent {
+  MouseAction action = MouseAction::Press;
+  MouseButton button = MouseButton::None;
+  int x = 0, y = 0;
+  friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
+};
+
+// What a screen that takes the mouse reads: a whole key, or a mouse event.
+struct Input {
+  bool isMouse = false;
+  Key key = 0;
+  MouseEvent mouse;
+};
+
+// True when a key or a mouse event is waiting; never consumes. Asks the backend for input as
+// KeyPressed does, so a wait made of these tests rests as the key waits do.
+bool InputWaiting();
+// Waits for a key or a mouse event and takes it; a key first when both wait.
+Input ReadInput();
+
+// For the backends and the keyboard.
+void PushMouseEvent(const MouseEvent& event);
+bool MouseQueueEmpty();
+void ClearMouseQueue();
