@@ -44,6 +44,23 @@ bool InsertCell(const MapCell& cell, MapNode*& root) {
   return true;
 }
 
+bool InsertCellInRun(const MapCell& cell, MapNode*& root, MapNode*& rightmost) {
+  if (rightmost == nullptr)
+    for (rightmost = root; rightmost != nullptr && rightmost->right != nullptr;)
+      rightmost = rightmost->right;
+  // Every key on the right spine is at most Rightmost's, so such a key goes right all the way.
+  if (rightmost == nullptr || cell.key >= rightmost->cell.key) {
+    MapNode*& link = rightmost == nullptr ? root : rightmost->right;
+    MapNode* node = HeapNew<MapNode>();
+    if (node == nullptr) return false;
+    node->cell = cell;
+    link = node;
+    rightmost = node;
+    return true;
+  }
+  return InsertCell(cell, root);
+}
+
 void DeleteCell(CellKey key, MapNode*& root) {
   MapNode** link = FindLink(key, root);
   MapNode* found = *link;

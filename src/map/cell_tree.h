@@ -53,6 +53,12 @@ IconName FindCellIcon(CellKey key, const MapNode* root);
 // unchanged and the result is false.
 bool InsertCell(const MapCell& cell, MapNode*& root);
 
+// InsertCell for a run of inserts, such as a map file read back. Rightmost is the node at
+// the end of the tree's right spine (null: it is found first) and is kept so: a key not
+// below it goes straight to its right, where InsertCell's walk would end too, so the
+// ascending keys of a saved chain cost no walk at all. The tree comes out the same.
+bool InsertCellInRun(const MapCell& cell, MapNode*& root, MapNode*& rightmost);
+
 // Removes the first node with this key, if any. A node with two children takes over the key
 // and name of the leftmost node of its right subtree, and that node is freed instead.
 void DeleteCell(CellKey key, MapNode*& root);
