@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/dos_files.h"
+#include "base/memory.h"
 #include "config/config_file.h"
 #include "icons/icon_file.h"
 #include "map/cell_tree.h"
@@ -17,6 +18,7 @@
 #include "output/map_picture.h"
 #include "output/pcx_writer.h"
 #include "output/png_export.h"
+#include "output/strip_pipeline.h"
 #include "output/tmx_export.h"
 #include "platform/batch_console.h"
 #include "ui/io_error.h"
@@ -37,6 +39,9 @@ const char kExportUsage[] =
     "  --no-grid             leave out the hexagon grid\n"
     "  --no-icons            leave out the placed icons\n"
     "  --inverse             white ink on black\n"
+    "  --jobs N              pcx, png: draw on N threads, 1 to 256 (default: one per\n"
+    "                        core, at most 16); the file is the same whatever N is\n"
+    "  --heap BYTES          the program heap's budget (default 16777216)\n"
     "  --numbers             each cell's column and row (CCRR) under its top edge\n"
     "  --strict              a warning (such as icons the library lacks) fails the export\n"
     "  --hex-size MM         svg, pdf, png: true scale, MM the height of one hexagon (flat\n"
@@ -62,6 +67,7 @@ constexpr double kMaxDpi = 10000;
 constexpr int kMaxSheets = 10000;
 constexpr double kProgressDelaySeconds = 0.5;  // a quicker export shows no bar
 constexpr int kProgressWidth = 40;
+constexpr int kMaxJobs = 256;
 
 template <typename T>
 struct Named {
@@ -144,6 +150,8 @@ constexpr OptionUse kOptions[] = {
   {"--paper",      true,  Formats({ExportFormat::Svg, ExportFormat::Pdf}), "svg and pdf"},
   {"--margin",     true,  Formats({ExportFormat::Svg, ExportFormat::Pdf}), "svg and pdf"},
   {"--overlap",    true,  Formats({ExportFormat::Svg, ExportFormat::Pdf}), "svg and pdf"},
+  {"--jobs",       true,  Formats({ExportFormat::Pcx, ExportFormat::Png}), "pcx and png"},
+  {"--heap",       true,  kAllFormats, ""},
 };
 // clang-format on
 
@@ -211,6 +219,12 @@ bool SetValueOption(std::string_view name, const std::string& value, ExportReque
   } else if (name == "--dpi") {
     request.dpiGiven = true;
     request.dpi = number;
+  } else if (name == "--jobs") {
+    request.jobsGiven = true;
+    request.jobs = number;
+  } else if (name == "--heap") {
+    request.heapGiven = true;
+    request.heapBudget = number;
   } else if (name == "--margin") {
     request.marginMm = number;
   } else {
@@ -448,6 +462,10 @@ bool LoadInputs(const ExportRequest& request, const std::string& mapFile,
 
 // One picture to Sink; Problem says why when it could not be written for a reason of its
 // own (the sink's failures are the caller's to tell).
+int Jobs(const ExportRequest& request) {
+  return request.jobsGiven ? static_cast<int>(request.jobs) : DefaultStripJobs();
+}
+
 bool WritePicture(const ExportRequest& request, const ByteSink& sink, ProgressBar& bar,
                   std::string& problem) {
   const auto progress = [&bar](int done, int total) { bar.Update(done, total); };
@@ -460,17 +478,17 @@ bool WritePicture(const ExportRequest& request, const ByteSink& sink, ProgressBa
         bar.Update(strip + 1, strips);
         return true;
       };
-      const PcxEnd end = WritePcxPicture(Map, RasterOptions(request), sink, hooks).end;
+      const PcxEnd end =
+          WritePcxPicture(Map, RasterOptions(request), sink, hooks, Jobs(request)).end;
       if (end == PcxEnd::NoBlock) problem = "not enough memory";
       if (end == PcxEnd::TooLarge) problem = "picture too large";
       return end == PcxEnd::Completed;
     }
     case ExportFormat::Png: {
-      const PngEnd end =
-          WritePngPicture(Map, RasterOptions(request), sink, progress, PngDotsPerInch(request));
+      const PngEnd end = WritePngPicture(Map, RasterOptions(request), sink, progress,
+                                         PngDotsPerInch(request), Jobs(request));
       if (end == PngEnd::NoBlock) problem = "not enough memory";
       if (end == PngEnd::TooLarge) problem = "picture too large";
-      if (end == PngEnd::EncoderFailed) problem = "the PNG encoder failed";
       return end == PngEnd::Completed;
     }
     case ExportFormat::Svg:
@@ -621,6 +639,11 @@ std::string CheckExportRanges(const ExportRequest& r) {
     std::snprintf(text, sizeof text, "%g", value);
     return std::string(text);
   };
+  if (r.jobsGiven && !(r.jobs >= 1 && r.jobs <= kMaxJobs && r.jobs == std::floor(r.jobs)))
+    return "--jobs: " + number(r.jobs) + " is out of range (a whole number, 1 to 256)";
+  if (r.heapGiven &&
+      !(r.heapBudget >= 0 && r.heapBudget <= 1e15 && r.heapBudget == std::floor(r.heapBudget)))
+    return "--heap: " + number(r.heapBudget) + " is out of range (a whole number of bytes)";
   if (r.dpiGiven && !(r.dpi > 0 && r.dpi <= kMaxDpi))
     return "--dpi: " + number(r.dpi) + " is out of range (0 < D <= " + number(kMaxDpi) + ")";
   if (r.hexSizeGiven && !(r.hexSizeMm > 0 && r.hexSizeMm <= kMaxHexSizeMm))
@@ -691,6 +714,7 @@ int RunExportCommand(const std::vector<std::string>& words) {
       return kExportBadInput;
     }
   }
+  if (request.heapGiven) SetHeapBudget(static_cast<std::size_t>(request.heapBudget));
   Warnings warnings;
   const bool loaded = LoadInputs(request, mapFile, iconFile, origin, warnings);
   if (request.mapFile == "-") EraseInputCopy(mapFile);

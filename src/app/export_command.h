@@ -31,8 +31,12 @@ struct ExportRequest {
   bool numbers = false;          // --numbers: each cell's column and row
   bool whiteBackground = false;  // --background white (svg)
   bool dpiGiven = false;
-  double dpi = 0;       // --dpi (png)
-  bool strict = false;  // --strict: a warning fails the export
+  double dpi = 0;          // --dpi (png)
+  bool strict = false;     // --strict: a warning fails the export
+  bool jobsGiven = false;  // without it the strips are drawn on one worker per core
+  double jobs = 1;         // pcx, png: workers that draw the strips
+  bool heapGiven = false;  // without it the program heap keeps its default budget
+  double heapBudget = 0;
 };
 
 // The aspect of regular hexagons: the map's cells are as high as they are wide, corner to

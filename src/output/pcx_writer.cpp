@@ -1,10 +1,12 @@
 #include "output/pcx_writer.h"
 
 #include <string>
+#include <vector>
 
 #include "base/dos_files.h"
 #include "base/memory.h"
 #include "output/raster_band.h"
+#include "output/strip_pipeline.h"
 #include "ui/safe_save.h"
 
 PcxOptions PcxSettings;
@@ -86,8 +88,101 @@ bool EncodePcxRow(PcxOutputBuffer& buffer, const ByteSink& sink, const std::uint
   return !buffer.failed;
 }
 
+namespace {
+
+// A worker's strip block, and the encoded rows of the strips in flight.
+struct PcxRun {
+  const PictureGeometry& g;
+  const PcxOptions& options;
+  PictureContent content;
+  const PcxStripHooks& hooks;
+  const MapNode* root;
+  std::vector<std::uint8_t*> blocks;
+  std::vector<StripBytes> slots;
+};
+
+void DrawStrip(PcxRun& run, int worker, int strip) {
+  std::uint8_t* block = run.blocks[static_cast<std::size_t>(worker)];
+  SetRasterBand(block, 0, 0, static_cast<std::int16_t>(run.g.X), kStripRows - 1,
+                static_cast<std::uint16_t>(run.g.bytesPerRow));
+  DrawPictureStrip(run.g, strip, run.content, run.root);
+}
+
+// Encodes the strip's rows from Worker's block into Buffer; the rows that reached it are
+// added to Rows.
+bool EncodeStrip(PcxRun& run, int worker, int strip, PcxOutputBuffer& buffer, const ByteSink& sink,
+                 int& rows) {
+  const std::uint8_t* block = run.blocks[static_cast<std::size_t>(worker)];
+  const int count = StripRowsWritten(run.g, strip);
+  for (int r = 0; r < count && !buffer.failed; ++r) {
+    if (EncodePcxRow(buffer, sink, block + static_cast<std::size_t>(r) * run.g.bytesPerRow,
+                     static_cast<std::size_t>(run.g.bytesPerRow), run.options.Inverse))
+      ++rows;
+  }
+  return !buffer.failed;
+}
+
+// One job: each strip drawn, then encoded straight into the output, with every hook in
+// its place, as the editor's window shows them.
+PcxRunResult RunSerially(PcxRun& run, const ByteSink& sink, PcxOutputBuffer& buffer) {
+  PcxRunResult result;
+  const StripPipeline pipeline{StripCount(run.g), 1, 1};
+  const StripRunResult end = RunStripPipeline(
+      pipeline,
+      [&run](int worker, int strip) {
+        if (run.hooks.beforeDrawing) run.hooks.beforeDrawing(strip);
+        DrawStrip(run, worker, strip);
+        return true;
+      },
+      [&](int strip) {
+        if (run.hooks.beforeWriting) run.hooks.beforeWriting(strip);
+        if (!EncodeStrip(run, 0, strip, buffer, sink, result.rowsWritten)) return false;
+        return !run.hooks.afterStrip || run.hooks.afterStrip(strip) || strip + 1 == pipeline.strips;
+      });
+  if (end.end == StripRunEnd::WriteStopped && !buffer.failed) result.end = PcxEnd::Cancelled;
+  return result;
+}
+
+// Several jobs: the workers draw and encode each strip into its slot; the writer hands the
+// slots' bytes on in order. The file is byte for byte the serial one.
+PcxRunResult RunInParallel(PcxRun& run, const ByteSink& sink, PcxOutputBuffer& buffer,
+                           StripPipeline pipeline) {
+  PcxRunResult result;
+  const StripRunResult end = RunStripPipeline(
+      pipeline,
+      [&run](int worker, int strip) {
+        DrawStrip(run, worker, strip);
+        StripBytes& bytes = run.slots[static_cast<std::size_t>(strip) % run.slots.size()];
+        bytes.size = 0;
+        // Room for the rows as they are: encoded rows of a map are seldom longer, so the
+        // slot is not grown (and left behind) step by step. Pages never written stay free.
+        const auto rawSize = static_cast<std::size_t>(StripRowsWritten(run.g, strip)) *
+                             static_cast<std::size_t>(run.g.bytesPerRow);
+        if (!ReserveStripBytes(bytes, rawSize)) return false;
+        const ByteSink toSlot = [&bytes](const std::uint8_t* data, std::size_t size) {
+          return AppendStripBytes(bytes, data, size);
+        };
+        PcxOutputBuffer own;
+        int rows = 0;
+        return EncodeStrip(run, worker, strip, own, toSlot, rows) && FlushPcxOutput(own, toSlot);
+      },
+      [&](int strip) {
+        const StripBytes& bytes = run.slots[static_cast<std::size_t>(strip) % run.slots.size()];
+        if (!FlushPcxOutput(buffer, sink) ||
+            (bytes.size > 0 && !SinkWrite(buffer, sink, bytes.data, bytes.size)))
+          return false;
+        result.rowsWritten += StripRowsWritten(run.g, strip);
+        return !run.hooks.afterStrip || run.hooks.afterStrip(strip) || strip + 1 == pipeline.strips;
+      });
+  if (end.end == StripRunEnd::MakeFailed) result.end = PcxEnd::NoBlock;
+  if (end.end == StripRunEnd::WriteStopped && !buffer.failed) result.end = PcxEnd::Cancelled;
+  return result;
+}
+
+}  // namespace
+
 PcxRunResult WritePcxPicture(HexMap& map, const PcxOptions& options, const ByteSink& sink,
-                             const PcxStripHooks& hooks) {
+                             const PcxStripHooks& hooks, int jobs) {
   PcxRunResult result;
   const PictureGeometry g =
       PcxPictureGeometry(map.width, map.length, options.Scale, options.Aspect);
@@ -96,36 +191,35 @@ PcxRunResult WritePcxPicture(HexMap& map, const PcxOptions& options, const ByteS
     return result;
   }
   OutputScaleGuard scaleGuard(map, options.Scale, options.Aspect);
-  std::uint8_t* block = ObtainStripBlock(g);
-  if (block == nullptr) {
-    result.end = PcxEnd::NoBlock;
-    return result;
-  }
-  PcxOutputBuffer buffer;
-  const PcxHeader header = MakePcxHeader(0, 0, g.X, g.Y, g.bytesPerRow);
-  SinkWrite(buffer, sink, header.data(), header.size());
+  StripPipeline pipeline{StripCount(g), jobs, 0};
+  const int workers = StripWorkers(pipeline);
+  pipeline.slots = workers + kSpareSlots;
   const PictureContent content{options.Hexagons, options.Icons, options.Numbers, map.width,
                                map.length};
-  const int strips = StripCount(g);
-  for (int strip = 0; strip < strips && !buffer.failed; ++strip) {
-    if (hooks.beforeDrawing) hooks.beforeDrawing(strip);
-    DrawPictureStrip(g, strip, content, map.root);
-    if (hooks.beforeWriting) hooks.beforeWriting(strip);
-    const int rows = StripRowsWritten(g, strip);
-    for (int r = 0; r < rows && !buffer.failed; ++r) {
-      if (EncodePcxRow(buffer, sink, block + static_cast<std::size_t>(r) * g.bytesPerRow,
-                       static_cast<std::size_t>(g.bytesPerRow), options.Inverse))
-        ++result.rowsWritten;
-    }
-    if (buffer.failed) break;
-    if (hooks.afterStrip && !hooks.afterStrip(strip) && strip + 1 < strips) {
-      result.end = PcxEnd::Cancelled;
-      break;
-    }
+  PcxRun run{g, options, content, hooks, map.root, {}, {}};
+  for (int w = 0; w < workers; ++w) {
+    std::uint8_t* block = ObtainStripBlock(g);
+    if (block == nullptr) break;
+    run.blocks.push_back(block);
   }
-  FlushPcxOutput(buffer, sink);
-  HeapFree(block);
-  if (buffer.failed) result.end = PcxEnd::WriteFailed;
+  if (static_cast<int>(run.blocks.size()) == workers) {
+    PcxOutputBuffer buffer;
+    const PcxHeader header = MakePcxHeader(0, 0, g.X, g.Y, g.bytesPerRow);
+    if (SinkWrite(buffer, sink, header.data(), header.size())) {
+      if (workers == 1) {
+        result = RunSerially(run, sink, buffer);
+      } else {
+        run.slots.resize(static_cast<std::size_t>(pipeline.slots));
+        result = RunInParallel(run, sink, buffer, pipeline);
+      }
+    }
+    FlushPcxOutput(buffer, sink);
+    if (buffer.failed) result.end = PcxEnd::WriteFailed;
+  } else {
+    result.end = PcxEnd::NoBlock;
+  }
+  for (std::uint8_t* block : run.blocks) HeapFree(block);
+  for (StripBytes& bytes : run.slots) FreeStripBytes(bytes);
   return result;
 }
 
@@ -149,7 +243,7 @@ ByteSink FileSink(DosFile& file) {
 }
 
 PcxFileResult WritePcxFile(HexMap& map, const PcxOptions& options, std::string_view name,
-                           const PcxStripHooks& hooks) {
+                           const PcxStripHooks& hooks, int jobs) {
   PcxFileResult result;
   SafeSave save;
   if (!BeginSafeSave(save, name)) {
@@ -158,7 +252,7 @@ PcxFileResult WritePcxFile(HexMap& map, const PcxOptions& options, std::string_v
     return result;
   }
   const ByteSink sink = FileSink(save.file);
-  result.run = WritePcxPicture(map, options, sink, hooks);
+  result.run = WritePcxPicture(map, options, sink, hooks, jobs);
   switch (result.run.end) {
     case PcxEnd::Completed:
       break;

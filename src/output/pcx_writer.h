@@ -103,8 +103,12 @@ struct PcxStripHooks {
 // the options' while it runs and their own again on every way out. Nothing of the picture is
 // ever held whole: one strip block and the output buffer. Map is the run's Map, whose
 // width, length and scale the band drawing reads.
+// With Jobs above 1 the strips are drawn and encoded on that many workers (a block each,
+// and two strips' encoded rows per worker in flight) and written in order: the same bytes.
+// Only AfterStrip is called then, on the calling thread; NoBlock also stands for a worker's
+// encoded rows that found no room.
 PcxRunResult WritePcxPicture(HexMap& map, const PcxOptions& options, const ByteSink& sink,
-                             const PcxStripHooks& hooks);
+                             const PcxStripHooks& hooks, int jobs = 1);
 
 // What WritePcxFile did.
 struct PcxFileResult {
@@ -119,4 +123,4 @@ struct PcxFileResult {
 // picture, with Ymax rewritten to the last row written. A run that writes no row (no block,
 // too large) leaves no new file behind. No screen is touched; the caller reports ioError.
 PcxFileResult WritePcxFile(HexMap& map, const PcxOptions& options, std::string_view name,
-                           const PcxStripHooks& hooks);
+                           const PcxStripHooks& hooks, int jobs = 1);

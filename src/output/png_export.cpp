@@ -1,113 +1,163 @@
 #include "output/png_export.h"
 
-#include <png.h>
+#include <zlib.h>
 
 #include <cmath>
-#include <csetjmp>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "base/dos_files.h"
 #include "base/memory.h"
 #include "output/map_picture.h"
+#include "output/parallel_deflate.h"
 #include "output/raster_band.h"
+#include "output/strip_pipeline.h"
 #include "ui/safe_save.h"
 
 namespace {
 
-struct PngStream {
-  const ByteSink* sink;
-  bool failed = false;
-};
+constexpr int kLevel = Z_DEFAULT_COMPRESSION;
+constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::uint8_t kNoFilter = 0;
 
-void WriteToSink(png_structp png, png_bytep data, png_size_t length) {
-  auto* stream = static_cast<PngStream*>(png_get_io_ptr(png));
-  if (!stream->failed && !(*stream->sink)(data, length)) stream->failed = true;
+void PutBigEndian(std::uint8_t* at, std::uint32_t value) {
+  at[0] = static_cast<std::uint8_t>(value >> 24);
+  at[1] = static_cast<std::uint8_t>(value >> 16);
+  at[2] = static_cast<std::uint8_t>(value >> 8);
+  at[3] = static_cast<std::uint8_t>(value);
 }
 
-void FlushNothing(png_structp) {}
+// One chunk: its length, its type, the data, and the CRC of type and data.
+bool WriteChunk(const ByteSink& sink, const char (&type)[5], const std::uint8_t* data,
+                std::size_t size) {
+  std::uint8_t head[8];
+  PutBigEndian(head, static_cast<std::uint32_t>(size));
+  std::memcpy(head + 4, type, 4);
+  uLong crc = crc32(0, head + 4, 4);
+  if (size > 0) crc = crc32_z(crc, data, size);
+  std::uint8_t tail[4];
+  PutBigEndian(tail, static_cast<std::uint32_t>(crc));
+  return sink(head, sizeof head) && (size == 0 || sink(data, size)) && sink(tail, sizeof tail);
+}
 
-// libpng's warnings (none are expected for a picture we make) stay off stderr.
-void IgnoreWarning(png_structp, png_const_charp) {}
+// The signature and the header: one-bit grayscale, no interlace; then the physical size
+// when DotsPerInch is above 0.
+bool WriteStart(const ByteSink& sink, const PictureGeometry& g, double dotsPerInch) {
+  std::uint8_t header[13] = {};
+  PutBigEndian(header, static_cast<std::uint32_t>(g.X + 1));
+  PutBigEndian(header + 4, static_cast<std::uint32_t>(g.Y + 1));
+  header[8] = 1;  // bit depth; colour type 0 (gray), deflate, adaptive filters, no interlace
+  if (!sink(kSignature, sizeof kSignature) || !WriteChunk(sink, "IHDR", header, sizeof header))
+    return false;
+  if (dotsPerInch <= 0) return true;
+  const auto perMetre = static_cast<std::uint32_t>(std::lround(dotsPerInch / 0.0254));
+  std::uint8_t physical[9] = {};
+  PutBigEndian(physical, perMetre);
+  PutBigEndian(physical + 4, perMetre);
+  physical[8] = 1;  // the unit is the metre
+  return WriteChunk(sink, "pHYs", physical, sizeof physical);
+}
 
-struct Picture {
-  const PictureGeometry* geometry;
+// A worker's own memory: its strip, its compressor and one PNG row.
+struct PngWorker {
+  std::uint8_t* block = nullptr;
+  Deflater deflater;
+  std::vector<std::uint8_t> row;
+};
+
+struct PngRun {
+  const PictureGeometry& g;
   PictureContent content;
   const MapNode* root;
   bool inverse;
-  const PngProgress* progress;
-  double dotsPerInch;
+  std::vector<PngWorker> workers;
+  std::vector<DeflatedPiece> slots;
 };
 
-// The encoder's part. It holds no object with a destructor: libpng leaves it by longjmp
-// when it gives up. Row is one PNG row of the picture's width.
-PngEnd EncodeStrips(png_structp png, png_infop info, const Picture& picture, png_bytep row) {
-  if (setjmp(png_jmpbuf(png))) return PngEnd::EncoderFailed;
-  const PictureGeometry& g = *picture.geometry;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(g.X + 1), static_cast<png_uint_32>(g.Y + 1), 1,
-               PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  // A one-bit map picture is long runs of equal bytes: filters only cost time here.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  if (picture.dotsPerInch > 0) {
-    const auto perMetre = static_cast<png_uint_32>(std::lround(picture.dotsPerInch / 0.0254));
-    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+// Every worker's strip and compressor from the heap; false when one cannot be had.
+bool EquipWorkers(PngRun& run, int count) {
+  const std::size_t rowBytes = static_cast<std::size_t>(run.g.X + 1 + 7) / 8;
+  run.workers.resize(static_cast<std::size_t>(count));
+  for (PngWorker& w : run.workers) {
+    w.block = ObtainStripBlock(run.g);
+    if (w.block == nullptr || !OpenDeflater(w.deflater, kLevel)) return false;
+    w.row.resize(rowBytes + 1);
   }
-  png_write_info(png, info);
-  const std::size_t rowBytes = static_cast<std::size_t>(g.X + 1 + 7) / 8;
-  const int strips = StripCount(g);
-  int rows = 0;
-  for (int strip = 0; strip < strips; ++strip) {
-    DrawPictureStrip(g, strip, picture.content, picture.root);
-    const RasterBand& band = CurrentRasterBand();
-    const int written = StripRowsWritten(g, strip);
-    for (int r = 0; r < written; ++r) {
-      const std::uint8_t* source = band.pixels + static_cast<std::size_t>(r) * band.bytesPerRow;
-      // The band's ink bit is 1; in the PNG 0 is black.
-      for (std::size_t i = 0; i < rowBytes; ++i)
-        row[i] = picture.inverse ? source[i] : static_cast<std::uint8_t>(~source[i]);
-      png_write_row(png, row);
-      ++rows;
-    }
-    if (static_cast<PngStream*>(png_get_io_ptr(png))->failed) return PngEnd::WriteFailed;
-    if (*picture.progress) (*picture.progress)(strip + 1, strips);
+  return true;
+}
+
+void ReleaseWorkers(PngRun& run) {
+  for (PngWorker& w : run.workers) {
+    CloseDeflater(w.deflater);
+    HeapFree(w.block);
   }
-  if (rows != g.Y + 1) return PngEnd::EncoderFailed;  // the strips must tile the picture
-  png_write_end(png, info);
-  return PngEnd::Completed;
+  for (DeflatedPiece& piece : run.slots) FreeStripBytes(piece.bytes);
+}
+
+// Draws the strip into the worker's block and deflates its rows into the strip's slot.
+bool MakeStrip(PngRun& run, int worker, int strip) {
+  PngWorker& w = run.workers[static_cast<std::size_t>(worker)];
+  DeflatedPiece& piece = run.slots[static_cast<std::size_t>(strip) % run.slots.size()];
+  SetRasterBand(w.block, 0, 0, static_cast<std::int16_t>(run.g.X), kStripRows - 1,
+                static_cast<std::uint16_t>(run.g.bytesPerRow));
+  DrawPictureStrip(run.g, strip, run.content, run.root);
+  BeginPiece(w.deflater, piece);
+  const int rows = StripRowsWritten(run.g, strip);
+  const std::size_t rowBytes = w.row.size() - 1;
+  w.row[0] = kNoFilter;
+  for (int r = 0; r < rows; ++r) {
+    const std::uint8_t* source = w.block + static_cast<std::size_t>(r) * run.g.bytesPerRow;
+    // The band's ink bit is 1; in the PNG 0 is black.
+    for (std::size_t i = 0; i < rowBytes; ++i)
+      w.row[i + 1] = run.inverse ? source[i] : static_cast<std::uint8_t>(~source[i]);
+    if (!DeflateIntoPiece(w.deflater, piece, w.row.data(), w.row.size())) return false;
+  }
+  return EndPiece(w.deflater, piece);
 }
 
 }  // namespace
 
 PngEnd WritePngPicture(HexMap& map, const PcxOptions& options, const ByteSink& sink,
-                       const PngProgress& progress, double dotsPerInch) {
+                       const PngProgress& progress, double dotsPerInch, int jobs) {
   const PictureGeometry g =
       PcxPictureGeometry(map.width, map.length, options.Scale, options.Aspect);
   if (!PictureFitsBand(g)) return PngEnd::TooLarge;
   const OutputScaleGuard scaleGuard(map, options.Scale, options.Aspect);
-  std::uint8_t* block = ObtainStripBlock(g);
-  if (block == nullptr) return PngEnd::NoBlock;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  PngEnd end = PngEnd::EncoderFailed;
-  if (info != nullptr) {
-    PngStream stream{&sink};
-    png_set_write_fn(png, &stream, WriteToSink, FlushNothing);
-    std::vector<png_byte> row(static_cast<std::size_t>(g.X + 1 + 7) / 8);
-    const Picture picture{
-        &g,        {options.Hexagons, options.Icons, options.Numbers, map.width, map.length},
-        map.root,  options.Inverse,
-        &progress, dotsPerInch};
-    end = EncodeStrips(png, info, picture, row.data());
-    if (stream.failed) end = PngEnd::WriteFailed;
+  StripPipeline pipeline{StripCount(g), jobs, 0};
+  const int workers = StripWorkers(pipeline);
+  pipeline.slots = workers + kSpareSlots;
+  PngRun run{g,        {options.Hexagons, options.Icons, options.Numbers, map.width, map.length},
+             map.root, options.Inverse,
+             {},       {}};
+  run.slots.resize(static_cast<std::size_t>(pipeline.slots));
+  if (!EquipWorkers(run, workers)) {
+    ReleaseWorkers(run);
+    return PngEnd::NoBlock;
   }
-  png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-  HeapFree(block);
-  return end;
+  bool written = WriteStart(sink, g, dotsPerInch);
+  const auto header = ZlibHeader(kLevel);
+  written = written && WriteChunk(sink, "IDAT", header.data(), header.size());
+  ZlibJoin join;
+  const StripRunResult result = RunStripPipeline(
+      pipeline, [&run](int worker, int strip) { return MakeStrip(run, worker, strip); },
+      [&](int strip) {
+        const DeflatedPiece& piece = run.slots[static_cast<std::size_t>(strip) % run.slots.size()];
+        written = written && WriteChunk(sink, "IDAT", piece.bytes.data, piece.bytes.size);
+        JoinPiece(join, piece);
+        if (written && progress) progress(strip + 1, pipeline.strips);
+        return written;
+      });
+  ReleaseWorkers(run);
+  if (result.end == StripRunEnd::MakeFailed) return PngEnd::NoBlock;
+  const auto trailer = ZlibTrailer(join);
+  written = written && WriteChunk(sink, "IDAT", trailer.data(), trailer.size()) &&
+            WriteChunk(sink, "IEND", nullptr, 0);
+  return written ? PngEnd::Completed : PngEnd::WriteFailed;
 }
 
 PngFileResult WritePngFile(HexMap& map, const PcxOptions& options, std::string_view name,
-                           const PngProgress& progress, double dotsPerInch) {
+                           const PngProgress& progress, double dotsPerInch, int jobs) {
   PngFileResult result;
   SafeSave save;
   if (!BeginSafeSave(save, name)) {
@@ -116,7 +166,7 @@ PngFileResult WritePngFile(HexMap& map, const PcxOptions& options, std::string_v
     return result;
   }
   const ByteSink sink = FileSink(save.file);
-  result.end = WritePngPicture(map, options, sink, progress, dotsPerInch);
+  result.end = WritePngPicture(map, options, sink, progress, dotsPerInch, jobs);
   if (result.end != PngEnd::Completed) {
     AbandonSafeSave(save);
     result.ioError = IOResult();

@@ -1,8 +1,10 @@
 #pragma once
 // The map as a one-bit grayscale PNG with exactly the pixels of its PCX picture at the same
-// options: the same strips drawn by the same renderer, each strip's rows handed to libpng
-// as soon as they are drawn, so memory stays one strip however large the map. Ink is black
-// on white, white on black with Inverse.
+// options: the same strips drawn by the same renderer. Each strip's rows (a filter byte of
+// none before each) are deflated on their own on a pool of workers, and the writer joins
+// the pieces in order into one zlib stream in IDAT chunks (output/parallel_deflate.h), so
+// the file is the same whatever the number of workers, and memory stays a few strips per
+// worker however large the map. Ink is black on white, white on black with Inverse.
 
 #include <functional>
 #include <string_view>
@@ -12,21 +14,20 @@
 
 enum class PngEnd {
   Completed,
-  WriteFailed,    // the sink refused a write
-  NoBlock,        // the strip's pixel block could not be had
-  TooLarge,       // the picture does not fit the band: nothing written
-  EncoderFailed,  // libpng gave up (out of memory)
+  WriteFailed,  // the sink refused a write
+  NoBlock,      // a worker's strip, compressor or compressed strip could not be had
+  TooLarge,     // the picture does not fit the band: nothing written
 };
 
 // Called after each strip with the number of strips done and the total.
 using PngProgress = std::function<void(int done, int total)>;
 
 // The PNG of Map at the options' Scale and Aspect (Hexagons, Icons and Inverse as for the
-// PCX; Text and Key are read by no output) to Sink. The map's scale and AspectRatio are the
-// options' while it runs and their own again on every way out.
+// PCX; Text and Key are read by no output) to Sink, drawn on Jobs workers (1: on the
+// calling thread alone). Progress runs on the calling thread.
 // DotsPerInch above 0 is written as the picture's physical size (a pHYs chunk).
 PngEnd WritePngPicture(HexMap& map, const PcxOptions& options, const ByteSink& sink,
-                       const PngProgress& progress, double dotsPerInch = 0);
+                       const PngProgress& progress, double dotsPerInch = 0, int jobs = 1);
 
 struct PngFileResult {
   PngEnd end = PngEnd::Completed;
@@ -37,4 +38,4 @@ struct PngFileResult {
 // Name only once it is complete; on any failure Name is left as it was and the temporary
 // file is removed.
 PngFileResult WritePngFile(HexMap& map, const PcxOptions& options, std::string_view name,
-                           const PngProgress& progress, double dotsPerInch = 0);
+                           const PngProgress& progress, double dotsPerInch = 0, int jobs = 1);

@@ -7,7 +7,9 @@
 
 namespace {
 
-RasterBand band;
+// One current band per thread: each worker of an export draws its own strips into its own
+// block at the same time as the others.
+thread_local RasterBand band;
 
 // Coordinates inside the module are 32-bit and products 64-bit, so that no 16-bit
 // coordinate a caller passes can overflow a difference or a product.

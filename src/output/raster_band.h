@@ -15,12 +15,13 @@ struct RasterBand {
   std::uint16_t bytesPerRow = 0;
 };
 
-// Makes the block the current band. Neither clears nor draws. The caller keeps
+// Makes the block the current band of the calling thread (each thread has its own, so that
+// workers draw strips side by side). Neither clears nor draws. The caller keeps
 // right < 8 x bytesPerRow and a block of at least (bottom + 1) x bytesPerRow bytes.
 void SetRasterBand(std::uint8_t* pixels, std::int16_t left, std::int16_t top, std::int16_t right,
                    std::int16_t bottom, std::uint16_t bytesPerRow);
 
-// The current band; empty (nothing drawable) until the first SetRasterBand.
+// The calling thread's current band; empty (nothing drawable) until its first SetRasterBand.
 const RasterBand& CurrentRasterBand();
 
 // Draws the line between the two end points, both included, clipped to the window, into the

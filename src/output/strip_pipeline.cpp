@@ -89,7 +89,8 @@ int StripWorkers(const StripPipeline& pipeline) {
 }
 
 int DefaultStripJobs() {
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores, 1, kMostDefaultJobs);
 }
 
 StripRunResult RunStripPipeline(const StripPipeline& given, const StripMake& make,

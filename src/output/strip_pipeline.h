@@ -43,7 +43,10 @@ struct StripRunResult {
 StripRunResult RunStripPipeline(const StripPipeline& pipeline, const StripMake& make,
                                 const StripWrite& write);
 
-// The worker count that --jobs leaves out means: the machine's cores (at least 1).
+// The worker count that --jobs leaves out means: one per core, at least 1 and at most
+// kMostDefaultJobs, so that the workers' strips fit the default heap on any machine (and
+// past that many, the reading, the writing and the file system take most of the time).
+inline constexpr int kMostDefaultJobs = 16;
 int DefaultStripJobs();
 
 // A growing block of bytes from the program heap: a made strip waiting for the writer.

@@ -144,6 +144,8 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
        2,
        p + "a Tiled map is three files and cannot go to standard output"},
       {{"SAMPLE.MAP", "-"}, 2, p + "OUTPUT - (standard output) needs --format"},
+      {{"--jobs", "2", "SAMPLE.MAP", "out.svg"}, 2, p + "--jobs applies to pcx and png only"},
+      {{"--jobs", "all", "SAMPLE.MAP", "out.png"}, 2, p + "--jobs: all is not a number"},
       {{"--format", "png", "SAMPLE.MAP", "SAMPLE.MAP"},
        2,
        p + "SAMPLE.MAP: is an input file; choose another OUTPUT"},
@@ -171,6 +173,15 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
       {{"--aspect", "-1", "SAMPLE.MAP", "out.png"},
        1,
        p + "--aspect: -1 is out of range (0 < A < 10)"},
+      {{"--jobs", "0", "SAMPLE.MAP", "out.png"},
+       1,
+       p + "--jobs: 0 is out of range (a whole number, 1 to 256)"},
+      {{"--jobs", "2.5", "SAMPLE.MAP", "out.pcx"},
+       1,
+       p + "--jobs: 2.5 is out of range (a whole number, 1 to 256)"},
+      {{"--heap", "-1", "SAMPLE.MAP", "out.pcx"},
+       1,
+       p + "--heap: -1 is out of range (a whole number of bytes)"},
       {{"--hex-size", "0", "SAMPLE.MAP", "out.pdf"},
        1,
        p + "--hex-size: 0 is out of range (0 < MM <= 1000)"},
@@ -475,6 +486,49 @@ TEST_F(ExportCommandTest, PcxIsTheEditorsExportByteForByte) {
     const std::string editor = ReadWholeFile(File("EDITOR.PCX"));
     EXPECT_GT(editor.size(), 128u);
     EXPECT_TRUE(editor == ReadWholeFile(File("COMMAND.PCX")));
+  }
+}
+
+// However many workers draw the strips, the PCX is the same file and so is the PNG (its
+// pieces are cut at the strips, not at the workers), on a picture of many strips whose
+// last one holds a single row: Round(2010 x 2.9552238806) = 5940 = 99 x 60, so 61 strips.
+TEST_F(ExportCommandTest, EveryJobCountWritesTheSameFiles) {
+  WriteWholeFile(File("largest.map"), LargestMap());
+  for (const char* format : {"pcx", "png"}) {
+    SCOPED_TRACE(format);
+    std::string first;
+    for (const std::vector<std::string>& jobs :
+         std::vector<std::vector<std::string>>{{"--jobs", "1"}, {"--jobs", "2"}, {}}) {
+      std::vector<std::string> args = jobs;
+      const std::string output = std::string("out.") + format;
+      args.insert(args.end(), {"--scale", "2.9552238806", "largest.map", output});
+      const ExportRun run = RunExport(work, args);
+      ASSERT_EQ(run.status, 0) << run.errors;
+      const std::string written = ReadWholeFile(File(output));
+      ASSERT_GT(written.size(), 1000u);
+      if (first.empty()) first = written;
+      EXPECT_TRUE(written == first) << "the file of " << (jobs.empty() ? "every core" : jobs[1]);
+    }
+  }
+}
+
+// A heap too small for the strips of eight workers fails the export with exit status 1 and
+// leaves the old file; the same heap serves one worker.
+TEST_F(ExportCommandTest, WorkersWithoutMemoryFailTheExportAndLeaveTheOldFile) {
+  WriteWholeFile(File("largest.map"), LargestMap());
+  for (const char* output : {"old.pcx", "old.png"}) {
+    SCOPED_TRACE(output);
+    WriteWholeFile(File(output), "the old picture");
+    // A strip of 15,036 pixels is 188,000 bytes; eight of them do not fit in 1,000,000.
+    const ExportRun failed = RunExport(
+        work, {"--heap", "1000000", "--jobs", "8", "--scale", "9.99", "largest.map", output});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.errors, std::string("plotwyn export: ") + output + ": not enough memory\n");
+    EXPECT_EQ(ReadWholeFile(File(output)), "the old picture");
+    EXPECT_FALSE(PathExists(File(output) + ".$$$"));
+    const ExportRun serial = RunExport(
+        work, {"--heap", "1000000", "--jobs", "1", "--scale", "9.99", "largest.map", output});
+    EXPECT_EQ(serial.status, 0) << serial.errors;
   }
 }
 
