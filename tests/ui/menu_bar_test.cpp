@@ -42,7 +42,7 @@ const MenuCase kMenuCases[] = {
   {"UpperCaseHotLetter",          kMainMenu, {'M'}, 3},
   {"HotLetterIgnoresHighlight",   kMainMenu, {kRight, kRight, kRight, 'h'}, 1},
   {"UnknownLetterChangesNothing", kMainMenu, {'Z', kRight, kEnter}, 2},
-  {"OtherKeysIgnored",            kMainMenu, {kUp, ' ', '1', 9, kRight, kEnter}, 2},
+  {"OtherKeysIgnored",            kMainMenu, {kUp, ' ', '1', kTab, kRight, kEnter}, 2},
   {"EscReturnsZero",              kMainMenu, {kRight, kEsc}, 0},
   {"NoYesY",                      kNoYes,    {'Y'}, 2},
   {"NoYesLowerY",                 kNoYes,    {'y'}, 2},
