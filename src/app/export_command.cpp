@@ -11,6 +11,7 @@
 
 #include "base/dos_files.h"
 #include "base/memory.h"
+#include "base/numbers.h"
 #include "config/config_file.h"
 #include "icons/icon_file.h"
 #include "map/cell_tree.h"
@@ -101,14 +102,6 @@ bool FindNamed(const Named<T> (&table)[N], std::string_view name, T& value) {
       return true;
     }
   return false;
-}
-
-// A whole word that is a finite number, with nothing before or after it.
-bool ParseNumber(const std::string& text, double& value) {
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(value);
 }
 
 bool IsVectorFormat(ExportFormat format) {
@@ -203,7 +196,7 @@ bool SetValueOption(std::string_view name, const std::string& value, ExportReque
     error = "--background: unknown background " + value + " (white or none)";
     return false;
   }
-  if (!ParseNumber(value, number)) {
+  if (!ReadNumber(value, false, number)) {
     error = std::string(name) + ": " + value + " is not a number";
     return false;
   }

@@ -57,6 +57,8 @@ bool ReadNumber(std::string_view text, bool wholeOnly, double& value) {
     if (digits() == 0) return false;
   }
   if (i != text.size()) return false;
-  value = std::strtod(std::string(text.substr(start)).c_str(), nullptr);
+  const double read = std::strtod(std::string(text.substr(start)).c_str(), nullptr);
+  if (!std::isfinite(read)) return false;
+  value = read;
   return true;
 }

@@ -10,7 +10,8 @@ int Round(double value);  // 2.5 gives 2, 3.5 gives 4, -2.5 gives -2
 int Trunc(double value);  // -2.5 gives -2
 // Right-aligned in Width characters with Decimals decimals; a longer result is not cut.
 std::string FormatReal(double value, int width, int decimals);
-// Reads Text as a number the way the program's prompts accept it: leading blanks skipped,
-// then an optional sign and digits; unless WholeOnly, also a decimal point and an exponent.
-// Anything else, an empty text included, gives false and leaves Value as it was.
+// The one reader of a number typed by the user, in the editor's fields and in the export's
+// options alike: leading blanks skipped, then an optional sign and digits; unless
+// WholeOnly, also a decimal point and an exponent (1.5, .5, 2e0). Anything else, an empty
+// text included, and a number too large for a double give false and leave Value as it was.
 bool ReadNumber(std::string_view text, bool wholeOnly, double& value);

@@ -120,6 +120,8 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
       {{"SAMPLE.MAP", "out.png", "--scale"}, 2, p + "--scale needs a value"},
       {{"--scale=", "SAMPLE.MAP", "out.png"}, 2, p + "--scale needs a value"},
       {{"--scale", "big", "SAMPLE.MAP", "out.png"}, 2, p + "--scale: big is not a number"},
+      // The editor's number fields refuse hexadecimal, and so do the options.
+      {{"--scale", "0x1.8p1", "SAMPLE.MAP", "out.png"}, 2, p + "--scale: 0x1.8p1 is not a number"},
       {{"--inverse=yes", "SAMPLE.MAP", "out.png"}, 2, p + "--inverse takes no value"},
       {{"--hex-size", "25", "SAMPLE.MAP", "out.pcx"},
        2,
@@ -684,7 +686,11 @@ TEST(ExportArguments, GoodCommandLines) {
   }
   ExportRequest request;
   std::string error;
+  // A number as the editor's fields take it: blanks before it, none after.
   EXPECT_EQ(ParseExportArguments({"--scale", " 2", "a.map", "b.png"}, request, error),
+            ExportParse::Run);
+  EXPECT_EQ(request.scale, 2.0);
+  EXPECT_EQ(ParseExportArguments({"--scale", "2 ", "a.map", "b.png"}, request, error),
             ExportParse::BadUsage);
   EXPECT_EQ(ParseExportArguments({"a.map", "b.png", "--help"}, request, error), ExportParse::Help);
 }

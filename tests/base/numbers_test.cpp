@@ -1,4 +1,4 @@
-// Reading a typed number as the prompts accept it.
+// Reading a typed number: the one reader of the editor's fields and the export's options.
 
 #include "base/numbers.h"
 
@@ -15,6 +15,7 @@ TEST(ReadNumber, NumbersAndNotNumbers) {
   };
   // clang-format off
   const Case cases[] = {
+    // The editor's fields.
     {"9.99", false, true, 9.99}, {"10", false, true, 10}, {".5", false, true, 0.5},
     {"-2", false, true, -2}, {"2.5e0", false, true, 2.5}, {"+4", false, true, 4},
     {"", false, false, 0}, {"abc", false, false, 0}, {"3x", false, false, 0},
@@ -25,6 +26,17 @@ TEST(ReadNumber, NumbersAndNotNumbers) {
     {"12", true, true, 12}, {"  -7", true, true, -7}, {"+5", true, true, 5},
     {"1.5", true, false, 0}, {"5.", true, false, 0}, {"1e2", true, false, 0},
     {"", true, false, 0}, {"-", true, false, 0},
+    // The export's options, which once went to strtod: what it took beyond the editor's
+    // form (hexadecimal, its spellings of infinity) is refused now, and so is a number
+    // past the range of a double; one too small for it reads as 0, as strtod gave.
+    {"1.75", false, true, 1.75}, {"2.37", false, true, 2.37}, {"5.", false, true, 5},
+    {"-1", false, true, -1}, {"25", false, true, 25}, {"1E1", false, true, 10},
+    {"2e-1", false, true, 0.2}, {"+.5e+1", false, true, 5},
+    {"big", false, false, 0}, {"0x1.8p1", false, false, 0}, {"0X10", false, false, 0},
+    {"infinity", false, false, 0}, {"-INF", false, false, 0}, {"NaN", false, false, 0},
+    {"1e400", false, false, 0}, {"-1e400", false, false, 0}, {"1e-400", false, true, 0},
+    {"\t3", false, false, 0}, {"3\n", false, false, 0}, {"1,5", false, false, 0},
+    {"--1", false, false, 0}, {"1e+", false, false, 0}, {"e5", false, false, 0},
   };
   // clang-format on
   for (const Case& c : cases) {
