@@ -22,7 +22,7 @@ constexpr int kNameWidth = 50;
 constexpr int kScaleWidth = 20;
 
 void EditScale(PcxOptions& options) {
-  std::string text = FormatReal(options.Scale);
+  std::string text = PlainDecimalText(options.Scale);
   const Key key = LineInput(96, 62, kScaleWidth, text, {kEsc});
   double value = 0;
   if (key == kEnter && ReadNumber(text, false, value) && value > 0 && value < 10)
@@ -30,7 +30,7 @@ void EditScale(PcxOptions& options) {
   SetFillStyle(SolidFill, BackColor);
   Bar(96, 62, 336, 73);
   SetColor(DrawColor);
-  OutTextFixed(97, 61, FormatReal(options.Scale));
+  OutTextFixed(97, 61, PlainDecimalText(options.Scale));
 }
 
 constexpr int kScaleRow = 6;

@@ -46,7 +46,7 @@ const PcxFlagRow kPcxFlagRows[5] = {
 
 std::string_view YesNo(bool value) { return value ? "Yes" : "No"; }
 
-std::string FormatReal(double x) {
+std::string PlainDecimalText(double x) {
   // The 15-digit scientific form: sign position, digit, point, 14 digits, E, sign, 4 digits.
   char mantissa[32];
   std::snprintf(mantissa, sizeof mantissa, "%.14E", std::fabs(x));
@@ -95,7 +95,7 @@ bool ShowPcxWindow(const PcxOptions& options, PopupWindow& win) {
     OutTextFixed(96, row.y, YesNo(options.*row.flag));
   }
   OutTextFixed(8, 62, "Scale    :");
-  OutTextFixed(97, 61, FormatReal(options.Scale));
+  OutTextFixed(97, 61, PlainDecimalText(options.Scale));
   OutTextFixed(8, 74, "Aspect   :");
   OutNumberFixed(96, 74, options.Aspect, 0, 0);
   OutTextFixed(8, 98, "Message  : ");

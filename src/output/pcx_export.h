@@ -13,7 +13,7 @@
 // Plain decimal text of X from its 15-digit scientific form: 3 gives 3, 1.75 gives 1.75,
 // 0.5 gives 0.5, -2.25 gives -2.25, 0 gives 0. A value whose decimal exponent lies beyond
 // +-30 stays in the scientific form.
-std::string FormatReal(double x);
+std::string PlainDecimalText(double x);
 
 // The window's Yes/No rows, top to bottom: the option each shows, its label and its y.
 struct PcxFlagRow {

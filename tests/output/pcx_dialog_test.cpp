@@ -23,7 +23,7 @@
 
 namespace {
 
-TEST(FormatReal, PlainDecimalText) {
+TEST(PlainDecimalText, FifteenDigitsAndNoTrailingZeros) {
   struct Case {
     double value;
     const char* text;
@@ -35,7 +35,7 @@ TEST(FormatReal, PlainDecimalText) {
     {1e31, " 1.00000000000000E+0031"},
   };
   // clang-format on
-  for (const Case& c : cases) EXPECT_EQ(FormatReal(c.value), c.text) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(PlainDecimalText(c.value), c.text) << c.value;
 }
 
 class PcxDialogTest : public FiveByFiveTest<UiTest> {
