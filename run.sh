@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds Plotwyn and starts it in the bundled examples folder.
+# Builds Plotwyn (the "run" preset: the program alone, a plain Release build) and starts it
+# in the bundled examples folder. Installs only what building and running need.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 source "$root/scripts/setup.sh"
-plotwyn_install_missing
-cmake --preset release -S "$root" >/dev/null
-cmake --build "$root/build/release" --target plotwyn
+plotwyn_install_missing "${plotwyn_build_packages[@]}"
+cd "$root"
+cmake --preset run >/dev/null
+cmake --build --preset run
 cd "$root/examples"
-exec "$root/build/release/src/plotwyn" "$@"
+exec "$root/build/run/src/plotwyn" "$@"

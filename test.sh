@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a normal build and an address+undefined sanitizer build,
-# then the fuzz targets for a short fixed number of runs when clang is present.
+# Builds and runs every test: the "ci" workflow (release build, every test and the
+# formatting check), the "ci-sanitize" workflow (address and undefined-behaviour sanitizer
+# build, every test), then the fuzz targets for a short fixed number of runs.
+# Both workflows are developer builds: every warning is an error.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 source "$root/scripts/setup.sh"
-plotwyn_install_missing
-jobs="$(nproc)"
+plotwyn_install_missing "${plotwyn_build_packages[@]}" "${plotwyn_test_packages[@]}"
+# As many jobs as cores unless the caller says otherwise.
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+cd "$root"
 
-for preset in release sanitize; do
-  echo "== $preset build"
-  cmake --preset "$preset" -S "$root" >/dev/null
-  cmake --build "$root/build/$preset" -j "$jobs"
-  echo "== $preset tests"
-  ctest --test-dir "$root/build/$preset" --output-on-failure -j "$jobs"
+for workflow in ci ci-sanitize; do
+  echo "== workflow $workflow"
+  cmake --workflow --preset "$workflow"
 done
 
-if [ -x "$root/scripts/fuzz.sh" ]; then
-  "$root/scripts/fuzz.sh"
-fi
+"$root/scripts/fuzz.sh"
 echo "All tests passed."

@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when they are missing.
-# Sourced by run.sh and test.sh.
-plotwyn_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev
-                  libgtest-dev libgmock-dev libbenchmark-dev netpbm clang libclang-rt-14-dev
-                  libcairo2-dev poppler-utils libxml2-utils tiled desktop-file-utils man-db)
+# Installs the Debian packages that are missing. Sourced by run.sh, which needs what builds
+# and runs the program, and by test.sh, which also needs the test tools.
 
+# Building and running the program: the compiler and build tools, SDL2 (the window),
+# libpng and zlib (screenshots, PNG export), cairo (SVG and PDF export).
+plotwyn_build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev
+                        libcairo2-dev)
+# The tests and the checks ./test.sh runs: GoogleTest and Google Benchmark; clang with its
+# fuzzer runtime (the fuzz targets); clang-format (the formatting check); the independent
+# decoders and validators the tests call: netpbm (pcxtoppm, pnmtopng), poppler-utils
+# (pdftoppm, pdfinfo), libxml2-utils (xmllint), tiled (tmxrasterizer, tiled), and
+# desktop-file-utils and man-db for the installed desktop entry and manual page.
+plotwyn_test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+                       clang-format netpbm poppler-utils libxml2-utils tiled desktop-file-utils
+                       man-db)
+
+# Installs those of the named packages that are missing: as root with apt-get; otherwise
+# prints the one command to run and fails.
 plotwyn_install_missing() {
   local missing=()
-  for p in "${plotwyn_packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
