@@ -14,6 +14,7 @@
 #include "bench_support.h"
 #include "icons/icon_file.h"
 #include "output/png_export.h"
+#include "output/strip_pipeline.h"
 #include "output/vector_export.h"
 
 namespace {
@@ -45,12 +46,14 @@ void BM_PngLargestMapScale999(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     bytes = 0;
-    if (WritePngPicture(Map, options, CountingSink(bytes), {}) != PngEnd::Completed)
+    // The argument is the workers, 0 for the export's default.
+    const int jobs = state.range(0) > 0 ? static_cast<int>(state.range(0)) : DefaultStripJobs();
+    if (WritePngPicture(Map, options, CountingSink(bytes), {}, 0, jobs) != PngEnd::Completed)
       state.SkipWithError("the PNG was not written");
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_PngLargestMapScale999)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngLargestMapScale999)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_VectorLargestMap(benchmark::State& state, bool pdf, double hexSizeMm) {
   MakeLargestMap();

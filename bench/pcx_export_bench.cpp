@@ -15,6 +15,7 @@
 #include "icons/icon_file.h"
 #include "output/laserjet.h"
 #include "output/pcx_writer.h"
+#include "output/strip_pipeline.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -45,6 +46,11 @@ PcxOptions LargestExport() {
   return options;
 }
 
+// The benchmark's argument: the workers, 0 for the export's default.
+int Jobs(const benchmark::State& state) {
+  return state.range(0) > 0 ? static_cast<int>(state.range(0)) : DefaultStripJobs();
+}
+
 void BM_PcxPictureToMemory(benchmark::State& state) {
   MakeLargestMap();
   std::size_t bytes = 0;
@@ -54,7 +60,7 @@ void BM_PcxPictureToMemory(benchmark::State& state) {
   };
   for (auto _ : state) {
     bytes = 0;
-    const PcxRunResult result = WritePcxPicture(Map, LargestExport(), sink, {});
+    const PcxRunResult result = WritePcxPicture(Map, LargestExport(), sink, {}, Jobs(state));
     if (result.end != PcxEnd::Completed) state.SkipWithError("the export did not complete");
     benchmark::DoNotOptimize(bytes);
   }
@@ -89,7 +95,7 @@ void BM_PrintPage300Dpi(benchmark::State& state) {
   CloseGraph();
 }
 
-BENCHMARK(BM_PcxPictureToMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PcxPictureToMemory)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PcxFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintPage300Dpi)->Unit(benchmark::kMillisecond);
 

@@ -67,7 +67,9 @@ StripRunResult WriteInOrder(Shared& shared, const StripPipeline& pipeline,
       slot = SlotState::Empty;
       shared.written = strip + 1;
     }
-    shared.slotFreed.notify_all();
+    // One slot is free, so one worker can begin a strip: waking them all would only send
+    // the rest back to sleep.
+    shared.slotFreed.notify_one();
     if (!goOn) return {StripRunEnd::WriteStopped, strip};
   }
   return {StripRunEnd::Completed, pipeline.strips};
