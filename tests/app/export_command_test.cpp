@@ -534,7 +534,8 @@ TEST_F(ExportCommandTest, WorkersWithoutMemoryFailTheExportAndLeaveTheOldFile) {
   }
 }
 
-// Ctrl+C in the middle of an export leaves the old file as it was and no temporary file.
+// Ctrl+C in the middle of an export (on its workers, the default) ends them all with the
+// process and leaves the old file as it was and no temporary file.
 TEST_F(ExportCommandTest, AnInterruptedExportLeavesNoFile) {
   WriteWholeFile(File("largest.map"), LargestMap());
   WriteWholeFile(File("old.png"), "the old picture");
