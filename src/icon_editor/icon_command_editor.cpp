@@ -273,6 +273,40 @@ bool AddPlaceholder(CommandEditor& e) {
   return false;
 }
 
+// Undo and redo of the icon's own steps (what was pointed, typed, inserted, deleted or
+// cleared): the icon and its list are drawn again with the cursor on the command changed, on
+// the first row. Nothing to undo or redo here: a beep.
+void TakeStep(CommandEditor& e, bool redo) {
+  const IconStepTaken taken = redo ? RedoIconCommands(IconHistory, e.icon, e.list)
+                                   : UndoIconCommands(IconHistory, e.icon, e.list);
+  if (taken.outcome == UndoOutcome::Nothing) {
+    Beep();
+    return;
+  }
+  e.cursor = CommandAt(e.list, taken.index);
+  if (e.cursor == nullptr) e.cursor = LastCommand(e.list);
+  DrawIconOnGrid(e.area, e.list);
+  e.row = 1;
+  ShowCommandList(1, e.cursor, e.row);
+  if (e.list == nullptr) e.row = 0;
+  e.pen = PenOf(e.cursor);
+  if (taken.marksChange || taken.outcome == UndoOutcome::OutOfMemory) *e.redrawPending = true;
+}
+
+void UndoCommands(CommandEditor& e) { TakeStep(e, false); }
+void RedoCommands(CommandEditor& e) { TakeStep(e, true); }
+
+bool UndoInList(CommandEditor& e) {
+  TakeStep(e, false);
+  CommandListView();
+  return false;
+}
+bool RedoInList(CommandEditor& e) {
+  TakeStep(e, true);
+  CommandListView();
+  return false;
+}
+
 struct ListKey {
   Key key;
   ListKeyAction action;
@@ -292,6 +326,8 @@ constexpr ListKey kListKeys[] = {
   {kPgDn,     PageDown},
   {kCtrlHome, GoToFirst},
   {kCtrlEnd,  GoToLast},
+  {kUndo,     UndoInList},
+  {kRedo,     RedoInList},
 };
 // clang-format on
 constexpr Key kDeleteKey = kF2;
@@ -428,6 +464,10 @@ constexpr MenuItem<CommandEditor> kEditorMenu[] = {
   {"Command", "Edit the icon commands.",                   EditCommands},
   {"Grid",    "Turn grid matrix off and on.",              AskGrid},
   {"New",     "Clear all commands from icon.",             ClearIcon},
+};
+constexpr MenuKey<CommandEditor> kEditorKeys[] = {
+  {kUndo, UndoCommands},
+  {kRedo, RedoCommands},
 };
 // clang-format on
 
@@ -588,9 +628,13 @@ void CommandListEditor(CommandEditor& e) {
     const std::string before = text;
     SetColor(DrawColor);
     const Key key = LineInput(8, RowTop(e.row), 8, text, ListExitKeys());
-    // The changed text and the key's own action are one step.
+    // The changed text and the key's own action are one step; before an undo or a redo the
+    // text is a step of its own, which an undo then takes back.
     BeginUndoStep(IconHistory);
-    if (text == before || ApplyEditedText(e, text, key == kDeleteKey)) done = ActOnListKey(e, key);
+    if (text == before || ApplyEditedText(e, text, key == kDeleteKey)) {
+      if (key == kUndo || key == kRedo) FinishUndoStep(IconHistory);
+      done = ActOnListKey(e, key);
+    }
     FinishUndoStep(IconHistory);
   }
   DrawIconOnGrid(e.area, e.list);
@@ -627,7 +671,7 @@ void IconCommandEditor(IconDef& icon, bool& redrawPending) {
   if (e.list == nullptr) e.row = 0;
   e.pen = PenOf(e.cursor);
 
-  RunMenu(kEditorMenu, e);
+  RunMenu(kEditorMenu, kEditorKeys, e);
   WorkAreaView();
   icon.Commands = e.list;
   CloseWindow(iconWindow);

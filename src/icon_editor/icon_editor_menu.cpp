@@ -103,6 +103,25 @@ constexpr MenuItem<IconEditorVisit> kIconEditorMenu[] = {
 };
 // clang-format on
 
+// Undo and redo of the library's steps, and of any icon's commands: the browsing cursor goes
+// to the icon changed, so that the next chooser shows it; nothing to undo or redo, a beep.
+void TakeStep(IconEditorVisit& v, bool redo) {
+  const IconStepTaken taken = redo ? RedoIconStep(v.library, IconHistory, v.cursor)
+                                   : UndoIconStep(v.library, IconHistory, v.cursor);
+  if (taken.outcome == UndoOutcome::Nothing) Beep();
+  if (taken.marksChange || taken.outcome == UndoOutcome::OutOfMemory) v.redrawPending = true;
+}
+
+void UndoStep(IconEditorVisit& v) { TakeStep(v, false); }
+void RedoStep(IconEditorVisit& v) { TakeStep(v, true); }
+
+// clang-format off
+constexpr MenuKey<IconEditorVisit> kIconEditorKeys[] = {
+  {kUndo, UndoStep},
+  {kRedo, RedoStep},
+};
+// clang-format on
+
 }  // namespace
 
 void CreateIcon(IconLibrary& library, IconDef*& cursor, bool& redrawPending) {
@@ -172,6 +191,6 @@ void IconEditorMenu(IconLibrary& library, bool& redrawPending, double& mapScale)
   SetStatusLabel("Icon Editor Ver 1.0");
   mapScale = 3.0;
   IconEditorVisit visit{library, library, redrawPending};
-  RunMenu(kIconEditorMenu, visit);
+  RunMenu(kIconEditorMenu, kIconEditorKeys, visit);
   SetStatusLabel("Main Menu");
 }

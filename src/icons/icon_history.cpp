@@ -35,6 +35,13 @@ void DeleteAt(IconCommand*& list, std::uint32_t index) {
   if (cursor != nullptr) DeleteCommand(list, cursor);
 }
 
+bool ApplyToList(IconCommand*& list, const IconChange& change, bool forward) {
+  if ((change.kind == IconChange::Kind::CommandInserted) == forward)
+    return InsertAt(list, change.index, change);
+  DeleteAt(list, change.index);
+  return true;
+}
+
 // Makes one change, or takes it back. False when something could not be put back for want
 // of memory. A change whose icon is missing (only a history out of step with its library
 // could have one) is passed over.
@@ -57,10 +64,7 @@ bool Apply(IconLibrary& library, const IconChange& change, bool forward, IconDef
   }
   if (icon == nullptr) return true;
   cursor = icon;
-  if ((change.kind == IconChange::Kind::CommandInserted) == forward)
-    return InsertAt(icon->Commands, change.index, change);
-  DeleteAt(icon->Commands, change.index);
-  return true;
+  return ApplyToList(icon->Commands, change, forward);
 }
 
 // What the step is: which icon, whether it changes commands only, and the place of the
@@ -81,8 +85,10 @@ IconStepTaken Describe(const UndoStep& step, bool forward) {
   return taken;
 }
 
+// Takes the next step back or again. With a List, only a step of the commands of OnlyIcon,
+// made on that list.
 IconStepTaken Take(IconLibrary& library, UndoLog& history, IconDef*& cursor, bool forward,
-                   const IconName* onlyIcon) {
+                   const IconName* onlyIcon, IconCommand** list) {
   const UndoStep* next = forward ? StepToRedo(history) : StepToUndo(history);
   if (next == nullptr) return {};
   IconStepTaken taken = Describe(*next, forward);
@@ -91,7 +97,9 @@ IconStepTaken Take(IconLibrary& library, UndoLog& history, IconDef*& cursor, boo
     const std::size_t count = RecordCount<IconChange>(step);
     for (std::size_t i = 0; i < count; ++i) {
       const IconChange change = RecordAt<IconChange>(step, forward ? i : count - 1 - i);
-      if (!Apply(library, change, forward, cursor)) return false;
+      const bool whole = list != nullptr ? ApplyToList(*list, change, forward)
+                                         : Apply(library, change, forward, cursor);
+      if (!whole) return false;
     }
     return true;
   };
@@ -147,19 +155,21 @@ IconCommand* CommandAt(IconCommand* list, std::uint32_t index) {
 }
 
 IconStepTaken UndoIconStep(IconLibrary& library, UndoLog& history, IconDef*& cursor) {
-  return Take(library, history, cursor, false, nullptr);
+  return Take(library, history, cursor, false, nullptr, nullptr);
 }
 
 IconStepTaken RedoIconStep(IconLibrary& library, UndoLog& history, IconDef*& cursor) {
-  return Take(library, history, cursor, true, nullptr);
+  return Take(library, history, cursor, true, nullptr, nullptr);
 }
 
-IconStepTaken UndoIconCommands(IconLibrary& library, UndoLog& history, const IconName& icon) {
+IconStepTaken UndoIconCommands(UndoLog& history, const IconName& icon, IconCommand*& list) {
+  IconLibrary none = nullptr;
   IconDef* cursor = nullptr;
-  return Take(library, history, cursor, false, &icon);
+  return Take(none, history, cursor, false, &icon, &list);
 }
 
-IconStepTaken RedoIconCommands(IconLibrary& library, UndoLog& history, const IconName& icon) {
+IconStepTaken RedoIconCommands(UndoLog& history, const IconName& icon, IconCommand*& list) {
+  IconLibrary none = nullptr;
   IconDef* cursor = nullptr;
-  return Take(library, history, cursor, true, &icon);
+  return Take(none, history, cursor, true, &icon, &list);
 }

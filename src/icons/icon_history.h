@@ -60,7 +60,7 @@ struct IconStepTaken {
 IconStepTaken UndoIconStep(IconLibrary& library, UndoLog& history, IconDef*& cursor);
 IconStepTaken RedoIconStep(IconLibrary& library, UndoLog& history, IconDef*& cursor);
 
-// The same for the command editor of one icon: only a step that changes the commands of
-// Icon is taken; for any other the result is Nothing and the library is left alone.
-IconStepTaken UndoIconCommands(IconLibrary& library, UndoLog& history, const IconName& icon);
-IconStepTaken RedoIconCommands(IconLibrary& library, UndoLog& history, const IconName& icon);
+// The same for the command editor of one icon, on the list it edits: only a step that changes
+// the commands of Icon is taken; for any other the result is Nothing and nothing changes.
+IconStepTaken UndoIconCommands(UndoLog& history, const IconName& icon, IconCommand*& list);
+IconStepTaken RedoIconCommands(UndoLog& history, const IconName& icon, IconCommand*& list);

@@ -200,11 +200,8 @@ bool OrdinaryKey(Field& f, std::string& text, int& p, Key key, bool firstKey,
       return false;
     case kEnter:
       return true;
-    case kTab:
-    case kEsc:
+    default:  // Esc, Tab, and the control keys a caller lists (undo and redo)
       return IsExitKey(key, exitKeys);
-    default:
-      return false;
   }
 }
 

@@ -54,3 +54,32 @@ void RunMenu(const MenuItem<State> (&items)[N], State& state) {
   while (ChooseFromMenu(items, state) != 0) {
   }
 }
+
+// A key a screen's menu answers beside its items (undo, redo) and what it does.
+template <typename State>
+struct MenuKey {
+  Key key;
+  void (*action)(State&);
+};
+
+// RunMenu, with Keys acting too. After a key's action the menu comes back with the highlight
+// where it was; after an item's, on the first item as always.
+template <typename State, std::size_t N, std::size_t M>
+void RunMenu(const MenuItem<State> (&items)[N], const MenuKey<State> (&keys)[M], State& state) {
+  Key codes[M];
+  for (std::size_t i = 0; i < M; ++i) codes[i] = keys[i].key;
+  MenuBarKeys extra{codes};
+  const std::string spec = MenuSpecOf(items);
+  for (;;) {
+    const int chosen = MenuBar(spec, extra);
+    if (chosen == 0) return;
+    if (chosen == kMenuKeyPressed) {
+      for (const MenuKey<State>& k : keys)
+        if (k.key == extra.pressed) k.action(state);
+      continue;
+    }
+    if (chosen <= static_cast<int>(N) && items[chosen - 1].action != nullptr)
+      items[chosen - 1].action(state);
+    extra.item = 1;
+  }
+}

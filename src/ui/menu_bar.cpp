@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
 #include "ui/text_output.h"
@@ -79,9 +80,35 @@ void ShowDescription(const ParsedMenu& menu, int item) {
   OutTextFixed(0, 11, menu.descriptions[item]);
 }
 
-// Reads one key; true when it makes a choice, with Result set.
-bool HandleKey(const ParsedMenu& menu, int& item, int& result) {
-  Key key = ReadWholeKey();
+// The item whose name, or the gap after it, lies under a pixel of the bar's line; -1 when
+// none does.
+int ItemAt(const ParsedMenu& menu, int x, int y) {
+  if (y < 0 || y > 11) return -1;
+  for (int i = 0; i < menu.count; ++i)
+    if (x >= ItemLeft(menu, i) && x < ItemLeft(menu, i + 1)) return i;
+  return -1;
+}
+
+// Reads one key or click; true when it makes a choice, with Result set.
+bool HandleInput(const ParsedMenu& menu, const MenuBarKeys& extra, int& item, int& result,
+                 Key& pressed) {
+  const Input input = ReadInput();
+  if (input.isMouse) {
+    const MouseEvent& m = input.mouse;
+    if (m.action != MouseAction::Press || m.button != MouseButton::Left) return false;
+    const int clicked = ItemAt(menu, m.x, m.y);
+    if (clicked < 0) return false;
+    result = clicked + 1;
+    return true;
+  }
+  Key key = input.key;
+  for (const Key k : extra.keys) {
+    if (key == k) {
+      pressed = key;
+      result = kMenuKeyPressed;
+      return true;
+    }
+  }
   if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
   if (key == kEsc) {
     result = 0;
@@ -106,6 +133,12 @@ bool HandleKey(const ParsedMenu& menu, int& item, int& result) {
 }  // namespace
 
 int MenuBar(MenuSpec items) {
+  MenuBarKeys none;
+  return MenuBar(items, none);
+}
+
+int MenuBar(MenuSpec items, MenuBarKeys& extra) {
+  extra.pressed = 0;
   const ParsedMenu menu = ParseMenu(items);
   SetTextStyle(SmallFont, HorizDir, 4);
   ViewPortType saved;
@@ -116,7 +149,7 @@ int MenuBar(MenuSpec items) {
   // A menu string without an item leaves nothing to choose: 0 at once, the message area cleared.
   if (menu.count > 0) {
     DrawNames(menu);
-    int item = 0;
+    int item = std::clamp(extra.item, 1, menu.count) - 1;
     // Once the highlight image cannot be had, the menu goes on without a highlight: the
     // memory message has overwritten the bar, so the names are drawn again, and the
     // description alone shows the current item. Asking again on every key would put the
@@ -137,14 +170,15 @@ int MenuBar(MenuSpec items) {
         }
       }
       ShowDescription(menu, item);
-      while (!KeyPressed()) {
+      while (!InputWaiting()) {
       }
       if (image != nullptr) {
         PutImage(box.x0, 0, image, CopyPut);
         HeapFree(image);
       }
-      done = HandleKey(menu, item, result);
+      done = HandleInput(menu, extra, item, result, extra.pressed);
     }
+    extra.item = item + 1;
   }
   SetViewPort(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
   return result;

@@ -236,18 +236,22 @@ TEST(IconHistory, TheCommandEditorTakesOnlyStepsOfItsOwnIcon) {
   BeginUndoStep(e.history);
   e.Create("ROCK");
   EndUndoStep(e.history);
-  EXPECT_EQ(UndoIconCommands(e.library, e.history, "ROCK").outcome, UndoOutcome::Nothing)
+  EXPECT_EQ(UndoIconCommands(e.history, "ROCK", e.Find("ROCK")->Commands).outcome,
+            UndoOutcome::Nothing)
       << "creating ROCK is a step of the library";
   UndoIconStep(e.library, e.history, e.cursor);
-  EXPECT_EQ(UndoIconCommands(e.library, e.history, "TREE").outcome, UndoOutcome::Nothing)
+  EXPECT_EQ(UndoIconCommands(e.history, "TREE", e.Find("TREE")->Commands).outcome,
+            UndoOutcome::Nothing)
       << "a step of HILL";
-  const IconStepTaken taken = UndoIconCommands(e.library, e.history, "HILL");
+  const IconStepTaken taken = UndoIconCommands(e.history, "HILL", e.Find("HILL")->Commands);
   EXPECT_EQ(taken.outcome, UndoOutcome::Done);
   EXPECT_TRUE(taken.commandsOnly);
   EXPECT_EQ(taken.index, 2u) << "the place of the command taken back";
   EXPECT_EQ(Describe(e.library), "HILL:M-8,-4,D4,8 TREE:D0,9");
-  EXPECT_EQ(RedoIconCommands(e.library, e.history, "TREE").outcome, UndoOutcome::Nothing);
-  EXPECT_EQ(RedoIconCommands(e.library, e.history, "HILL").outcome, UndoOutcome::Done);
+  EXPECT_EQ(RedoIconCommands(e.history, "TREE", e.Find("TREE")->Commands).outcome,
+            UndoOutcome::Nothing);
+  EXPECT_EQ(RedoIconCommands(e.history, "HILL", e.Find("HILL")->Commands).outcome,
+            UndoOutcome::Done);
 }
 
 TEST(IconHistory, WithoutMemoryToBringAnIconBackTheHistoryGoesAndTheLibraryStaysChanged) {

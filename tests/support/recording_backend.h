@@ -21,6 +21,7 @@
 #include "platform/graphics.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
 
@@ -46,10 +47,10 @@ class RecordingBackend : public Backend {
   std::function<void(long)> onEmptyPoll;
 
   void PollInput(bool wait) override {
-    if (!KeyQueueEmpty()) return;
+    if (!KeyQueueEmpty() || !MouseQueueEmpty()) return;
     if (!wait) ++emptyPolls;
     if (onEmptyPoll) onEmptyPoll(emptyPolls);
-    if (!KeyQueueEmpty()) return;
+    if (!KeyQueueEmpty() || !MouseQueueEmpty()) return;
     if (wait) {
       ADD_FAILURE() << "the program waits for a key and none is queued";
       throw NoKeyQueued("waiting for a key");
@@ -79,6 +80,12 @@ class RecordingBackend : public Backend {
 
 inline void Keys(const std::vector<Key>& keys) {
   for (const Key k : keys) PushKey(k);
+}
+
+// A left click (press and release) at a screen pixel, as the window or a script gives it.
+inline void Click(int x, int y) {
+  PushMouseEvent({MouseAction::Press, MouseButton::Left, x, y});
+  PushMouseEvent({MouseAction::Release, MouseButton::Left, x, y});
 }
 
 inline void TypeKeys(std::string_view text) {
@@ -120,6 +127,7 @@ class UiTest : public ::testing::Test {
   void SetUp() override {
     SetBackend(&backend);
     ClearKeyQueue();
+    ClearMouseQueue();
     SetHeapBudget(kDefaultHeapBudget);
     SetHeapErrorHook(nullptr);
     int driver = VGA, mode = VGAHi;

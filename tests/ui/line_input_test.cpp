@@ -76,8 +76,11 @@ const InputCase kInputCases[] = {
   // Keys that are not listed never end the input, whatever their names hold.
   {"UnnamedCodeIgnored",          "A", 8, {kEsc, kF1}, {ExtendedKey(74), kCtrlUp, ExtendedKey(14), kEnter}, kEnter, "A"},
   {"ExactKeysOnly",               "A", 8, {kEsc, kF10, kPgUp, kShiftTab}, {kF1, kUp, kTab, kEnter}, kEnter, "A"},
-  // Of the ordinary keys only Tab and Esc can end an input.
-  {"OrdinaryKeysListedStillEdit", "A", 8, {kEsc, 'q', 1, kBackspace}, {'q', 1, kBackspace, kEnter}, kEnter, ""},
+  // Of the ordinary keys, characters and Backspace edit even when listed; Tab, Esc and the
+  // other control keys end an input when listed (Ctrl+Z and Ctrl+Y, where undo is offered).
+  {"OrdinaryKeysListedStillEdit", "A", 8, {kEsc, 'q', kBackspace}, {'q', 1, kBackspace, kEnter}, kEnter, ""},
+  {"ListedControlKeyEnds",        "A", 8, {kEsc, kUndo, kRedo}, {'b', kCtrlA, kRedo}, kRedo, "b"},
+  {"UnlistedControlKeyIgnored",   "A", 8, {kEsc}, {kUndo, kEnter}, kEnter, "A"},
 };
 // clang-format on
 

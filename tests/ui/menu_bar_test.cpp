@@ -140,6 +140,49 @@ TEST_F(MenuBarTest, ViewportOnEntryIsCurrentAgain) {
   EXPECT_EQ(after.y2, before.y2);
 }
 
+// The items' boxes on the bar's line, name and gap: Hexmaps 0..63, Icons 64..111, Memory
+// 112..167, About 168..215, Quit 216..255.
+TEST_F(MenuBarTest, AClickOnAnItemChoosesIt) {
+  // clang-format off
+  struct { int x, y, chosen; } cases[] = {
+    {0, 0, 1}, {63, 11, 1}, {64, 0, 2}, {111, 5, 2}, {112, 5, 3}, {200, 3, 4}, {255, 11, 5},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    Click(c.x, c.y);
+    EXPECT_EQ(MenuBar(kMainMenu), c.chosen) << c.x << "," << c.y;
+    ClearMouseQueue();
+  }
+}
+
+TEST_F(MenuBarTest, ClicksBesideTheItemsAndOtherButtonsChooseNothing) {
+  Click(256, 5);  // past the last item
+  Click(10, 12);  // the description line
+  Click(10, 300);
+  PushMouseEvent({MouseAction::Press, MouseButton::Right, 70, 5});
+  PushMouseEvent({MouseAction::WheelDown, MouseButton::None, 70, 5});
+  PushMouseEvent({MouseAction::Release, MouseButton::Left, 70, 5});
+  backend.onEmptyPoll = [](long) { Keys({kRight, kEnter}); };
+  EXPECT_EQ(MenuBar(kMainMenu), 2);
+  EXPECT_TRUE(MouseQueueEmpty());
+}
+
+// A screen's own keys (undo, redo) end the menu, which tells the key and the item the
+// highlight was on, and can start again there.
+TEST_F(MenuBarTest, AScreensOwnKeysEndItAndTheHighlightCanStartWhereItWas) {
+  const Key own[] = {kUndo, kRedo};
+  MenuBarKeys extra{own};
+  Keys({kRight, kRight, kRedo});
+  EXPECT_EQ(MenuBar(kMainMenu, extra), kMenuKeyPressed);
+  EXPECT_EQ(extra.pressed, kRedo);
+  EXPECT_EQ(extra.item, 3);
+  Keys({kEnter});
+  EXPECT_EQ(MenuBar(kMainMenu, extra), 3);
+  EXPECT_EQ(extra.pressed, 0);
+  Keys({kUndo, kEnter});
+  EXPECT_EQ(MenuBar(kMainMenu), 1) << "the keys of no screen do nothing";
+}
+
 int hookCalls = 0;
 void CountingHook(std::uint32_t) { ++hookCalls; }
 
