@@ -47,9 +47,10 @@ void BM_DrawMapFullVga(benchmark::State& state) {
   MakeFullMap();
   OpenVgaScreen();
   double originX = 0, originY = 0;
-  FitMapToScreen(originX, originY, Map.root);
+  FitMapToScreen(Map, originX, originY);
+  const MapView view = ScreenView(Map, originX, originY);
   for (auto _ : state) {
-    DrawMap(originX, originY, Map.root);
+    DrawMap(view, Map.root);
     benchmark::DoNotOptimize(FramePixels());
   }
   state.counters["scale"] = Map.scale;
@@ -62,39 +63,39 @@ void BM_DrawMapCellByCellVga(benchmark::State& state) {
   MakeFullMap();
   OpenVgaScreen();
   double originX = 0, originY = 0;
-  FitMapToScreen(originX, originY, Map.root);
+  FitMapToScreen(Map, originX, originY);
+  const MapView view = ScreenView(Map, originX, originY);
   for (auto _ : state) {
-    DrawGrid(originX, originY);
-    ForEachCellPreOrder(Map.root,
-                        [&](const MapCell& cell) { DrawCellIcon(originX, originY, cell); });
+    DrawGrid(view);
+    ForEachCellPreOrder(Map.root, [&](const MapCell& cell) { DrawCellIcon(view, cell); });
     benchmark::DoNotOptimize(FramePixels());
   }
   CloseGraph();
 }
 
-// The band of a PCX export of the map at scale 9.99 with AspectRatio 1: X = Round((30W + 5)
+// The band of a PCX export of the map at scale 9.99 with aspect 1: X = Round((30W + 5)
 // x 9.99) columns, Round(X / 8) + 1 bytes a row, rows 0..99; the strip in the map's middle.
 struct ExportStrip {
   std::vector<std::uint8_t> block;
-  double originY = 0;
+  MapView view;
   ExportStrip() {
     MakeFullMap();
-    Map.scale = 9.99;
-    AspectRatio = 1.0;
-    const int width = Round((30 * Map.width + 5) * 9.99);
+    const double scale = 9.99, aspect = 1.0;
+    const int width = Round((30 * Map.width + 5) * scale);
     const int bytesPerRow = Round(width / 8.0) + 1;
     block.assign(static_cast<size_t>(bytesPerRow) * 100, 0);
     SetRasterBand(block.data(), 0, 0, static_cast<std::int16_t>(width), 99,
                   static_cast<std::uint16_t>(bytesPerRow));
     const int strip = 100;  // of 201
-    originY = (20 * Map.length + 10) - strip * 100 / (Map.scale * AspectRatio);
+    const double originY = (20 * Map.length + 10) - strip * 100 / (scale * aspect);
+    view = MapView{0, originY, scale, aspect, Map.width, Map.length, width, 99};
   }
 };
 
 void BM_DrawAllIconsToBand(benchmark::State& state) {
   ExportStrip strip;
   for (auto _ : state) {
-    DrawAllIconsToBand(0, strip.originY, Map.root);
+    DrawAllIconsToBand(strip.view, Map.root);
     benchmark::DoNotOptimize(strip.block.data());
     benchmark::ClobberMemory();
   }
@@ -103,7 +104,7 @@ void BM_DrawAllIconsToBand(benchmark::State& state) {
 void BM_DrawGridIntoRaster(benchmark::State& state) {
   ExportStrip strip;
   for (auto _ : state) {
-    DrawGridIntoRaster(0, strip.originY);
+    DrawGridIntoRaster(strip.view);
     benchmark::DoNotOptimize(strip.block.data());
     benchmark::ClobberMemory();
   }

@@ -1,8 +1,10 @@
 #pragma once
-// The icons of map cells: one walk that decides what a cell's icon draws, and the screen's
-// drawing with it. The band drawing of the outputs (output/band_drawing.h) and the vector
-// export use the same walk with their own sinks.
+// The icons of map cells: the walk that decides what a cell's icon draws, in map units, and
+// the walks that turn the icons of a view into pixel lines for a sink. The screen
+// (map_editor/map_drawing.h) and the band of the outputs (output/band_drawing.h) are two
+// sinks of the same walks; the vector export takes the map-unit walk.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -11,26 +13,24 @@
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
 #include "map/hex_grid.h"
-#include "platform/graphics.h"
+#include "map/map_view.h"
 
-// The cull window: true when the cell centre (cx, cy) lies within the visible part of the
-// map plane of a drawing area with largest coordinates (AreaWidth, AreaHeight), widened by
-// 20 map units and by 20 pixels on every side, at the map's scale and AspectRatio.
-bool CellIconInView(int cx, int cy, double originX, double originY, double areaWidth,
-                    double areaHeight);
+// The cull window: true when the cell centre (cx, cy) lies within the part of the map plane
+// that the view's target shows, widened by 20 map units and by 20 pixels on every side.
+bool CellIconInView(int cx, int cy, const MapView& view);
 
 // The same window with its four limits worked out once, for the whole-map walks.
 struct CullWindow {
   double left, right, top, bottom;
-  CullWindow(double originX, double originY, double areaWidth, double areaHeight);
+  explicit CullWindow(const MapView& view);
   bool Contains(int cx, int cy) const {
     return cx >= left && cx <= right && cy <= top && cy >= bottom;
   }
 };
 
-// How far beyond a drawing area the map points of the icons drawn into it usually lie: the
-// cull window's widening and the reach of a pen from its centre, in map units.
-inline double IconMargin() { return 20 / Map.scale + 20 + 40; }
+// How far beyond the view's target the map points of the icons drawn into it usually lie:
+// the cull window's widening and the reach of a pen from its centre, in map units.
+inline double IconMargin(const MapView& view) { return 20 / view.scale + 20 + 40; }
 
 enum class CellIconResult { Missing, Drawn, Corrupt };
 
@@ -39,10 +39,34 @@ enum class CellIconResult { Missing, Drawn, Corrupt };
 //   sink.Stroke(int x1, int y1, int x2, int y2)  one stroke of the pen, in command order
 // The caller culls first (CellIconInView), before the lookup. Corrupt: a command word that
 // is no command was met; the strokes before it went to the sink and the rest of the icon is
-// skipped (the caller reports it with ReportDrawingError). An empty icon gives Drawn and no
-// stroke.
+// skipped. An empty icon gives Drawn and no stroke.
 template <typename Sink>
 CellIconResult WalkCellIcon(const MapCell& cell, Sink&& sink);
+
+// The pixel walks below hand their lines to a sink:
+//   Sink::Line    the sink's line: a struct of four ints x1, y1, x2, y2 (PixelSegment will do)
+//   Sink::kBatch  how many lines the sink takes at once: the whole-map walk hands its lines
+//                 over once that many have gathered (1: after every cell) and at its end
+//   sink.Lines(const Sink::Line* lines, std::size_t count)  strokes, in command order
+//   sink.Missing(int x, int y)  the centre pixel of a cell whose icon is not in the library
+// The walks write the sink's own type of line straight into their batch, so that a sink
+// whose drawing takes another type than PixelSegment draws them without a copy. Lines of
+// one colour and style set the same pixels whatever their order, so a sink may draw them
+// as they come or many at once.
+
+// One cell's icon in pixels of the view, every stroke mapped on its own and a stroke that
+// repeats the line before it left out, handed over in one call. The caller culls first
+// (CellIconInView).
+template <typename Sink>
+CellIconResult WalkCellIconPixels(const MapView& view, const MapCell& cell, Sink& sink);
+
+// The icons of every cell of the tree in pre-order whose centre lies in the view's cull
+// window: for each cell the lines that WalkCellIconPixels gives, with each icon decoded
+// once and the pixels looked up in tables made once per walk. A corrupt icon ends where its
+// bad word is and the walk goes on; true when any was met, so that the caller reports it
+// once.
+template <typename Sink>
+bool WalkVisibleIcons(const MapView& view, const MapNode* root, Sink& sink);
 
 // An icon's strokes decoded once, as pen offsets from the cell centre in command order, for
 // the whole-map walks, which meet the same few icons on thousands of cells. Corrupt: the
@@ -78,27 +102,64 @@ class IconStrokeCache {
   const Slot* Place(const IconName& name, std::uint64_t chars);
 };
 
-// Pixel lines gathered to be drawn together.
+// Pixel lines of a sink's type, gathered to be handed over together.
+template <typename Line>
 struct LineBatch {
-  std::vector<LineSegment> storage;  // only ever grows, so that nothing is cleared twice
+  std::vector<Line> storage;  // only ever grows, so that nothing is cleared twice
   std::size_t count = 0;
-  const LineSegment* begin() const { return storage.data(); }
-  const LineSegment* end() const { return storage.data() + count; }
+  const Line* begin() const { return storage.data(); }
+  const Line* end() const { return storage.data() + count; }
 };
-// The step of the whole-map walks for one cell: what WalkCellIcon gives, with the icon from
+// The step of WalkVisibleIcons for one cell: what WalkCellIcon gives, with the icon from
 // Cache and its strokes appended to Lines as pixel lines through Mapping, each line that
-// repeats the one before it left out (it would set the same pixels again). A missing icon
-// appends nothing.
+// repeats the one before it left out. A missing icon appends nothing.
+template <typename Line>
 CellIconResult AppendCellIconLines(const MapCell& cell, IconStrokeCache& cache,
-                                   const PixelMapping& mapping, LineBatch& lines);
-
-// The icon of one cell on the screen in the current colour and line style (the work-area
-// viewport is left current unless the cell was culled). A missing icon is a circle of
-// radius 5 map units.
-void DrawCellIcon(double originX, double originY, const MapCell& cell);
-// DrawCellIcon for every cell, in pre-order of the tree: the same pixels and messages, with
-// the strokes of many cells drawn in one batch.
-void DrawAllIcons(double originX, double originY, const MapNode* root);
+                                   const PixelMapping& mapping, LineBatch<Line>& lines) {
+  const DecodedIcon* icon = cache.Find(cell.iconName);
+  if (icon == nullptr) return CellIconResult::Missing;
+  const int column = KeyColumn(cell.key);
+  const int cx = CellCentreX(column), cy = CellCentreY(column, KeyRow(cell.key));
+  if (lines.storage.size() < lines.count + icon->strokes.size())
+    lines.storage.resize(2 * (lines.count + icon->strokes.size()));
+  Line* out = lines.storage.data() + lines.count;
+  // Written always and kept unless it repeats the line before: no branch that a map of
+  // many small icons would mispredict.
+  Line last{};
+  bool any = false;
+  const auto append = [&](int x1, int y1, int x2, int y2) {
+    const Line line{x1, y1, x2, y2};
+    *out = line;
+    const bool repeat = any & (x1 == last.x1) & (y1 == last.y1) & (x2 == last.x2) & (y2 == last.y2);
+    out += repeat ? 0 : 1;
+    last = line;
+    any = true;
+  };
+  // Within the tables and the 16-bit range of the pen, every end point is one look-up.
+  const long long bx = static_cast<long long>(cx) - mapping.xLow;
+  const long long by = static_cast<long long>(cy) - mapping.yLow;
+  const bool inTables =
+      bx + icon->lowX >= 0 && bx + icon->highX < static_cast<long long>(mapping.xPixels.size()) &&
+      by + icon->lowY >= 0 && by + icon->highY < static_cast<long long>(mapping.yPixels.size());
+  const bool noWrap = cx + icon->lowX >= -32768 && cx + icon->highX <= 32767 &&
+                      cy + icon->lowY >= -32768 && cy + icon->highY <= 32767;
+  if (inTables && noWrap) {
+    const std::int16_t* xs = mapping.xPixels.data() + bx;
+    const std::int16_t* ys = mapping.yPixels.data() + by;
+    for (const IconStroke& s : icon->strokes) append(xs[s.x1], ys[s.y1], xs[s.x2], ys[s.y2]);
+  } else {
+    // The pen is 16-bit; wrapping is modular, so centre plus offset is the pen that the
+    // command walk from the centre reaches.
+    const auto at = [](int centre, std::int16_t offset) {
+      return static_cast<int>(static_cast<std::int16_t>(centre + offset));
+    };
+    for (const IconStroke& s : icon->strokes)
+      append(mapping.TableX(at(cx, s.x1)), mapping.TableY(at(cy, s.y1)),
+             mapping.TableX(at(cx, s.x2)), mapping.TableY(at(cy, s.y2)));
+  }
+  lines.count = static_cast<std::size_t>(out - lines.storage.data());
+  return icon->corrupt ? CellIconResult::Corrupt : CellIconResult::Drawn;
+}
 
 template <typename Sink>
 CellIconResult WalkCellIcon(const MapCell& cell, Sink&& sink) {
@@ -114,4 +175,55 @@ CellIconResult WalkCellIcon(const MapCell& cell, Sink&& sink) {
       icon->Commands, start, +1, [](PenPoint p) { return p; },
       [&](PenPoint from, PenPoint to) { sink.Stroke(from.x, from.y, to.x, to.y); });
   return whole ? CellIconResult::Drawn : CellIconResult::Corrupt;
+}
+
+template <typename Sink>
+CellIconResult WalkCellIconPixels(const MapView& view, const MapCell& cell, Sink& sink) {
+  struct Pixels {
+    const PixelMapping mapping;
+    std::vector<typename Sink::Line> lines;
+    PixelLine last;
+    Sink& sink;
+    void Stroke(int x1, int y1, int x2, int y2) {
+      int p[4];
+      mapping.Segment(x1, y1, x2, y2, p);
+      if (!last.Repeats(p)) lines.push_back({p[0], p[1], p[2], p[3]});
+    }
+    void Missing(int cx, int cy) { sink.Missing(mapping.X(cx), mapping.Y(cy)); }
+  };
+  Pixels pixels{PixelMapping(view), {}, {}, sink};
+  const CellIconResult result = WalkCellIcon(cell, pixels);
+  if (!pixels.lines.empty()) sink.Lines(pixels.lines.data(), pixels.lines.size());
+  return result;
+}
+
+template <typename Sink>
+bool WalkVisibleIcons(const MapView& view, const MapNode* root, Sink& sink) {
+  PixelMapping mapping(view);
+  mapping.Tabulate(IconMargin(view));
+  const CullWindow window(view);
+  IconStrokeCache cache;
+  LineBatch<typename Sink::Line> lines;
+  bool corrupt = false;
+  ForEachCellPreOrder(root, [&](const MapCell& cell) {
+    const int column = KeyColumn(cell.key);
+    const int cx = CellCentreX(column), cy = CellCentreY(column, KeyRow(cell.key));
+    if (!window.Contains(cx, cy)) return;
+    switch (AppendCellIconLines(cell, cache, mapping, lines)) {
+      case CellIconResult::Missing:
+        sink.Missing(mapping.X(cx), mapping.Y(cy));
+        break;
+      case CellIconResult::Corrupt:
+        corrupt = true;
+        break;
+      case CellIconResult::Drawn:
+        break;
+    }
+    if (lines.count >= Sink::kBatch) {
+      sink.Lines(lines.begin(), lines.count);
+      lines.count = 0;
+    }
+  });
+  if (lines.count > 0) sink.Lines(lines.begin(), lines.count);
+  return corrupt;
 }

@@ -79,9 +79,8 @@ constexpr NumberPrompt kLengthPrompt{
 void ShowRemovingStrandedIcons() { ShowMessage("Removing stranded icons..."); }
 
 // A hand-made file can hold a cell twice; every copy beyond the edge goes.
-void EraseCell(double originX, double originY, int column, int row, HexMap& map) {
-  while (CellOccupied(MakeCellKey(column, row), map.root))
-    EraseCellIcon(originX, originY, column, row, map);
+void EraseCell(const MapView& view, int column, int row, HexMap& map) {
+  while (CellOccupied(MakeCellKey(column, row), map.root)) EraseCellIcon(view, column, row, map);
 }
 
 struct HelpLine {
@@ -126,7 +125,7 @@ void ScaleDialog(HexMap& map) {
   map.scale = scale;
 }
 
-void WidthDialog(double originX, double originY, HexMap& map) {
+void WidthDialog(const MapView& view, HexMap& map) {
   const int old = map.width;
   double width = old;
   if (!AskNumber(kWidthPrompt, width)) return;
@@ -135,10 +134,10 @@ void WidthDialog(double originX, double originY, HexMap& map) {
   if (map.width >= old) return;
   ShowRemovingStrandedIcons();
   for (int y = 1; y <= map.length; ++y)
-    for (int x = 2 * map.width + 1; x <= 2 * old; ++x) EraseCell(originX, originY, x, y, map);
+    for (int x = 2 * map.width + 1; x <= 2 * old; ++x) EraseCell(view, x, y, map);
 }
 
-void LengthDialog(double originX, double originY, HexMap& map) {
+void LengthDialog(const MapView& view, HexMap& map) {
   const int old = map.length;
   double length = old;
   if (!AskNumber(kLengthPrompt, length)) return;
@@ -147,7 +146,7 @@ void LengthDialog(double originX, double originY, HexMap& map) {
   if (map.length >= old) return;
   ShowRemovingStrandedIcons();
   for (int x = 1; x <= 2 * map.width; ++x)
-    for (int y = map.length + 1; y <= old; ++y) EraseCell(originX, originY, x, y, map);
+    for (int y = map.length + 1; y <= old; ++y) EraseCell(view, x, y, map);
 }
 
 void CursorTypeMenu() { ChooseFromMenu(kCursorTypeMenu, cursorStyle); }

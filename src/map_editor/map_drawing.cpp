@@ -1,49 +1,130 @@
 #include "map_editor/map_drawing.h"
 
+#include <vector>
+
+#include "base/numbers.h"
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
 #include "platform/graphics.h"
+#include "ui/message_lines.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
 
-void DrawMap(double originX, double originY, const MapNode* root) {
-  DrawGrid(originX, originY);  // leaves the work-area viewport current and DrawColor set
-  DrawAllIcons(originX, originY, root);
+namespace {
+
+// Strokes as screen lines in the work-area viewport, those of many cells drawn in one
+// batch; a missing icon as a circle of radius 5 map units. Every line and circle is drawn
+// in the same colour and style, so the order in which their pixels are set changes nothing.
+struct ScreenSink {
+  using Line = LineSegment;
+  static constexpr std::size_t kBatch = 4096;
+  const MapView& view;
+
+  void Lines(const LineSegment* lines, std::size_t count) { ::Lines(lines, count); }
+  void Missing(int x, int y) {
+    Ellipse(x, y, 0, 360, Round(view.scale * 5.0), Round(view.scale * 5.0 * view.aspect));
+  }
+};
+
+MessageLines Report(bool corrupt) {
+  if (!corrupt) return MessageLines::Kept;
+  ReportDrawingError();
+  return MessageLines::Overwritten;
 }
 
-void FitMapToScreen(double& originX, double& originY, const MapNode* root) {
-  const double mapW = MapUnitsWide(Map.width);
-  const double mapH = MapUnitsHigh(Map.length);
+MessageLines Either(MessageLines a, MessageLines b) {
+  return a == MessageLines::Overwritten ? a : b;
+}
+
+}  // namespace
+
+MapView ScreenView(const HexMap& map, double originX, double originY) {
+  return MapView{originX,   originY,    map.scale, AspectRatio,
+                 map.width, map.length, WorkWidth, WorkHeight};
+}
+
+void CentreViewOn(const HexMap& map, int column, int row, double& originX, double& originY) {
+  originX = CellCentreX(column) - WorkCenterX / map.scale;
+  originY = CellCentreY(column, row) + WorkCenterY / map.scale / AspectRatio;
+}
+
+void DrawCellOutline(const MapView& view, int column, int row) {
+  const int cx = CellCentreX(column), cy = CellCentreY(column, row);
+  const auto pixelX = [&](int n) { return MapToScreenX(view, cx + kCellCorners[n % 6][0]); };
+  const auto pixelY = [&](int n) { return MapToScreenY(view, cy + kCellCorners[n % 6][1]); };
+  MoveTo(pixelX(0), pixelY(0));
+  for (int n = 1; n <= 6; ++n) LineTo(pixelX(n), pixelY(n));
+}
+
+void DrawGrid(const MapView& view) {
+  WorkAreaView();
+  ClearViewPort();
+  SetColor(DrawColor);
+  PixelMapping map(view);
+  map.Tabulate(kGridMargin);
+  std::vector<LineSegment> lines;
+  lines.reserve(4096);
+  ForEachGridSegment(view, [&](const GridSegment& s) {
+    int p[4];
+    map.Segment(s.x1, s.y1, s.x2, s.y2, p);
+    lines.push_back({p[0], p[1], p[2], p[3]});
+  });
+  Lines(lines.data(), lines.size());
+}
+
+MessageLines DrawCellIcon(const MapView& view, const MapCell& cell) {
+  const int column = KeyColumn(cell.key);
+  if (!CellIconInView(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)), view))
+    return MessageLines::Kept;
+  WorkAreaView();
+  ScreenSink sink{view};
+  return Report(WalkCellIconPixels(view, cell, sink) == CellIconResult::Corrupt);
+}
+
+MessageLines DrawAllIcons(const MapView& view, const MapNode* root) {
+  WorkAreaView();
+  ScreenSink sink{view};
+  return Report(WalkVisibleIcons(view, root, sink));
+}
+
+MessageLines DrawMap(const MapView& view, const MapNode* root) {
+  DrawGrid(view);  // leaves the work-area viewport current and DrawColor set
+  return DrawAllIcons(view, root);
+}
+
+MessageLines FitMapToScreen(HexMap& map, double& originX, double& originY) {
+  const double mapW = MapUnitsWide(map.width);
+  const double mapH = MapUnitsHigh(map.length);
   originX = 0;
   const double sX = WorkWidth / mapW;
   const double sY = WorkHeight / mapH / AspectRatio;
-  Map.scale = sY < sX ? sY : sX;
+  map.scale = sY < sX ? sY : sX;
   originY = mapH;
-  DrawMap(originX, originY, root);
+  return DrawMap(ScreenView(map, originX, originY), map.root);
 }
 
-bool PlaceIcon(double originX, double originY, int column, int row, HexMap& map,
-               const IconDef& icon) {
+MessageLines PlaceIcon(const MapView& view, int column, int row, HexMap& map, const IconDef& icon) {
   const MapCell cell{MakeCellKey(column, row), icon.Name};
   SetColor(DrawColor);
-  DrawCellIcon(originX, originY, cell);
+  const MessageLines drawn = DrawCellIcon(view, cell);
   if (!InsertCell(cell, map.root)) {
     // The memory message has been shown; the picture must not show a cell the map lacks.
     SetColor(BackColor);
-    DrawCellIcon(originX, originY, cell);
+    const MessageLines erased = DrawCellIcon(view, cell);
     SetColor(DrawColor);
-    return false;
+    return Either(drawn, erased);
   }
   map.changed = true;
-  return true;
+  return drawn;
 }
 
-void EraseCellIcon(double originX, double originY, int column, int row, HexMap& map) {
+MessageLines EraseCellIcon(const MapView& view, int column, int row, HexMap& map) {
   const CellKey key = MakeCellKey(column, row);
   const MapCell cell{key, FindCellIcon(key, map.root)};
   SetColor(BackColor);
-  DrawCellIcon(originX, originY, cell);
+  const MessageLines erased = DrawCellIcon(view, cell);
   SetColor(DrawColor);
   DeleteCell(key, map.root);
   map.changed = true;
+  return erased;
 }

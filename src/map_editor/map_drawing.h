@@ -1,17 +1,48 @@
 #pragma once
-// The whole map on the screen, and placing and erasing the icon of one cell, which change
-// the map and the picture together.
+// The map on the screen's work area: its view, the grid, the cursor's outline, the icons,
+// the whole map, and placing and erasing the icon of one cell, which change the map and the
+// picture together.
 
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
+#include "map/map_view.h"
+
+// The view of the work area from this origin, at the map's scale and size and the screen's
+// AspectRatio.
+MapView ScreenView(const HexMap& map, double originX, double originY);
+
+// The origin that puts the cell's centre on (WorkCenterX, WorkCenterY) at the map's scale.
+void CentreViewOn(const HexMap& map, int column, int row, double& originX, double& originY);
+
+// Whether a drawing wrote "Error while drawing..." over the message lines: a corrupt command
+// word was met, and reported once for the whole drawing. The screen that shows its status
+// there writes it again.
+enum class MessageLines { Kept, Overwritten };
+
+// The cell's six edges (work-area viewport) in the current colour and line style; sets
+// neither.
+void DrawCellOutline(const MapView& view, int column, int row);
+
+// Clears the work area and draws the visible grid in DrawColor; leaves the work-area
+// viewport current.
+void DrawGrid(const MapView& view);
+
+// The icon of one cell in the current colour and line style (the work-area viewport is left
+// current unless the cell was culled). A missing icon is a circle of radius 5 map units.
+MessageLines DrawCellIcon(const MapView& view, const MapCell& cell);
+// DrawCellIcon for every cell, in pre-order of the tree, in the work-area viewport: the
+// same pixels, with the strokes of many cells drawn in one batch and a corrupt icon
+// reported once.
+MessageLines DrawAllIcons(const MapView& view, const MapNode* root);
 
 // The grid (clearing the work area), then every placed icon.
-void DrawMap(double originX, double originY, const MapNode* root);
-// The scale and origin that show the whole map in the work area, then DrawMap.
-void FitMapToScreen(double& originX, double& originY, const MapNode* root);
+MessageLines DrawMap(const MapView& view, const MapNode* root);
+// The scale (into the map) and origin that show the whole map in the work area, then
+// DrawMap.
+MessageLines FitMapToScreen(HexMap& map, double& originX, double& originY);
+
 // Draws Icon on the (empty) cell and inserts it; sets changed. When the insert fails for
 // want of memory the icon is taken off the screen again and nothing changes.
-bool PlaceIcon(double originX, double originY, int column, int row, HexMap& map,
-               const IconDef& icon);
+MessageLines PlaceIcon(const MapView& view, int column, int row, HexMap& map, const IconDef& icon);
 // Draws the cell's icon in BackColor, deletes the cell and sets changed.
-void EraseCellIcon(double originX, double originY, int column, int row, HexMap& map);
+MessageLines EraseCellIcon(const MapView& view, int column, int row, HexMap& map);

@@ -64,6 +64,14 @@ struct EditorVisit {
   bool done = false;
 };
 
+// The map on the screen as this visit shows it now.
+MapView View(const EditorVisit& v) { return ScreenView(v.map, v.state.originX, v.state.originY); }
+
+// A drawing that wrote over the message lines leaves the status display to be written again.
+void AfterDrawing(EditorVisit& v, MessageLines lines) {
+  if (lines == MessageLines::Overwritten) v.statusDirty = true;
+}
+
 CursorCell Cursor(const EditorVisit& v) { return {v.state.cursorColumn, v.state.cursorRow}; }
 void SetCursor(EditorVisit& v, CursorCell c) {
   v.state.cursorColumn = static_cast<std::int16_t>(c.column);
@@ -157,8 +165,8 @@ void RewriteScale(const EditorVisit& v) {
 }
 
 void Recentre(EditorVisit& v) {
-  CentreViewOn(v.state.cursorColumn, v.state.cursorRow, v.state.originX, v.state.originY);
-  DrawMap(v.state.originX, v.state.originY, v.map.root);
+  CentreViewOn(v.map, v.state.cursorColumn, v.state.cursorRow, v.state.originX, v.state.originY);
+  AfterDrawing(v, DrawMap(View(v), v.map.root));
 }
 
 // The cursor, shown until a key comes, and the key read. Neither wait spins: the dotted
@@ -172,7 +180,7 @@ void Recentre(EditorVisit& v) {
 void DrawCursorOutline(const EditorVisit& v, int colour) {
   WorkAreaView();
   SetColor(colour);
-  DrawCellOutline(v.state.originX, v.state.originY, v.state.cursorColumn, v.state.cursorRow);
+  DrawCellOutline(View(v), v.state.cursorColumn, v.state.cursorRow);
   SetColor(DrawColor);
 }
 
@@ -216,7 +224,7 @@ void LeaveScreen(EditorVisit& v) { v.done = true; }
 void ShowHelp(EditorVisit&) { EditHelp(); }
 
 void FitToScreen(EditorVisit& v) {
-  FitMapToScreen(v.state.originX, v.state.originY, v.map.root);
+  AfterDrawing(v, FitMapToScreen(v.map, v.state.originX, v.state.originY));
   RewriteScale(v);
 }
 
@@ -227,10 +235,10 @@ void ChangeScale(EditorVisit& v) {
   if (v.map.scale != old) Recentre(v);
 }
 
-template <void (*Dialog)(double, double, HexMap&)>
+template <void (*Dialog)(const MapView&, HexMap&)>
 void ChangeSize(EditorVisit& v) {
   const int oldWidth = v.map.width, oldLength = v.map.length;
-  Dialog(v.state.originX, v.state.originY, v.map);
+  Dialog(View(v), v.map);
   if (v.map.width != oldWidth || v.map.length != oldLength) {
     SetCursor(v, {1, 1});
     Recentre(v);
@@ -261,15 +269,15 @@ void InsertAtCursor(EditorVisit& v) {
   if (CursorCellOccupied(v))
     Beep();
   else
-    ChooseAndPlaceIcon(v.state.originX, v.state.originY, v.state.cursorColumn, v.state.cursorRow,
-                       v.map, v.currentIcon);
+    AfterDrawing(v, ChooseAndPlaceIcon(View(v), v.state.cursorColumn, v.state.cursorRow, v.map,
+                                       v.currentIcon));
   // The chooser's empty-library message used the message area.
   if (v.currentIcon == nullptr) v.statusDirty = true;
 }
 
 void EraseAtCursor(EditorVisit& v) {
   if (CursorCellOccupied(v))
-    EraseCellIcon(v.state.originX, v.state.originY, v.state.cursorColumn, v.state.cursorRow, v.map);
+    AfterDrawing(v, EraseCellIcon(View(v), v.state.cursorColumn, v.state.cursorRow, v.map));
   else
     Beep();
 }
@@ -278,8 +286,8 @@ void PlaceCurrentIcon(EditorVisit& v) {
   if (CursorCellOccupied(v))
     Beep();
   else if (v.currentIcon != nullptr)
-    PlaceIcon(v.state.originX, v.state.originY, v.state.cursorColumn, v.state.cursorRow, v.map,
-              *v.currentIcon);
+    AfterDrawing(
+        v, PlaceIcon(View(v), v.state.cursorColumn, v.state.cursorRow, v.map, *v.currentIcon));
 }
 
 using CursorMove = CursorCell (*)(CursorCell, int width, int length);
@@ -344,16 +352,16 @@ void ActOnKey(EditorVisit& v, Key key) {
 // that with both modes on every cell reached ends up holding the current icon.
 void PaintAndErase(EditorVisit& v) {
   if (v.state.eraseMode && CursorCellOccupied(v))
-    EraseCellIcon(v.state.originX, v.state.originY, v.state.cursorColumn, v.state.cursorRow, v.map);
+    AfterDrawing(v, EraseCellIcon(View(v), v.state.cursorColumn, v.state.cursorRow, v.map));
   if (v.state.paintMode && !CursorCellOccupied(v) && v.currentIcon != nullptr)
-    PlaceIcon(v.state.originX, v.state.originY, v.state.cursorColumn, v.state.cursorRow, v.map,
-              *v.currentIcon);
+    AfterDrawing(
+        v, PlaceIcon(View(v), v.state.cursorColumn, v.state.cursorRow, v.map, *v.currentIcon));
 }
 
-bool CursorNearEdge(const EditorVisit& v, int sx, int sy) {
-  const double marginX = kViewMargin * v.map.scale;
-  const double marginY = kViewMargin * v.map.scale * AspectRatio;
-  return sx < marginX || sx > WorkWidth - marginX || sy < marginY || sy > WorkHeight - marginY;
+bool CursorNearEdge(const MapView& view, int sx, int sy) {
+  const double marginX = kViewMargin * view.scale;
+  const double marginY = kViewMargin * view.scale * view.aspect;
+  return sx < marginX || sx > view.right - marginX || sy < marginY || sy > view.bottom - marginY;
 }
 
 void EnterScreen(EditorVisit& v) {
@@ -368,21 +376,30 @@ void EnterScreen(EditorVisit& v) {
   if (v.map.redrawPending) Recentre(v);
 }
 
-void OnePass(EditorVisit& v) {
-  const int column = v.state.cursorColumn, row = v.state.cursorRow;
-  int sx = MapToScreenX(v.state.originX, CellCentreX(column));
-  int sy = MapToScreenY(v.state.originY, CellCentreY(column, row));
+// The status display when it is to be written again, and the cursor's column and row.
+void ShowStatus(EditorVisit& v) {
   if (v.statusDirty) {
     WriteStatus(v);
     v.statusDirty = false;
   }
   FullScreenView();
-  OutNumberFixed(120, 0, column, 3, 0);
-  OutNumberFixed(170, 0, row, 3, 0);
+  OutNumberFixed(120, 0, v.state.cursorColumn, 3, 0);
+  OutNumberFixed(170, 0, v.state.cursorRow, 3, 0);
   WorkAreaView();
-  if (CursorNearEdge(v, sx, sy)) {
-    CentreViewOn(column, row, v.state.originX, v.state.originY);
-    DrawMap(v.state.originX, v.state.originY, v.map.root);
+}
+
+void OnePass(EditorVisit& v) {
+  const int column = v.state.cursorColumn, row = v.state.cursorRow;
+  const MapView view = View(v);
+  const int sx = MapToScreenX(view, CellCentreX(column));
+  const int sy = MapToScreenY(view, CellCentreY(column, row));
+  ShowStatus(v);
+  if (CursorNearEdge(view, sx, sy)) {
+    CentreViewOn(v.map, column, row, v.state.originX, v.state.originY);
+    AfterDrawing(v, DrawMap(View(v), v.map.root));
+    // The error message of the redraw must not stay on the status lines while the screen
+    // waits for the next key.
+    if (v.statusDirty) ShowStatus(v);
   }
   ActOnKey(v, cursorStyle == CursorStyle::Dotted ? DottedUntilKey(v) : BlinkUntilKey(v));
   PaintAndErase(v);
@@ -404,12 +421,13 @@ CursorCell MoveCursor(CursorCell from, Key key, int width, int length) {
   return binding->move(from, width, length);
 }
 
-void ChooseAndPlaceIcon(double originX, double originY, int column, int row, HexMap& map,
-                        IconDef*& currentIcon) {
+MessageLines ChooseAndPlaceIcon(const MapView& view, int column, int row, HexMap& map,
+                                IconDef*& currentIcon) {
   // The chooser needs a cursor on an icon whenever the library holds one.
   if (currentIcon == nullptr) currentIcon = Icons;
   if (ChooseIcon(Icons, currentIcon) && currentIcon != nullptr)
-    PlaceIcon(originX, originY, column, row, map, *currentIcon);
+    return PlaceIcon(view, column, row, map, *currentIcon);
+  return MessageLines::Kept;
 }
 
 void EditMap(HexMap& map) {

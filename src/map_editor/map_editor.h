@@ -6,6 +6,8 @@
 
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
+#include "map/map_view.h"
+#include "map_editor/map_drawing.h"
 #include "platform/key_codes.h"
 
 void EditMap(HexMap& map);
@@ -37,5 +39,5 @@ CursorCell MoveCursor(CursorCell from, Key key, int width, int length);
 
 // Opens the chooser at CurrentIcon and places the confirmed icon on the (empty) cell. The
 // chooser leaves CurrentIcon on the icon highlighted last, none for an empty library.
-void ChooseAndPlaceIcon(double originX, double originY, int column, int row, HexMap& map,
-                        IconDef*& currentIcon);
+MessageLines ChooseAndPlaceIcon(const MapView& view, int column, int row, HexMap& map,
+                                IconDef*& currentIcon);

@@ -49,11 +49,12 @@ HexNumberPlace PlaceHexNumber(int column, int row, const std::string& label) {
   return place;
 }
 
-void DrawHexNumbersIntoBand(int width, int length, double originY, double scale, double aspect) {
-  const RasterBand& band = CurrentRasterBand();
+void DrawHexNumbersIntoBand(const MapView& view) {
+  const int width = view.width, length = view.length;
+  const double originY = view.originY, scale = view.scale, aspect = view.aspect;
   // Only the rows of cells whose labels can reach the band: a label lies within the top
   // half of its cell.
-  const double bandTop = originY, bandBottom = originY - (band.bottom + 1) / scale / aspect;
+  const double bandTop = originY, bandBottom = originY - (view.bottom + 1) / scale / aspect;
   for (int column = 1; column <= 2 * width; ++column)
     for (int row = 1; row <= length; ++row) {
       const double top = CellCentreY(column, row) + 10;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "map/map_view.h"
+
 // The label of cell (Column, Row) on a map Width x Length (2 x Width columns).
 std::string HexNumberLabel(int column, int row, int width, int length);
 
@@ -25,9 +27,9 @@ int HexNumberDesignWidth(const std::string& label);
 template <typename Visit>
 void ForEachHexNumberStroke(const std::string& label, const HexNumberPlace& place, Visit&& visit);
 
-// The labels of every cell drawn into the current raster band in ink, for a band whose row
-// 0 lies at map y OriginY and column 0 at map x 0, at Scale pixels per map unit and Aspect.
-void DrawHexNumbersIntoBand(int width, int length, double originY, double scale, double aspect);
+// The labels of every cell of the view's map drawn into the current raster band in ink; the
+// view is the band's, with originX 0.
+void DrawHexNumbersIntoBand(const MapView& view);
 
 #include "platform/small_font.h"
 

@@ -168,7 +168,6 @@ void PrintMap(HexMap& map) {
     return;
   }
   const PictureGeometry g = PrintPictureGeometry(map.width, map.length, res.MaxX, res.MaxY);
-  const OutputScaleGuard scaleGuard(map, g.Scale, 1.0);
   job.block = ObtainStripBlock(g);
   if (job.block == nullptr) {
     FullScreenView();

@@ -8,7 +8,6 @@
 #include "output/band_drawing.h"
 #include "output/hex_numbers.h"
 #include "output/raster_band.h"
-#include "ui/screen_globals.h"
 
 namespace {
 
@@ -19,6 +18,8 @@ constexpr int kLargestWord = 65535;        // bytesPerRow and the header's field
 
 PictureGeometry PcxPictureGeometry(int width, int length, double scale, double aspect) {
   PictureGeometry g;
+  g.width = width;
+  g.length = length;
   g.Tw = MapUnitsWide(width);
   g.Th = MapUnitsHigh(length);
   g.Scale = scale;
@@ -31,6 +32,8 @@ PictureGeometry PcxPictureGeometry(int width, int length, double scale, double a
 
 PictureGeometry PrintPictureGeometry(int width, int length, double maxX, double maxY) {
   PictureGeometry g;
+  g.width = width;
+  g.length = length;
   g.Tw = MapUnitsWide(width);
   g.Th = MapUnitsHigh(length);
   const double byLength = maxY / g.Th;
@@ -70,15 +73,9 @@ int StripProgress(const PictureGeometry& g, int strip, int width) {
   return Round((1 - next / g.Th) * width);
 }
 
-OutputScaleGuard::OutputScaleGuard(HexMap& target, double scale, double aspect)
-    : map(target), savedScale(target.scale), savedAspect(AspectRatio) {
-  map.scale = scale;
-  AspectRatio = aspect;
-}
-
-OutputScaleGuard::~OutputScaleGuard() {
-  map.scale = savedScale;
-  AspectRatio = savedAspect;
+MapView StripView(const PictureGeometry& g, int strip) {
+  return MapView{0,   StripOriginY(g, strip), g.Scale, g.Aspect, g.width, g.length,
+                 g.X, kStripRows - 1};
 }
 
 std::uint8_t* ObtainStripBlock(const PictureGeometry& g) {
@@ -94,9 +91,8 @@ void DrawPictureStrip(const PictureGeometry& g, int strip, PictureContent conten
                       const MapNode* root) {
   const RasterBand& band = CurrentRasterBand();
   std::memset(band.pixels, 0, static_cast<std::size_t>(kStripRows) * band.bytesPerRow);
-  const double originY = StripOriginY(g, strip);
-  if (content.grid) DrawGridIntoRaster(0, originY);
-  if (content.icons) DrawAllIconsToBand(0, originY, root);
-  if (content.numbers)
-    DrawHexNumbersIntoBand(content.width, content.length, originY, g.Scale, g.Aspect);
+  const MapView view = StripView(g, strip);
+  if (content.grid) DrawGridIntoRaster(view);
+  if (content.icons) DrawAllIconsToBand(view, root);
+  if (content.numbers) DrawHexNumbersIntoBand(view);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The picture of a whole-map output (a PCX file, a printed page, a batch export): its
-// geometry, the scale and aspect it puts in force while it draws, and the renderer that
-// draws it strip by strip into the current raster band.
+// geometry, the view of each strip, and the renderer that draws it strip by strip into the
+// current raster band.
 //
 // A strip is the band of 100 rows (0..99); strip k starts at picture row 99 x k, so its row
 // 99 is drawn again as row 0 of strip k + 1, and at most 99 rows of a strip are sent out.
@@ -11,11 +11,14 @@
 #include <cstdint>
 
 #include "map/cell_tree.h"
+#include "map/map_view.h"
 
 inline constexpr int kStripRows = 100;    // rows drawn per strip
 inline constexpr int kStripAdvance = 99;  // rows sent per strip, and the step to the next
 
 struct PictureGeometry {
+  int width = 0;        // the map's size: 2 x width columns
+  int length = 0;       // and length rows
   double Tw = 0;        // picture width in map units: 30 x width + 5
   double Th = 0;        // picture length in map units: 20 x length + 10
   double Scale = 1;     // pixels per map unit across
@@ -50,26 +53,15 @@ int StripRowsWritten(const PictureGeometry& g, int strip);
 // the last strip, else Round((1 - StripOriginY(K + 1) / Th) x Width).
 int StripProgress(const PictureGeometry& g, int strip, int width);
 
-// Puts the output's scale into map.scale and its aspect into AspectRatio for as long as it
-// lives, and gives both their old values back when it goes, on every way out of the job.
-// The band drawing reads both.
-struct OutputScaleGuard {
-  OutputScaleGuard(HexMap& map, double scale, double aspect);
-  ~OutputScaleGuard();
-  OutputScaleGuard(const OutputScaleGuard&) = delete;
-  OutputScaleGuard& operator=(const OutputScaleGuard&) = delete;
-
-  HexMap& map;
-  double savedScale;
-  double savedAspect;
-};
+// The view of strip K: origin (0, StripOriginY), the picture's scale and aspect and map
+// size, and the strip's band (columns 0..X, rows 0..99) as its target.
+MapView StripView(const PictureGeometry& g, int strip);
 
 // What a strip shows.
 struct PictureContent {
   bool grid = true;
   bool icons = true;
-  bool numbers = false;       // each cell's column and row (output/hex_numbers.h)
-  int width = 0, length = 0;  // the map's size, for the numbers
+  bool numbers = false;  // each cell's column and row (output/hex_numbers.h)
 };
 
 // The pixel block of one strip from the program heap: 100 x bytesPerRow bytes, made the
@@ -77,9 +69,8 @@ struct PictureContent {
 // when it cannot be had; the caller frees it with HeapFree.
 std::uint8_t* ObtainStripBlock(const PictureGeometry& g);
 
-// Clears the current band's block (100 rows) and draws strip K of the map into it: the
-// grid when asked, then the icons of the tree Root, with originX 0 and the strip's origin.
-// The caller has made the block current (ObtainStripBlock) and put the picture's scale and
-// aspect in force (OutputScaleGuard).
+// Clears the current band's block (100 rows) and draws strip K of the map into it in the
+// strip's view: the grid when asked, then the icons of the tree Root. The caller has made
+// the block current (ObtainStripBlock).
 void DrawPictureStrip(const PictureGeometry& g, int strip, PictureContent content,
                       const MapNode* root);

@@ -181,7 +181,7 @@ PcxRunResult RunInParallel(PcxRun& run, const ByteSink& sink, PcxOutputBuffer& b
 
 }  // namespace
 
-PcxRunResult WritePcxPicture(HexMap& map, const PcxOptions& options, const ByteSink& sink,
+PcxRunResult WritePcxPicture(const HexMap& map, const PcxOptions& options, const ByteSink& sink,
                              const PcxStripHooks& hooks, int jobs) {
   PcxRunResult result;
   const PictureGeometry g =
@@ -190,12 +190,10 @@ PcxRunResult WritePcxPicture(HexMap& map, const PcxOptions& options, const ByteS
     result.end = PcxEnd::TooLarge;
     return result;
   }
-  OutputScaleGuard scaleGuard(map, options.Scale, options.Aspect);
   StripPipeline pipeline{StripCount(g), jobs, 0};
   const int workers = StripWorkers(pipeline);
   pipeline.slots = workers + kSpareSlots;
-  const PictureContent content{options.Hexagons, options.Icons, options.Numbers, map.width,
-                               map.length};
+  const PictureContent content{options.Hexagons, options.Icons, options.Numbers};
   PcxRun run{g, options, content, hooks, map.root, {}, {}};
   for (int w = 0; w < workers; ++w) {
     std::uint8_t* block = ObtainStripBlock(g);
@@ -242,7 +240,7 @@ ByteSink FileSink(DosFile& file) {
   };
 }
 
-PcxFileResult WritePcxFile(HexMap& map, const PcxOptions& options, std::string_view name,
+PcxFileResult WritePcxFile(const HexMap& map, const PcxOptions& options, std::string_view name,
                            const PcxStripHooks& hooks, int jobs) {
   PcxFileResult result;
   SafeSave save;

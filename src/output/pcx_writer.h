@@ -99,15 +99,14 @@ struct PcxStripHooks {
 };
 
 // The whole picture of Map at the options' Scale and Aspect to Sink: the header (Ymax = Y),
-// then the rows strip by strip, then the buffer's rest. The map's scale and AspectRatio are
-// the options' while it runs and their own again on every way out. Nothing of the picture is
-// ever held whole: one strip block and the output buffer. Map is the run's Map, whose
-// width, length and scale the band drawing reads.
+// then the rows strip by strip, then the buffer's rest. Nothing of the picture is ever held
+// whole: one strip block and the output buffer. The map's own scale is not read: every
+// strip is drawn in its own view.
 // With Jobs above 1 the strips are drawn and encoded on that many workers (a block each,
 // and two strips' encoded rows per worker in flight) and written in order: the same bytes.
 // Only AfterStrip is called then, on the calling thread; NoBlock also stands for a worker's
 // encoded rows that found no room.
-PcxRunResult WritePcxPicture(HexMap& map, const PcxOptions& options, const ByteSink& sink,
+PcxRunResult WritePcxPicture(const HexMap& map, const PcxOptions& options, const ByteSink& sink,
                              const PcxStripHooks& hooks, int jobs = 1);
 
 // What WritePcxFile did.
@@ -122,5 +121,5 @@ struct PcxFileResult {
 // byte and removes the temporary file. A cancelled run keeps the rows so far as a valid
 // picture, with Ymax rewritten to the last row written. A run that writes no row (no block,
 // too large) leaves no new file behind. No screen is touched; the caller reports ioError.
-PcxFileResult WritePcxFile(HexMap& map, const PcxOptions& options, std::string_view name,
+PcxFileResult WritePcxFile(const HexMap& map, const PcxOptions& options, std::string_view name,
                            const PcxStripHooks& hooks, int jobs = 1);

@@ -118,18 +118,16 @@ bool MakeStrip(PngRun& run, int worker, int strip) {
 
 }  // namespace
 
-PngEnd WritePngPicture(HexMap& map, const PcxOptions& options, const ByteSink& sink,
+PngEnd WritePngPicture(const HexMap& map, const PcxOptions& options, const ByteSink& sink,
                        const PngProgress& progress, double dotsPerInch, int jobs) {
   const PictureGeometry g =
       PcxPictureGeometry(map.width, map.length, options.Scale, options.Aspect);
   if (!PictureFitsBand(g)) return PngEnd::TooLarge;
-  const OutputScaleGuard scaleGuard(map, options.Scale, options.Aspect);
   StripPipeline pipeline{StripCount(g), jobs, 0};
   const int workers = StripWorkers(pipeline);
   pipeline.slots = workers + kSpareSlots;
-  PngRun run{g,        {options.Hexagons, options.Icons, options.Numbers, map.width, map.length},
-             map.root, options.Inverse,
-             {},       {}};
+  PngRun run{g, {options.Hexagons, options.Icons, options.Numbers}, map.root, options.Inverse, {},
+             {}};
   run.slots.resize(static_cast<std::size_t>(pipeline.slots));
   if (!EquipWorkers(run, workers)) {
     ReleaseWorkers(run);
@@ -156,7 +154,7 @@ PngEnd WritePngPicture(HexMap& map, const PcxOptions& options, const ByteSink& s
   return written ? PngEnd::Completed : PngEnd::WriteFailed;
 }
 
-PngFileResult WritePngFile(HexMap& map, const PcxOptions& options, std::string_view name,
+PngFileResult WritePngFile(const HexMap& map, const PcxOptions& options, std::string_view name,
                            const PngProgress& progress, double dotsPerInch, int jobs) {
   PngFileResult result;
   SafeSave save;

@@ -26,7 +26,7 @@ using PngProgress = std::function<void(int done, int total)>;
 // PCX; Text and Key are read by no output) to Sink, drawn on Jobs workers (1: on the
 // calling thread alone). Progress runs on the calling thread.
 // DotsPerInch above 0 is written as the picture's physical size (a pHYs chunk).
-PngEnd WritePngPicture(HexMap& map, const PcxOptions& options, const ByteSink& sink,
+PngEnd WritePngPicture(const HexMap& map, const PcxOptions& options, const ByteSink& sink,
                        const PngProgress& progress, double dotsPerInch = 0, int jobs = 1);
 
 struct PngFileResult {
@@ -37,5 +37,5 @@ struct PngFileResult {
 // WritePngPicture into the file Name through a temporary file beside it, which replaces
 // Name only once it is complete; on any failure Name is left as it was and the temporary
 // file is removed.
-PngFileResult WritePngFile(HexMap& map, const PcxOptions& options, std::string_view name,
+PngFileResult WritePngFile(const HexMap& map, const PcxOptions& options, std::string_view name,
                            const PngProgress& progress, double dotsPerInch = 0, int jobs = 1);

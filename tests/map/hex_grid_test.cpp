@@ -9,26 +9,17 @@
 #include <tuple>
 #include <vector>
 
-#include "map_editor/map_drawing.h"
-#include "platform/graphics.h"
-#include "support/hand_icons.h"
-#include "support/recording_backend.h"
-#include "ui/screen_globals.h"
+#include "map/map_view.h"
 
 namespace {
 
-class HexGridTest : public UiTest {
- protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    NewMap(Map);
-    Map.scale = 1.0;
-  }
-  void TearDown() override {
-    NewMap(Map);
-    UiTest::TearDown();
-  }
-};
+// The work area of a VGA screen, where most of these views lie: largest x 637, largest y 440.
+constexpr int kWorkRight = 637, kWorkBottom = 440;
+
+MapView AreaView(double scale, double aspect, double originX, double originY, int width = 50,
+                 int length = 100) {
+  return MapView{originX, originY, scale, aspect, width, length, kWorkRight, kWorkBottom};
+}
 
 using Segment = std::tuple<int, int, int, int>;
 
@@ -54,7 +45,7 @@ std::set<Segment> AllCellEdges(int width, int length) {
   return edges;
 }
 
-TEST_F(HexGridTest, CellCentres) {
+TEST(HexGrid, CellCentres) {
   struct Case {
     int column, row, cx, cy;
   };
@@ -75,7 +66,7 @@ TEST_F(HexGridTest, CellCentres) {
   }
 }
 
-TEST_F(HexGridTest, CornersOfTheFirstCellInDrawingOrder) {
+TEST(HexGrid, CornersOfTheFirstCellInDrawingOrder) {
   const int expected[6][2] = {{15, 20}, {20, 10}, {15, 0}, {5, 0}, {0, 10}, {5, 20}};
   for (int n = 0; n < 6; ++n) {
     EXPECT_EQ(CellCentreX(1) + kCellCorners[n][0], expected[n][0]) << n;
@@ -83,7 +74,7 @@ TEST_F(HexGridTest, CornersOfTheFirstCellInDrawingOrder) {
   }
 }
 
-TEST_F(HexGridTest, MapToScreen) {
+TEST(HexGrid, MapToScreen) {
   struct Case {
     double scale, aspect, originX, originY, x, y;
     int px, py;
@@ -97,40 +88,33 @@ TEST_F(HexGridTest, MapToScreen) {
       {0.5, 1, 0, 0, 5, -5, 2, 2},          // 2.5 again, through the scale
   };
   for (const Case& c : cases) {
-    Map.scale = c.scale;
-    AspectRatio = c.aspect;
-    EXPECT_EQ(MapToScreenX(c.originX, c.x), c.px) << c.x;
-    EXPECT_EQ(MapToScreenY(c.originY, c.y), c.py) << c.y;
+    const MapView view = AreaView(c.scale, c.aspect, c.originX, c.originY);
+    EXPECT_EQ(MapToScreenX(view, c.x), c.px) << c.x;
+    EXPECT_EQ(MapToScreenY(view, c.y), c.py) << c.y;
+    // The tables of the drawing loops give the same pixels.
+    PixelMapping mapping(view);
+    mapping.Tabulate(kGridMargin);
+    if (c.x == static_cast<int>(c.x)) {
+      EXPECT_EQ(mapping.TableX(static_cast<int>(c.x)), c.px) << c.x;
+    }
+    if (c.y == static_cast<int>(c.y)) {
+      EXPECT_EQ(mapping.TableY(static_cast<int>(c.y)), c.py) << c.y;
+    }
   }
 }
 
-TEST_F(HexGridTest, CentreViewOnPutsTheCellOnTheWorkCentre) {
-  const double scales[] = {1.0, 1.75, 3.0, 0.4};
-  const double aspects[] = {1.0, 0.775, 0.4167};
-  for (double scale : scales)
-    for (double aspect : aspects) {
-      Map.scale = scale;
-      AspectRatio = aspect;
-      double originX = 0, originY = 0;
-      CentreViewOn(7, 4, originX, originY);
-      EXPECT_EQ(MapToScreenX(originX, CellCentreX(7)), WorkCenterX) << scale << " " << aspect;
-      EXPECT_EQ(MapToScreenY(originY, CellCentreY(7, 4)), WorkCenterY) << scale << " " << aspect;
-    }
-}
-
-TEST_F(HexGridTest, WholeMapDrawsEveryCellEdgeExactlyOnce) {
+TEST(HexGrid, WholeMapDrawsEveryCellEdgeExactlyOnce) {
   struct Case {
     int width, length, segments;
   };
   const Case cases[] = {{5, 5, 179}, {10, 10, 659}, {1, 1, 11}, {3, 1, 31}, {1, 4, 35}};
   for (const Case& c : cases) {
-    Map.width = static_cast<std::int16_t>(c.width);
-    Map.length = static_cast<std::int16_t>(c.length);
-    double originX = 0, originY = 0;
-    FitMapToScreen(originX, originY, nullptr);
+    // The view that fits the whole map into the work area.
+    const double mapW = MapUnitsWide(c.width), mapH = MapUnitsHigh(c.length);
+    const double scale = std::min(kWorkRight / mapW, kWorkBottom / mapH);
+    const MapView view = AreaView(scale, 1, 0, mapH, c.width, c.length);
     std::vector<Segment> visible, whole;
-    ForEachGridSegment(originX, originY, WorkWidth, WorkHeight,
-                       [&](const GridSegment& s) { visible.push_back(Normal(s)); });
+    ForEachGridSegment(view, [&](const GridSegment& s) { visible.push_back(Normal(s)); });
     ForEachMapSegment(c.width, c.length, [&](const GridSegment& s) { whole.push_back(Normal(s)); });
     EXPECT_EQ(static_cast<int>(visible.size()), c.segments) << c.width << "x" << c.length;
     EXPECT_EQ(visible, whole) << c.width << "x" << c.length;
@@ -142,9 +126,7 @@ TEST_F(HexGridTest, WholeMapDrawsEveryCellEdgeExactlyOnce) {
 
 // Every segment that reaches into the drawing area is among those visited, wherever the
 // view lies on a large map, and far fewer than the whole map are visited.
-TEST_F(HexGridTest, VisibleBlocksCoverTheDrawingArea) {
-  Map.width = 50;
-  Map.length = 100;
+TEST(HexGrid, VisibleBlocksCoverTheDrawingArea) {
   struct View {
     double scale, aspect, originX, originY;
   };
@@ -162,18 +144,16 @@ TEST_F(HexGridTest, VisibleBlocksCoverTheDrawingArea) {
     views.push_back({scale(random), aspects[n % 6], originX(random), originY(random)});
   int totalNeeded = 0;
   for (const View& v : views) {
-    Map.scale = v.scale;
-    AspectRatio = v.aspect;
+    const MapView view = AreaView(v.scale, v.aspect, v.originX, v.originY);
     std::set<Segment> visited;
-    ForEachGridSegment(v.originX, v.originY, WorkWidth, WorkHeight,
-                       [&](const GridSegment& s) { visited.insert(Normal(s)); });
+    ForEachGridSegment(view, [&](const GridSegment& s) { visited.insert(Normal(s)); });
     int needed = 0;
     std::string missing;
     ForEachMapSegment(50, 100, [&](const GridSegment& s) {
-      const int x1 = MapToScreenX(v.originX, s.x1), x2 = MapToScreenX(v.originX, s.x2);
-      const int y1 = MapToScreenY(v.originY, s.y1), y2 = MapToScreenY(v.originY, s.y2);
-      const bool reaches = std::max(x1, x2) >= 0 && std::min(x1, x2) <= WorkWidth &&
-                           std::max(y1, y2) >= 0 && std::min(y1, y2) <= WorkHeight;
+      const int x1 = MapToScreenX(view, s.x1), x2 = MapToScreenX(view, s.x2);
+      const int y1 = MapToScreenY(view, s.y1), y2 = MapToScreenY(view, s.y2);
+      const bool reaches = std::max(x1, x2) >= 0 && std::min(x1, x2) <= kWorkRight &&
+                           std::max(y1, y2) >= 0 && std::min(y1, y2) <= kWorkBottom;
       if (!reaches) return;
       ++needed;
       if (!visited.count(Normal(s)) && missing.empty())
@@ -188,64 +168,13 @@ TEST_F(HexGridTest, VisibleBlocksCoverTheDrawingArea) {
   EXPECT_GT(totalNeeded, 10000);
 }
 
-TEST_F(HexGridTest, OriginFarRightOfTheMapLeavesOnlyTheClearedArea) {
-  SetFillStyle(SolidFill, DrawColor);
-  WorkAreaView();
-  Bar(0, 0, WorkWidth, WorkHeight);
+TEST(HexGrid, OriginFarRightOfTheMapVisitsNoBlock) {
   int visited = 0;
-  ForEachGridSegment(5000, 210, WorkWidth, WorkHeight, [&](const GridSegment&) { ++visited; });
+  ForEachGridSegment(AreaView(1, 1, 5000, 210, 10, 10), [&](const GridSegment&) { ++visited; });
   EXPECT_EQ(visited, 0);
-  DrawGrid(5000, 210);
-  for (int y = 26; y <= ScreenMaxY - 13; ++y)
-    for (int x = 1; x <= ScreenMaxX - 1; ++x)
-      ASSERT_EQ(ScreenPixel(x, y), BackColor) << x << "," << y;
   // An origin absurdly far away changes nothing either.
-  ForEachGridSegment(1e300, -1e300, WorkWidth, WorkHeight, [&](const GridSegment&) { ++visited; });
+  ForEachGridSegment(AreaView(1, 1, 1e300, -1e300, 10, 10), [&](const GridSegment&) { ++visited; });
   EXPECT_EQ(visited, 0);
-}
-
-// DrawGrid looks the pixels of map points up in tables made once per redraw; the picture is
-// that of every visible segment mapped on its own.
-TEST_F(HexGridTest, GridOnTheScreenIsEverySegmentMapped) {
-  Map.width = 50;
-  Map.length = 100;
-  struct View {
-    double scale, aspect, originX, originY;
-  };
-  const View views[] = {{0.219, 1.0, 0, 2010},
-                        {1.75, 0.775, 400.3, 900.6},
-                        {15, 0.4167, 730.5, 1200},
-                        {3.3, 1.0, -60, 70}};
-  for (const View& v : views) {
-    Map.scale = v.scale;
-    AspectRatio = v.aspect;
-    DrawGrid(v.originX, v.originY);
-    const std::vector<std::uint8_t> grid = ScreenCopy();
-    WorkAreaView();
-    ClearViewPort();
-    ForEachGridSegment(v.originX, v.originY, WorkWidth, WorkHeight, [&](const GridSegment& s) {
-      Line(MapToScreenX(v.originX, s.x1), MapToScreenY(v.originY, s.y1),
-           MapToScreenX(v.originX, s.x2), MapToScreenY(v.originY, s.y2));
-    });
-    EXPECT_TRUE(ScreenCopy() == grid) << "scale " << v.scale;
-  }
-}
-
-TEST_F(HexGridTest, CellOutlineOnTheScreen) {
-  // Cell (1, 1) at scale 1 with origin (0, 20): its corners fall on whole pixels.
-  WorkAreaView();
-  ClearViewPort();
-  SetColor(DrawColor);
-  DrawCellOutline(0, 20, 1, 1);
-  // Corners in pixels: (15,0) (20,10) (15,20) (5,20) (0,10) (5,0).
-  const int corners[6][2] = {{15, 0}, {20, 10}, {15, 20}, {5, 20}, {0, 10}, {5, 0}};
-  for (const auto& c : corners) EXPECT_EQ(ScreenPixel(1 + c[0], 26 + c[1]), DrawColor);
-  EXPECT_EQ(ScreenPixel(1 + 10, 26 + 0), DrawColor);   // the top edge
-  EXPECT_EQ(ScreenPixel(1 + 10, 26 + 10), BackColor);  // not the centre
-  int lit = 0;
-  for (int y = 0; y <= 30; ++y)
-    for (int x = 0; x <= 30; ++x) lit += ScreenPixel(1 + x, 26 + y) == DrawColor;
-  EXPECT_EQ(lit, 6 * 11 - 6);  // six edges of 11 pixels each, sharing their six corners
 }
 
 }  // namespace

@@ -123,11 +123,11 @@ TEST_P(NumberPrompts, AcceptRefuseAndRestore) {
       EXPECT_DOUBLE_EQ(map.scale, c.after);
       break;
     case Dialog::Width:
-      WidthDialog(0, 0, map);
+      WidthDialog(ScreenView(map, 0, 0), map);
       EXPECT_EQ(map.width, c.after);
       break;
     case Dialog::Length:
-      LengthDialog(0, 0, map);
+      LengthDialog(ScreenView(map, 0, 0), map);
       EXPECT_EQ(map.length, c.after);
       break;
   }
@@ -188,10 +188,10 @@ TEST_F(DialogTest, PrefillsShowTheirFormats) {
       ScaleDialog(map);
     } else if (p.dialog == Dialog::Width) {
       map.width = static_cast<std::int16_t>(p.value);
-      WidthDialog(0, 0, map);
+      WidthDialog(ScreenView(map, 0, 0), map);
     } else {
       map.length = static_cast<std::int16_t>(p.value);
-      LengthDialog(0, 0, map);
+      LengthDialog(ScreenView(map, 0, 0), map);
     }
     std::string shown = p.shown;
     shown.resize(8, ' ');  // the whole field is written, blanks included
@@ -205,7 +205,7 @@ TEST_F(StrandedIcons, NarrowerMapLosesTheColumnsBeyondItsEdgeOnly) {
   Fill(20, 10);
   ASSERT_TRUE(InsertCell({MakeCellKey(15, 3), "A"}, map.root));  // a cell held twice
   Keys(Typed("5", {kEnter}));
-  WidthDialog(0, 0, map);
+  WidthDialog(ScreenView(map, 0, 0), map);
   EXPECT_EQ(map.width, 5);
   EXPECT_TRUE(map.changed);
   EXPECT_TRUE(Drawn("Removing stranded icons...", 0, 0));
@@ -218,7 +218,7 @@ TEST_F(StrandedIcons, NarrowerMapLosesTheColumnsBeyondItsEdgeOnly) {
 TEST_F(StrandedIcons, ShorterMapLosesTheRowsBeyondItsEdgeOnly) {
   Fill(20, 10);
   Keys(Typed("8", {kEnter}));
-  LengthDialog(0, 0, map);
+  LengthDialog(ScreenView(map, 0, 0), map);
   EXPECT_EQ(map.length, 8);
   EXPECT_TRUE(Drawn("Removing stranded icons...", 0, 0));
   std::vector<std::pair<int, int>> expected;
@@ -235,36 +235,35 @@ TEST_F(StrandedIcons, SameOrLargerSizeRemovesNothing) {
     map.width = 10;
     map.changed = false;
     Keys(keys);
-    WidthDialog(0, 0, map);
+    WidthDialog(ScreenView(map, 0, 0), map);
     EXPECT_EQ(OccupiedCells(), all);
     EXPECT_FALSE(Drawn("Removing stranded icons...", 0, 0));
   }
   map.changed = false;
   Keys({kEnter});
-  LengthDialog(0, 0, map);
+  LengthDialog(ScreenView(map, 0, 0), map);
   EXPECT_TRUE(map.changed) << "Enter on the unchanged length";
   EXPECT_EQ(OccupiedCells(), all);
 }
 
 TEST_F(StrandedIcons, RemovedIconsLeaveTheScreenDrawnAtTheCallersOrigin) {
-  const double savedScale = Map.scale;
-  Map.scale = 3.0;  // the drawing reads the scale of the one map of the run
+  map.scale = 3.0;
   double originX = 0, originY = 0;
-  CentreViewOn(11, 2, originX, originY);
+  CentreViewOn(map, 11, 2, originX, originY);
+  const MapView view = ScreenView(map, originX, originY);
   // Missing icons: circles well inside their cells, clear of the grid edges.
   ASSERT_TRUE(InsertCell({MakeCellKey(3, 2), "GHOST"}, map.root));
-  DrawMap(originX, originY, map.root);
+  DrawMap(view, map.root);
   const auto expected = ScreenCopy();
   ASSERT_TRUE(InsertCell({MakeCellKey(11, 2), "GHOST"}, map.root));
-  DrawMap(originX, originY, map.root);
+  DrawMap(view, map.root);
   ASSERT_NE(ScreenCopy(), expected);
 
   Keys(Typed("5", {kEnter}));
-  WidthDialog(originX, originY, map);
+  WidthDialog(view, map);
   const auto after = ScreenCopy();
   const std::size_t messageArea = 25 * 640;
   EXPECT_TRUE(std::equal(after.begin() + messageArea, after.end(), expected.begin() + messageArea));
-  Map.scale = savedScale;
 }
 
 TEST_F(DialogTest, CursorTypeMenuSetsTheStyleAndEscKeepsIt) {

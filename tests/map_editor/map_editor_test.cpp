@@ -16,6 +16,7 @@
 #include "map/hex_grid.h"
 #include "map_editor/editor_dialogs.h"
 #include "platform/graphics.h"
+#include "support/hand_icons.h"
 #include "support/recording_backend.h"
 #include "ui/screen_globals.h"
 
@@ -162,7 +163,7 @@ TEST_F(EditorScreen, FirstVisitStartsAtCell11AtScale3CentredAndShowsTheStatus) {
   EXPECT_EQ(SavedCursor(), (CursorCell{1, 1}));
   EXPECT_DOUBLE_EQ(Map.scale, 3.0);
   double x = 0, y = 0;
-  CentreViewOn(1, 1, x, y);
+  CentreViewOn(Map, 1, 1, x, y);
   EXPECT_DOUBLE_EQ(originX, x);
   EXPECT_DOUBLE_EQ(originY, y);
   EXPECT_TRUE(Map.editorStateSaved);
@@ -330,6 +331,72 @@ TEST_F(EditorScreen, InsLeftWithEscPlacesNothingButKeepsTheBrowsedIcon) {
   EXPECT_EQ(CellIcon(3, 1), "AAA");
 }
 
+// Three cells near (1, 1) hold an icon with a word that is no command, so that every
+// drawing of the map around the cursor meets all three.
+class CorruptIcons : public EditorScreen {
+ protected:
+  void SetUp() override {
+    EditorScreen::SetUp();
+    AddHandIcon("BAD", {"D5,0", "#8085", "D0,5"});
+    PutCell(2, 1, "BAD");
+    PutCell(3, 2, "BAD");
+    PutCell(4, 1, "BAD");
+  }
+
+  // The error messages shown, and whether the status display was written again after each
+  // before anything else could be shown over it.
+  struct Report {
+    int errors = 0;
+    bool statusAfterEach = true;
+  };
+  Report Reports() const {
+    Report report;
+    bool pending = false;
+    for (const DrawnText& t : JoinFixedText(backend.texts)) {
+      if (t.text == "Error while drawing...") {
+        report.statusAfterEach &= !pending;
+        pending = true;
+        ++report.errors;
+      } else if (t.text == "Grid Coordinates (x:") {
+        pending = false;
+      }
+    }
+    report.statusAfterEach &= !pending;
+    return report;
+  }
+};
+
+// Entering draws the map (one message and one key for the three cells), F3 draws it again.
+// A key for each corrupt cell would have used F3 and Esc as answers.
+TEST_F(CorruptIcons, EachRedrawReportsOnceAndTheStatusIsWrittenAgain) {
+  Edit({' ', kF3, ' ', kEsc});
+  const Report report = Reports();
+  EXPECT_EQ(report.errors, 2);
+  EXPECT_TRUE(report.statusAfterEach);
+}
+
+// The fourth Right brings the cursor within the margin: the view moves and the map is drawn
+// again before the screen waits for the next key, and so is the status.
+TEST_F(CorruptIcons, TheRedrawThatFollowsTheCursorWritesTheStatusBeforeTheNextKey) {
+  Edit({' ', kRight, kRight, kRight, kRight, ' ', kEsc});
+  EXPECT_EQ(SavedCursor(), (CursorCell{9, 1}));
+  const Report report = Reports();
+  EXPECT_EQ(report.errors, 2);
+  EXPECT_TRUE(report.statusAfterEach);
+}
+
+// Placing and erasing an icon draw one cell: one message each, and the status comes back.
+TEST_F(CorruptIcons, PlacingAndErasingACorruptIconReportOnceEach) {
+  ClearMap(Map.root);
+  ClearIconLibrary(Icons);
+  AddHandIcon("BAD", {"D5,0", "#8085", "D0,5"});  // the current icon
+  Edit({kEnter, ' ', kDel, ' ', kEsc});
+  EXPECT_EQ(Map.root, nullptr);
+  const Report report = Reports();
+  EXPECT_EQ(report.errors, 2);
+  EXPECT_TRUE(report.statusAfterEach);
+}
+
 TEST_F(EditorScreen, InsOnAnEmptyLibraryShowsTheChooserMessageAndRewritesTheStatus) {
   ClearIconLibrary(Icons);
   Edit({kIns, ' ', kEsc});
@@ -373,7 +440,7 @@ TEST_F(EditorScreen, APendingRedrawKeepsCursorAndScaleButCentresOnTheCursor) {
   EXPECT_EQ(SavedCursor(), (CursorCell{5, 1}));
   EXPECT_DOUBLE_EQ(Map.scale, 2.0);
   double x = 0, y = 0;
-  CentreViewOn(5, 1, x, y);
+  CentreViewOn(Map, 5, 1, x, y);
   EXPECT_DOUBLE_EQ(originX, x);
   EXPECT_DOUBLE_EQ(originY, y);
 }
@@ -395,7 +462,7 @@ TEST_P(KeepInView, RecentresOnlyWhenTheCursorComesWithinTheMargin) {
   keys.push_back(kEsc);
   Edit(keys);
   double x = 0, y = 0;
-  CentreViewOn(GetParam().centredOn.column, GetParam().centredOn.row, x, y);
+  CentreViewOn(Map, GetParam().centredOn.column, GetParam().centredOn.row, x, y);
   EXPECT_DOUBLE_EQ(originX, x);
   EXPECT_DOUBLE_EQ(originY, y);
 }
@@ -423,13 +490,14 @@ struct ScreenPoint {
   int x, y;
 };
 ScreenPoint BottomEdgeOfCell11(double originX, double originY, int dx = 0) {
-  return {1 + MapToScreenX(originX, 10) + dx, 26 + MapToScreenY(originY, 0)};
+  const MapView view = ScreenView(Map, originX, originY);
+  return {1 + MapToScreenX(view, 10) + dx, 26 + MapToScreenY(view, 0)};
 }
 
 TEST_F(EditorScreen, BlinkingCursorSwitchesEveryQuarterSecondAndEndsDrawn) {
   double x = 0, y = 0;
   Map.scale = 3.0;
-  CentreViewOn(1, 1, x, y);
+  CentreViewOn(Map, 1, 1, x, y);
   const ScreenPoint p = BottomEdgeOfCell11(x, y);
   // Each key test, with the virtual time (moved on only by the screen's own rests) and
   // the colour of the outline; a key comes after a second.
@@ -468,7 +536,7 @@ TEST_F(EditorScreen, DottedCursorShowsBrokenEdgesWhileWaitingAndRestoresThemAfte
   cursorStyle = CursorStyle::Dotted;
   double x = 0, y = 0;
   Map.scale = 3.0;
-  CentreViewOn(1, 1, x, y);
+  CentreViewOn(Map, 1, 1, x, y);
   std::string edgeWhileWaiting;
   auto edge = [&] {
     std::string s;
@@ -503,7 +571,7 @@ TEST_F(EditorScreen, F4WithANewScaleCentresOnTheCursorAndRedraws) {
   EXPECT_FALSE(MarkStands());
   EXPECT_DOUBLE_EQ(Map.scale, 2.0);
   double x = 0, y = 0;
-  CentreViewOn(3, 1, x, y);
+  CentreViewOn(Map, 3, 1, x, y);
   EXPECT_DOUBLE_EQ(originX, x);
   EXPECT_DOUBLE_EQ(originY, y);
   EXPECT_EQ(LastTextAt(260, 0), " 2.00");

@@ -31,6 +31,11 @@ struct Strip {
     SetRasterBand(block.data(), 0, 0, static_cast<std::int16_t>(width),
                   static_cast<std::int16_t>(rows - 1), static_cast<std::uint16_t>(bytesPerRow));
   }
+  // The strip's view: from (0, OriginY), at Scale and Aspect, on a map Width x Length.
+  MapView View(double originY, double scale, double aspect = 1, int mapWidth = 10,
+               int mapLength = 10) const {
+    return MapView{0, originY, scale, aspect, mapWidth, mapLength, width, rows - 1};
+  }
   bool Ink(int x, int y) const { return (block[y * bytesPerRow + x / 8] >> (7 - x % 8)) & 1; }
   PixelSet Inked() const {
     PixelSet set;
@@ -42,27 +47,20 @@ struct Strip {
 };
 
 // UiTest for the screen that a corrupt word's message goes to.
-class BandDrawingTest : public EmptyMapTest<UiTest> {
- protected:
-  void SetUp() override {
-    EmptyMapTest::SetUp();
-    Map.scale = 1.0;
-  }
-};
+class BandDrawingTest : public EmptyMapTest<UiTest> {};
 
 TEST_F(BandDrawingTest, IconStrokesAndMissingMark) {
   AddHandIcon("HOOK", {"D5,0", "D0,5"});
   Strip strip(100, 100);
   // Origin (0, 60): cell (1, 1) centred on band pixel (10, 50).
-  DrawCellIconToBand(0, 60, MapCell{MakeCellKey(1, 1), "HOOK"});
+  DrawCellIconToBand(strip.View(60, 1), MapCell{MakeCellKey(1, 1), "HOOK"});
   PixelSet expected;
   for (int x = 10; x <= 15; ++x) expected.insert({x, 50});
   for (int y = 45; y <= 50; ++y) expected.insert({15, y});
   EXPECT_EQ(ShowPixels(strip.Inked()), ShowPixels(expected));
   // A name not in the library: one pixel at the centre of cell (3, 2), (40, 30) -> (40, 30).
   Strip other(100, 100);
-  Map.scale = 2.0;
-  DrawCellIconToBand(0, 45, MapCell{MakeCellKey(3, 2), "NONE"});
+  DrawCellIconToBand(other.View(45, 2), MapCell{MakeCellKey(3, 2), "NONE"});
   EXPECT_EQ(ShowPixels(other.Inked()), ShowPixels({{80, 30}}));
 }
 
@@ -73,7 +71,7 @@ TEST_F(BandDrawingTest, CorruptWordIsReportedAndTheNextIconDrawn) {
   PlaceHandCell(3, 1, "GOOD");
   Strip strip(100, 100);
   Keys({' '});
-  DrawAllIconsToBand(0, 60, Map.root);
+  DrawAllIconsToBand(strip.View(60, 1), Map.root);
   const std::vector<DrawnText> texts = JoinFixedText(backend.texts);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].text, "Error while drawing...");
@@ -87,8 +85,6 @@ TEST_F(BandDrawingTest, CorruptWordIsReportedAndTheNextIconDrawn) {
 // icon without any culling gives it: the block range and the cull window drop nothing that
 // reaches into the strip.
 TEST_F(BandDrawingTest, CullingInAStripLosesNothing) {
-  Map.width = 5;
-  Map.length = 5;
   struct View {
     double scale, aspect;
   };
@@ -101,8 +97,6 @@ TEST_F(BandDrawingTest, CullingInAStripLosesNothing) {
                     : (column + row) % 3 == 1 ? "STAR"
                                               : "WIDE");
   for (const View v : {View{2.0, 1.0}, View{4.0, 0.5}, View{2.5, 2.0}, View{9.99, 1.0}}) {
-    Map.scale = v.scale;
-    AspectRatio = v.aspect;
     const int width = static_cast<int>(155 * v.scale);
     const double mapH = 110;
     const double rowsPerUnit = v.scale * v.aspect;
@@ -111,17 +105,18 @@ TEST_F(BandDrawingTest, CullingInAStripLosesNothing) {
     int inked = 0;
     for (int k = 0; k < strips; ++k) {
       const double originY = mapH - k * 100 / rowsPerUnit;
+      const MapView view = culled.View(originY, v.scale, v.aspect, 5, 5);
       std::fill(culled.block.begin(), culled.block.end(), 0);
       culled.Select();
-      DrawGridIntoRaster(0, originY);
-      DrawAllIconsToBand(0, originY, Map.root);
+      DrawGridIntoRaster(view);
+      DrawAllIconsToBand(view, Map.root);
       std::fill(everything.block.begin(), everything.block.end(), 0);
       everything.Select();
       const auto line = [&](int x1, int y1, int x2, int y2) {
-        DrawRasterLine(static_cast<std::int16_t>(MapToScreenX(0, x1)),
-                       static_cast<std::int16_t>(MapToScreenY(originY, y1)),
-                       static_cast<std::int16_t>(MapToScreenX(0, x2)),
-                       static_cast<std::int16_t>(MapToScreenY(originY, y2)), 1);
+        DrawRasterLine(static_cast<std::int16_t>(MapToScreenX(view, x1)),
+                       static_cast<std::int16_t>(MapToScreenY(view, y1)),
+                       static_cast<std::int16_t>(MapToScreenX(view, x2)),
+                       static_cast<std::int16_t>(MapToScreenY(view, y2)), 1);
       };
       struct Sink {
         decltype(line)& draw;
@@ -153,18 +148,16 @@ TEST_F(BandDrawingTest, WholeMapWalkDrawsWhatEachCellDraws) {
   for (int column = 1; column <= 20; ++column)
     for (int row = 1; row <= 10; ++row) PlaceHandCell(column, row, names[n++ % names.size()]);
   for (const double scale : {9.99, 4.0, 1.3}) {
-    Map.scale = scale;
-    AspectRatio = 1.0;
     const int width = static_cast<int>(305 * scale);
     Strip each(width, 100), whole(width, 100);
     for (double originY = 210; originY > 0; originY -= 100 / scale) {
+      const MapView view = each.View(originY, scale);
       std::fill(each.block.begin(), each.block.end(), 0);
       each.Select();
-      ForEachCellPreOrder(Map.root,
-                          [&](const MapCell& cell) { DrawCellIconToBand(0, originY, cell); });
+      ForEachCellPreOrder(Map.root, [&](const MapCell& cell) { DrawCellIconToBand(view, cell); });
       std::fill(whole.block.begin(), whole.block.end(), 0);
       whole.Select();
-      DrawAllIconsToBand(0, originY, Map.root);
+      DrawAllIconsToBand(view, Map.root);
       ASSERT_TRUE(whole.block == each.block) << "scale " << scale << " strip at " << originY;
     }
   }
@@ -172,10 +165,9 @@ TEST_F(BandDrawingTest, WholeMapWalkDrawsWhatEachCellDraws) {
 
 // The band grid is the same picture as the screen grid drawn with the same mapping.
 TEST_F(BandDrawingTest, GridInTheBandFollowsTheCellEdges) {
-  Map.width = 5;
-  Map.length = 5;
   Strip strip(160, 100);
-  DrawGridIntoRaster(0, 110);  // scale 1: the whole 155 x 110 map but its lowest 10 rows
+  DrawGridIntoRaster(
+      strip.View(110, 1, 1, 5, 5));  // scale 1: the whole 155 x 110 map but its lowest 10 rows
   // Corners of cell (1, 5) (centre (10, 90), pixel (10, 20)) and the top of cell (2, 5).
   for (const auto& [x, y] :
        PixelSet{{15, 0 + 10}, {20, 20}, {15, 30}, {5, 30}, {0, 20}, {5, 10}, {25, 0}, {10, 10}})

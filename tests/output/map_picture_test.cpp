@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
+#include <vector>
 
+#include "base/memory.h"
 #include "base/numbers.h"
+#include "icons/icon_library.h"
+#include "map/cell_tree.h"
 #include "ui/screen_globals.h"
 
 namespace {
@@ -81,18 +87,44 @@ TEST(PictureStrips, ProgressRisesToTheFullBarAtTheLastStrip) {
   EXPECT_EQ(StripProgress(g, 3, 168), 168);
 }
 
-TEST(OutputScaleGuard, PutsTheOutputsValuesInForceAndRestoresBoth) {
+TEST(PictureStrips, TheViewOfAStripIsItsBandAtThePicturesScale) {
+  const PictureGeometry g = PcxPictureGeometry(7, 9, 2.5, 0.4167);
+  const MapView view = StripView(g, 2);
+  EXPECT_EQ(view.originX, 0);
+  EXPECT_EQ(view.originY, StripOriginY(g, 2));
+  EXPECT_EQ(view.scale, 2.5);
+  EXPECT_EQ(view.aspect, 0.4167);
+  EXPECT_EQ(view.width, 7);
+  EXPECT_EQ(view.length, 9);
+  EXPECT_EQ(view.right, g.X);
+  EXPECT_EQ(view.bottom, kStripRows - 1);
+}
+
+// A strip is drawn in its own view: neither the map's scale nor the screen's aspect, which
+// the editor sets, changes a pixel of it.
+TEST(PictureStrips, AStripDoesNotReadTheMapsScaleOrTheScreensAspect) {
   HexMap map;
-  map.scale = 1.75;
-  AspectRatio = 0.775;
-  {
-    const OutputScaleGuard guard(map, 9.5, 1.0);
-    EXPECT_EQ(map.scale, 9.5);
-    EXPECT_EQ(AspectRatio, 1.0);
-  }
-  EXPECT_EQ(map.scale, 1.75);
-  EXPECT_EQ(AspectRatio, 0.775);
+  ClearIconLibrary(Icons);
+  ASSERT_TRUE(InsertCell({MakeCellKey(3, 2), "NOSUCH"}, map.root));
+  const PictureGeometry g = PcxPictureGeometry(map.width, map.length, 3, 0.775);
+  std::vector<std::vector<std::uint8_t>> blocks;
+  for (const double scale : {1.75, 0.3})
+    for (const double aspect : {1.0, 0.4167}) {
+      map.scale = scale;
+      Map.scale = scale;
+      AspectRatio = aspect;
+      std::uint8_t* block = ObtainStripBlock(g);
+      ASSERT_NE(block, nullptr);
+      DrawPictureStrip(g, 1, PictureContent{}, map.root);
+      blocks.emplace_back(block, block + static_cast<std::size_t>(kStripRows) * g.bytesPerRow);
+      HeapFree(block);
+    }
   AspectRatio = 1.0;
+  Map.scale = 1.75;
+  ClearMap(map.root);
+  ASSERT_EQ(blocks.size(), 4u);
+  EXPECT_NE(std::count(blocks[0].begin(), blocks[0].end(), 0), static_cast<long>(blocks[0].size()));
+  for (const auto& block : blocks) EXPECT_TRUE(block == blocks[0]);
 }
 
 }  // namespace

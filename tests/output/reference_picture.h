@@ -17,9 +17,9 @@
 #include "map/cell_icons.h"
 #include "map/cell_tree.h"
 #include "map/hex_grid.h"
+#include "map/map_view.h"
 #include "output/map_picture.h"
 #include "support/raster_reference.h"
-#include "ui/screen_globals.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -33,10 +33,10 @@ struct PictureRows {
 inline Bytes ReferenceStripAt(const PictureGeometry& g, double originY, PictureContent content) {
   Bytes block(static_cast<std::size_t>(kStripRows) * g.bytesPerRow, 0);
   const ReferenceBand band{block.data(), 0, 0, g.X, kStripRows - 1, g.bytesPerRow};
-  const OutputScaleGuard guard(Map, g.Scale, g.Aspect);
+  const MapView view{0, originY, g.Scale, g.Aspect, Map.width, Map.length, g.X, kStripRows - 1};
   const auto line = [&](int x1, int y1, int x2, int y2) {
-    ReferenceLine(band, MapToScreenX(0, x1), MapToScreenY(originY, y1), MapToScreenX(0, x2),
-                  MapToScreenY(originY, y2), 1);
+    ReferenceLine(band, MapToScreenX(view, x1), MapToScreenY(view, y1), MapToScreenX(view, x2),
+                  MapToScreenY(view, y2), 1);
   };
   if (content.grid)
     ForEachMapSegment(Map.width, Map.length,
