@@ -6,6 +6,7 @@
 #include "platform/graphics.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "ui/feedback.h"
 #include "ui/message_lines.h"
 #include "ui/popup_window.h"
@@ -104,14 +105,37 @@ void ApplyMoveKey(ChooserState& s, Key pressed) {
   }
 }
 
-// Shows the highlight on the current row until a key is waiting, then takes it off again.
-// KeyPressed is the wait: the window backend sleeps inside it.
-void HighlightUntilKey(int row, void* saved) {
+// Shows the highlight on the current row until a key or the mouse is waiting, then takes it
+// off again. InputWaiting is the wait: the window backend sleeps inside it.
+void HighlightUntilInput(int row, void* saved) {
   GetImage(3, RowTop(row), 70, RowTop(row) + 12, saved);
   PutImage(3, RowTop(row), saved, NotPut);
-  while (!KeyPressed()) {
+  while (!InputWaiting()) {
   }
   PutImage(3, RowTop(row), saved, CopyPut);
+}
+
+// The mouse: a left click on a row with an icon takes that icon (the cursor moves there,
+// true); the wheel moves the highlight as Up and Down do. The window's interior is the
+// current viewport.
+bool ApplyMouse(ChooserState& s, const MouseEvent& m) {
+  if (m.action == MouseAction::WheelUp || m.action == MouseAction::WheelDown) {
+    ApplyMoveKey(s, m.action == MouseAction::WheelUp ? kUp : kDown);
+    return false;
+  }
+  if (m.action != MouseAction::Press || m.button != MouseButton::Left) return false;
+  ViewPortType view;
+  GetViewSettings(view);
+  const int x = m.x - view.x1, y = m.y - view.y1;
+  if (x < 3 || x > 70 || y < RowTop(0) || y >= RowTop(kPageRows)) return false;
+  const int row = (y - RowTop(0)) / 12;
+  IconDef* icon = s.cursor;
+  for (int r = s.row; r > row && icon != nullptr; --r) icon = icon->Prev;
+  for (int r = s.row; r < row && icon != nullptr; ++r) icon = icon->Next;
+  if (icon == nullptr) return false;
+  s.cursor = icon;
+  s.row = row;
+  return true;
 }
 
 bool InLibrary(const IconDef* library, const IconDef* cursor) {
@@ -156,9 +180,12 @@ bool ChooseIcon(IconLibrary library, IconDef*& cursor) {
 
   bool picked = false;
   for (bool done = false; !done;) {
-    HighlightUntilKey(state.row, highlight);
-    const Key key = ReadWholeKey();
-    if (IsExtended(key)) {
+    HighlightUntilInput(state.row, highlight);
+    const Input input = ReadInput();
+    const Key key = input.key;
+    if (input.isMouse) {
+      picked = done = ApplyMouse(state, input.mouse);
+    } else if (IsExtended(key)) {
       ApplyMoveKey(state, key);
     } else if (key == kEnter) {
       picked = true;

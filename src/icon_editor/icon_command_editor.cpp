@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/sound.h"
 #include "ui/feedback.h"
 #include "ui/line_input.h"
@@ -103,11 +104,11 @@ void DrawCross(Pixel p, int colour) {
 // it rests a short slice: the keyboard's own pacing alone, made for waits that count their
 // polls, keeps a window's program at more than a percent of a core. A key is seen within a
 // slice; headless, a waiting key ends the wait at once and the slices only move its clock.
-void FlickerCrossUntilKey(Pixel p) {
+void FlickerCrossUntilInput(Pixel p) {
   bool shown = true;
   DrawCross(p, DrawColor);
   std::uint64_t next = Now() + kCrossPhaseMilliseconds;
-  while (!KeyPressed()) {
+  while (!InputWaiting()) {
     const std::uint64_t now = Now();
     if (now >= next) {
       shown = !shown;
@@ -119,6 +120,18 @@ void FlickerCrossUntilKey(Pixel p) {
     Delay(kCrossRestMilliseconds);
   }
   SetColor(DrawColor);
+}
+
+// A click moves the target to the grid point nearest to it, a double click moves it there and
+// accepts it (true). Clicks farther than half a step beyond the grid are not on it.
+bool PointAtClick(const MouseEvent& m, const GridArea& area, PenPoint& point) {
+  const bool press = m.action == MouseAction::Press || m.action == MouseAction::DoubleClick;
+  if (!press || m.button != MouseButton::Left) return false;
+  // The work area starts at (1, 26) on the screen.
+  const int gx = Round((m.x - 1 - area.x1) / area.sx), gy = Round((m.y - 26 - area.y1) / area.sy);
+  if (gx < 0 || gx > kGridLast || gy < 0 || gy > kGridLast) return false;
+  point = {static_cast<std::int16_t>(gx), static_cast<std::int16_t>(gy)};
+  return m.action == MouseAction::DoubleClick;
 }
 
 int WrapGridCoordinate(int v) {
@@ -597,10 +610,13 @@ bool PickGridPoint(PenPoint& point, const GridArea& area) {
   for (bool done = false; !done;) {
     const Pixel p = GridPixel(area, point);
     GetImage(p.x - 2, p.y - 2, p.x + 2, p.y + 2, square);
-    FlickerCrossUntilKey(p);
+    FlickerCrossUntilInput(p);
     PutImage(p.x - 2, p.y - 2, square, CopyPut);
-    const Key key = ReadWholeKey();
-    if (IsExtended(key)) {
+    const Input input = ReadInput();
+    const Key key = input.key;
+    if (input.isMouse) {
+      accepted = done = PointAtClick(input.mouse, area, point);
+    } else if (IsExtended(key)) {
       point = MoveGridPoint(point, key);
     } else if (key == kEnter) {
       accepted = done = true;

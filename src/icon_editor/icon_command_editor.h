@@ -66,8 +66,9 @@ inline constexpr std::uint64_t kCrossPhaseMilliseconds = 250;
 inline constexpr int kCrossRestMilliseconds = 25;
 
 // Moves the flickering cross from (gx, gy) until Enter (true, the point is updated) or Esc
-// (false). The wait for a key looks at KeyPressed every few milliseconds and toggles the
-// cross on the clock.
+// (false). A click moves the cross to the grid point nearest to it, a double click moves it
+// there and accepts it as Enter does. The wait looks at InputWaiting every few milliseconds
+// and toggles the cross on the clock.
 // Without memory for the saved square: the memory message, then false.
 bool PickGridPoint(PenPoint& point, const GridArea& area);
 

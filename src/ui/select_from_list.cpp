@@ -6,7 +6,23 @@
 #include "platform/graphics.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "ui/feedback.h"
+
+namespace {
+
+// The line (from 0) under a left click, in the viewport's coordinates; -1 when the click
+// missed the list.
+int LineClicked(const MouseEvent& m, int x, int y, int width, int count) {
+  if (m.action != MouseAction::Press || m.button != MouseButton::Left) return -1;
+  ViewPortType view;
+  GetViewSettings(view);
+  const int lx = m.x - view.x1, ly = m.y - view.y1;
+  if (lx < x || lx > x + width || ly < y || ly >= y + 12 * count) return -1;
+  return (ly - y) / 12;
+}
+
+}  // namespace
 
 int SelectFromList(int x, int y, int width, int count, int initial) {
   const auto size = static_cast<std::int16_t>(ImageSize(x, y, x + width, y + 12));
@@ -23,10 +39,20 @@ int SelectFromList(int x, int y, int width, int count, int initial) {
     const int rowY = y + 12 * index;
     GetImage(x, rowY, x + width, rowY + 12, image);
     PutImage(x, rowY, image, NotPut);
-    while (!KeyPressed()) {
+    while (!InputWaiting()) {
     }
     PutImage(x, rowY, image, CopyPut);
-    const Key key = ReadWholeKey();
+    const Input input = ReadInput();
+    Key key = input.key;
+    if (input.isMouse) {
+      const int clicked = LineClicked(input.mouse, x, y, width, count);
+      if (clicked >= 0) {
+        index = clicked;
+        key = kEnter;
+      }
+      if (input.mouse.action == MouseAction::WheelUp) key = kUp;
+      if (input.mouse.action == MouseAction::WheelDown) key = kDown;
+    }
     if (key == kEnter) {
       result = index + 1;
       done = true;

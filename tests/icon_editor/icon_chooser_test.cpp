@@ -118,6 +118,48 @@ TEST_P(ChooserMoves, OverThirtyIcons) {
   EXPECT_EQ(highlightedRows.back(), c.row);
 }
 
+// Row i's line runs from y = 180 + 12 i to 191 + 12 i on the screen, x from 248 to 315.
+TEST_F(ChooserTest, AClickOnALineTakesItsIcon) {
+  MakeLibrary(30);
+  // clang-format off
+  struct { int start; std::vector<int> keys; int x, y; int picked; } cases[] = {
+    {1,  {},             248, 180, 1},   // row 0's top-left corner
+    {1,  {},             315, 191, 1},   // and its bottom-right
+    {1,  {},             300, 192, 2},
+    {1,  {kDown, kDown}, 250, 300, 11},  // row 10, the highlight elsewhere
+    {12, {kDown},        250, 180, 12},  // above the highlight
+    {25, {},             250, 245, 30},  // row 5, the last icon
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    IconDef* cursor = Nth(c.start);
+    Keys(c.keys);
+    backend.onEmptyPoll = [&](long) { Click(c.x, c.y); };
+    EXPECT_TRUE(ChooseIcon(library, cursor)) << c.x << "," << c.y;
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->Name.str(), IconNameOf(c.picked)) << c.x << "," << c.y;
+    ClearMouseQueue();
+  }
+}
+
+TEST_F(ChooserTest, ClicksOffTheNamesTakeNothingAndTheWheelMovesTheHighlight) {
+  MakeLibrary(30);
+  IconDef* cursor = Nth(25);
+  for (const MouseEvent& m : {MouseEvent{MouseAction::Press, MouseButton::Left, 250, 252},
+                              MouseEvent{MouseAction::Press, MouseButton::Left, 247, 185},
+                              MouseEvent{MouseAction::Press, MouseButton::Left, 316, 185},
+                              MouseEvent{MouseAction::Press, MouseButton::Left, 250, 312},
+                              MouseEvent{MouseAction::Press, MouseButton::Right, 250, 185},
+                              MouseEvent{MouseAction::WheelDown, MouseButton::None, 0, 0},
+                              MouseEvent{MouseAction::WheelDown, MouseButton::None, 0, 0},
+                              MouseEvent{MouseAction::WheelUp, MouseButton::None, 0, 0}})
+    PushMouseEvent(m);
+  backend.onEmptyPoll = [](long) { Keys({kEnter}); };
+  EXPECT_TRUE(ChooseIcon(library, cursor));
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(cursor->Name.str(), IconNameOf(26)) << "row 6 holds no icon on the last page";
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, ChooserMoves, ::testing::Values(
   //       name                  start keys                        cursor page row

@@ -11,6 +11,7 @@
 #include "base/numbers.h"
 #include "icons/icon_command.h"
 #include "icons/icon_library.h"
+#include "platform/mouse.h"
 #include "support/recording_backend.h"
 #include "ui/feedback.h"
 
@@ -215,6 +216,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, Pointing, ::testing::Values(
   PointingCase{"OtherKeys",      {},          {'m', 'x', kIns, kRight, kEnter},                "M1,0", {11, 10}}),
   [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
+
+// The pen's target by the mouse: a click moves it to the nearest grid point, a double click
+// moves it there and takes it; clicks beside the grid and other buttons do nothing.
+TEST_F(CommandEditorTest, AClickPointsAndADoubleClickTakesThePoint) {
+  const auto at = [this](int gx, int gy, int dx = 0, int dy = 0) {
+    const ScreenPoint p = ScreenOf(area, gx, gy);
+    return std::pair<int, int>{p.x + dx, p.y + dy};
+  };
+  struct Step {
+    MouseAction action;
+    MouseButton button;
+    std::pair<int, int> where;
+  };
+  const MouseButton L = MouseButton::Left;
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;  // one each time the point screen waits, then Enter
+    std::string command;
+  };
+  const Case cases[] = {
+      {"click then Enter", {{MouseAction::Press, L, at(13, 8)}}, "D3,2"},
+      {"a few pixels off", {{MouseAction::Press, L, at(13, 8, 3, -4)}}, "D3,2"},
+      {"double click", {{MouseAction::DoubleClick, L, at(5, 15)}}, "D-5,-5"},
+      {"the corners",
+       {{MouseAction::Press, L, at(20, 0)}, {MouseAction::Press, L, at(0, 20)}},
+       "D-10,-10"},
+      {"beside the grid", {{MouseAction::Press, L, at(0, 10, -12, 0)}}, "D0,0"},
+      {"below it", {{MouseAction::Press, L, at(10, 20, 0, 10)}}, "D0,0"},
+      {"the right button", {{MouseAction::Press, MouseButton::Right, at(12, 12)}}, "D0,0"},
+      {"a release", {{MouseAction::Release, L, at(12, 12)}}, "D0,0"},
+  };
+  for (const Case& c : cases) {
+    ClearIconLibrary(library);
+    MakeIcon({});
+    std::vector<std::function<void()>> stages;
+    for (const Step& step : c.steps)
+      stages.push_back([step] {
+        PushMouseEvent({step.action, step.button, step.where.first, step.where.second});
+      });
+    if (c.steps.back().action != MouseAction::DoubleClick) stages.push_back([] { Keys({kEnter}); });
+    Visit({'d'}, stages);
+    EXPECT_EQ(Texts(), c.command) << c.name;
+  }
+}
 
 TEST_F(CommandEditorTest, EscInAPointScreenMarksNothing) {
   MakeIcon({"D1,1"});

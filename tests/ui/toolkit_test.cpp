@@ -248,6 +248,36 @@ TEST_F(ToolkitTest, SelectFromListHighlightsByInvertingTheLine) {
   EXPECT_EQ(ScreenPixel(10, 62), 0);  // the highlight is gone afterwards
 }
 
+// In a viewport from (20, 30), the list of three lines at (10, 50) covers x 30..130 and
+// y 80..115 on the screen: a click on a line takes it, the wheel moves the highlight.
+TEST_F(ToolkitTest, SelectFromListTakesAClickOnALineAndTheWheel) {
+  // clang-format off
+  struct { int x, y, chosen; } clicks[] = {
+    {30, 80, 1}, {130, 91, 1}, {70, 92, 2}, {31, 115, 3},
+  };
+  // clang-format on
+  for (const auto& c : clicks) {
+    SetViewPort(20, 30, 300, 300, true);
+    Click(c.x, c.y);
+    EXPECT_EQ(SelectFromList(10, 50, 100, 3, 1), c.chosen) << c.x << "," << c.y;
+    ClearMouseQueue();
+  }
+  // Beside the list, another button, a release: nothing; the wheel up from line 1 wraps.
+  for (const MouseEvent& m : {MouseEvent{MouseAction::Press, MouseButton::Left, 29, 90},
+                              MouseEvent{MouseAction::Press, MouseButton::Left, 131, 90},
+                              MouseEvent{MouseAction::Press, MouseButton::Left, 70, 116},
+                              MouseEvent{MouseAction::Press, MouseButton::Right, 70, 90},
+                              MouseEvent{MouseAction::Release, MouseButton::Left, 70, 90},
+                              MouseEvent{MouseAction::WheelUp, MouseButton::None, 0, 0}})
+    PushMouseEvent(m);
+  backend.onEmptyPoll = [](long) { Keys({kEnter}); };
+  SetViewPort(20, 30, 300, 300, true);
+  EXPECT_EQ(SelectFromList(10, 50, 100, 3, 1), 3);
+  PushMouseEvent({MouseAction::WheelDown, MouseButton::None, 0, 0});
+  PushMouseEvent({MouseAction::WheelDown, MouseButton::None, 0, 0});
+  EXPECT_EQ(SelectFromList(10, 50, 100, 3, 1), 3);
+}
+
 TEST_F(ToolkitTest, WaitForKeyConsumesBothBytesOfASpecialKey) {
   Keys({kF1, 'a'});
   WaitForKey();
