@@ -8,7 +8,7 @@
 
 #include "map/cell_tree.h"
 #include "output/pcx_writer.h"
-#include "output/vector_export.h"
+#include "output/vector_layout.h"
 
 // The SVG of Map (with the library's icons) to Sink. False when the sink refused a write.
 bool WriteSvgPicture(const HexMap& map, const VectorOptions& options, const ByteSink& sink);
