@@ -6,6 +6,7 @@
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
 #include "output/hex_numbers.h"
+#include "output/xml_text.h"
 
 namespace {
 
@@ -38,30 +39,6 @@ std::string Mm(double value) {
   text.erase(text.find_last_not_of('0') + 1);
   if (text.back() == '.') text.pop_back();
   return text == "-0" ? "0" : text;
-}
-
-std::string XmlText(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        // XML holds no other control characters; a name with one shows a question mark.
-        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-    }
-  }
-  return out;
 }
 
 // Map units to the page's millimetres: the picture's top-left corner at (Left, Top).
@@ -106,7 +83,7 @@ void WriteIcons(SvgOut& out, const HexMap& map, const Placement& at, double widt
     CellPath path{at, {}, false, 0, 0};
     // A corrupt command word cannot come from the icon reader; its icon simply ends there.
     WalkCellIcon(cell, path);
-    out.Put("<g><title>" + XmlText(cell.iconName.view()) + " at " +
+    out.Put("<g><title>" + XmlEscaped(cell.iconName.view()) + " at " +
             HexNumberLabel(column, row, map.width, map.length) + "</title>");
     if (path.missing)
       out.Put("<circle cx=\"" + at.X(path.cx) + "\" cy=\"" + at.Y(path.cy) + "\" r=\"" +
@@ -148,7 +125,7 @@ bool WriteSvgPicture(const HexMap& map, const VectorOptions& options, const Byte
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
       "width=\"" +
       width + "mm\" height=\"" + height + "mm\" viewBox=\"0 0 " + width + " " + height + "\">\n");
-  if (!options.title.empty()) out.Put("<title>" + XmlText(options.title) + "</title>\n");
+  if (!options.title.empty()) out.Put("<title>" + XmlEscaped(options.title) + "</title>\n");
   // No clip path: not every SVG reader draws clipped groups (ImageMagick's own draws none),
   // and what reaches beyond the picture is an icon's stroke past the map's edge, which the
   // margin holds. The picture's edge lines lie on its border: the inverse picture leaves

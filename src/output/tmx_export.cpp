@@ -15,6 +15,7 @@
 #include "map/hex_grid.h"
 #include "output/hex_numbers.h"
 #include "output/raster_band.h"
+#include "output/xml_text.h"
 #include "ui/safe_save.h"
 
 namespace {
@@ -23,37 +24,6 @@ constexpr int kMostBorderUnits = 100;  // map units a tile reaches beyond its ce
 
 // Whole-pixel multiples that Tiled needs: at least Step, and a multiple of it.
 int RoundUpTo(int value, int step) { return std::max(step, (value + step / 2) / step * step); }
-
-std::string XmlEscaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        // XML 1.0 holds no control characters but tab, line feed and carriage return; a
-        // name with one is written with a question mark in its place.
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
-          out += '?';
-        else
-          out += c;
-    }
-  }
-  return out;
-}
 
 std::string BaseName(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
