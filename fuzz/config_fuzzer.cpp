@@ -4,14 +4,9 @@
 #include "config/config_file.h"
 #include "fuzz_support.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  EnterScratchDirectory();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteInput("PLOTWY.CFG", data, size);
-  const ConfigFile config = ReadConfigFile("PLOTWY.CFG");
+  DosFile file = OpenInput(data, size);
+  const ConfigFile config = ReadConfigFile(file);
   if (config.error != ConfigError::None && config.error != ConfigError::NotAConfig) abort();
   for (const std::string* line : {&config.graphics, &config.iconFile, &config.mapFile}) {
     if (line->size() > 255) abort();

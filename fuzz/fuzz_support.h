@@ -1,14 +1,17 @@
 #pragma once
-// What every fuzz target needs: a scratch directory to which each input is written, so
-// that it is read by the real code, from a file, as the program reads it.
+// What the fuzz targets share: each input is read from memory through the same file reading
+// as a file on disk (base/dos_files.h's OpenReadBytes), so that no input costs a file-system
+// round trip; what a target writes goes to a scratch directory of its own.
 
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
+
+#include "base/dos_files.h"
 
 // Makes a fresh directory under TMPDIR (or /tmp) the current one; it is removed at exit.
 inline void EnterScratchDirectory() {
@@ -22,10 +25,17 @@ inline void EnterScratchDirectory() {
   });
 }
 
-inline void WriteInput(const char* path, const std::uint8_t* data, std::size_t size) {
-  unlink(path);
-  std::FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) abort();
-  std::fclose(file);
+// The input opened for reading as a file of that content.
+inline DosFile OpenInput(const std::uint8_t* data, std::size_t size) {
+  DosFile file;
+  OpenReadBytes(file, std::string_view(reinterpret_cast<const char*>(data), size));
+  if (IOResult() != 0) abort();
+  return file;
+}
+
+// The number of lines of the input: a line reported by a reader lies within.
+inline long InputLines(const std::uint8_t* data, std::size_t size) {
+  long lines = 1;
+  for (std::size_t i = 0; i < size; ++i) lines += data[i] == '\n';
+  return lines;
 }

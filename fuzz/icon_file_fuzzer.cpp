@@ -23,17 +23,11 @@ int Count(IconLibrary library) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  EnterScratchDirectory();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteInput("input.ico", data, size);
-  lines = 1;
-  for (std::size_t i = 0; i < size; ++i) lines += data[i] == '\n';
+  lines = InputLines(data, size);
   IconLibrary library = nullptr;
-  const IconReadResult result = ReadIconFile(library, "input.ico", CheckNotice);
+  DosFile file = OpenInput(data, size);
+  const IconReadResult result = ReadIconFile(library, file, CheckNotice);
   if (result.line < 0 || result.line > lines) abort();
   if ((result.error == IconFileError::None) != IconReadProblem(result).empty()) abort();
   if ((result.error == IconFileError::Io) != (result.ioCode != 0)) abort();
@@ -47,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   const int before = Count(library);
-  ReadIconFile(library, "input.ico", CheckNotice);
+  file = OpenInput(data, size);
+  ReadIconFile(library, file, CheckNotice);
   if (Count(library) != before) abort();
   ClearIconLibrary(library);
   return 0;

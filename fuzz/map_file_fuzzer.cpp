@@ -17,12 +17,6 @@ std::string Shape(const MapNode* root) {
   return out;
 }
 
-long LineCount(const std::uint8_t* data, std::size_t size) {
-  long lines = 1;
-  for (std::size_t i = 0; i < size; ++i) lines += data[i] == '\n';
-  return lines;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -31,16 +25,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteInput("input.map", data, size);
   HexMap map;
-  const MapReadResult result = ReadMapFile("input.map", map);
-  if (result.line < 0 || result.line > LineCount(data, size)) abort();
+  DosFile file = OpenInput(data, size);
+  const MapReadResult result = ReadMapFile(file, map);
+  if (result.line < 0 || result.line > InputLines(data, size)) abort();
   if (result.error == MapFileError::None) {
     if (map.width < kMinMapWidth || map.width > kMaxMapWidth) abort();
     if (map.length < kMinMapLength || map.length > kMaxMapLength) abort();
     if (map.root != nullptr) {
       const std::string shape = Shape(map.root);
-      DosFile file;
+      // A new file rather than the last one truncated, which the file system may flush on close.
       unlink("again.map");
       Rewrite(file, "again.map");
       WriteMapFile(file, map);

@@ -212,6 +212,23 @@ void Rewrite(DosFile& file, std::string_view path) {
 
 void Append(DosFile& file, std::string_view path) { Open(file, path, O_WRONLY | O_APPEND, false); }
 
+void OpenReadBytes(DosFile& file, std::string_view bytes) {
+  if (pendingResult != 0) return;
+  ReleaseQuietly(file);
+  // The stream only reads, so the bytes are never written through the cast. An empty view
+  // may have no buffer at all, which the stream would take as a request for one of its own.
+  static char none[1];
+  char* data = bytes.empty() ? none : const_cast<char*>(bytes.data());
+  std::FILE* handle = ::fmemopen(data, bytes.size(), "r");
+  if (handle == nullptr) {
+    Fail(DosErrorFromErrno(errno));
+    return;
+  }
+  file.handle = handle;
+  file.forInput = true;
+  file.path.clear();
+}
+
 void Close(DosFile& file) {
   if (file.handle == nullptr) {
     Fail(kFileNotOpen);

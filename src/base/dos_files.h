@@ -39,6 +39,10 @@ void OpenRead(DosFile& file, std::string_view path);  // Reset
 void Rewrite(DosFile& file, std::string_view path);   // create or truncate, for writing
 // Opens an existing file for writing after its last byte (a missing file is 2).
 void Append(DosFile& file, std::string_view path);
+// Opens Bytes for reading as the content of a file, so that a reader can be given text it
+// has in memory (the fuzz targets); every read then works as on that file. Bytes must stay
+// as they are until the file is closed.
+void OpenReadBytes(DosFile& file, std::string_view bytes);
 // Writes what is buffered and releases the handle; a failing flush of a file open for
 // writing gives 101. A file that is not open gives 103.
 void Close(DosFile& file);

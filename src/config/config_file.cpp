@@ -22,11 +22,14 @@ ConfigFile ReadConfigFile(std::string_view path) {
   ConfigFile config;
   DosFile file;
   OpenRead(file, path);
-  if (PeekIOResult() != 0) {
-    config.error = ConfigError::NotOpened;
-    config.ioCode = IOResult();
-    return config;
-  }
+  if (PeekIOResult() == 0) return ReadConfigFile(file);
+  config.error = ConfigError::NotOpened;
+  config.ioCode = IOResult();
+  return config;
+}
+
+ConfigFile ReadConfigFile(DosFile& file) {
+  ConfigFile config;
   std::string header;
   if (ReadConfigLine(file, header, config)) {
     if (header != kConfigFileHeader) {

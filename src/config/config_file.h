@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/dos_files.h"
+
 inline constexpr std::string_view kConfigFileName = "PLOTWY.CFG";
 inline constexpr std::string_view kConfigFileHeader = "HEXMAPED1.0";
 
@@ -27,3 +29,5 @@ struct ConfigFile {
 };
 
 ConfigFile ReadConfigFile(std::string_view path);
+// The same from File, open for reading, which is closed afterwards.
+ConfigFile ReadConfigFile(DosFile& file);

@@ -16,7 +16,7 @@ constexpr std::size_t kItemLineLength = 8;  // names and commands hold 8 charact
 
 // A file being read, where the reading is, and how it ended.
 struct IconReader {
-  DosFile file;
+  DosFile& file;
   const IconNoticeSink& notice;
   IconReadResult result;
   long itemLine = 0;  // the line of the item read last
@@ -33,8 +33,8 @@ struct IconReader {
     ReadLine(file, line, maxLength);
     return PeekIOResult() == 0 || Fail(IconFileError::Io, itemLine);
   }
-  void Tell(IconNoticeKind kind, const std::string& name, std::string message = {}) {
-    notice(IconNotice{kind, name, std::move(message), itemLine});
+  void Tell(IconNoticeKind kind, std::string_view name, std::string_view message = {}) {
+    notice(IconNotice{kind, name, message, itemLine});
   }
 };
 
@@ -59,7 +59,7 @@ bool ReadCommands(IconReader& reader, IconDef& icon) {
     IconCommand record;
     std::string message;
     if (!ParseCommand(line, record.Code, message)) {
-      reader.Tell(IconNoticeKind::BadCommand, icon.Name.str(), std::move(message));
+      reader.Tell(IconNoticeKind::BadCommand, icon.Name.view(), message);
       continue;
     }
     record.Text = line;
@@ -112,18 +112,20 @@ void ReadIconLines(IconReader& reader, IconLibrary& library) {
 
 IconReadResult ReadIconFile(IconLibrary& library, std::string_view name,
                             const IconNoticeSink& notice) {
-  IconReader reader{DosFile{}, notice, IconReadResult{}};
-  OpenRead(reader.file, name);
-  const bool opened = PeekIOResult() == 0;
-  if (opened) ReadIconLines(reader, library);
+  DosFile file;
+  OpenRead(file, name);
+  if (PeekIOResult() == 0) return ReadIconFile(library, file, notice);
+  return IconReadResult{IconFileError::Io, IOResult(), 0};
+}
+
+IconReadResult ReadIconFile(IconLibrary& library, DosFile& file, const IconNoticeSink& notice) {
+  IconReader reader{file, notice, IconReadResult{}};
+  ReadIconLines(reader, library);
   int code = IOResult();
-  if (opened) {
-    Close(reader.file);
-    const int closeCode = IOResult();
-    if (code == 0) code = closeCode;
-  }
-  // A failure to open or close, or a read error that only an end-of-file test met, is on
-  // no line.
+  Close(file);
+  const int closeCode = IOResult();
+  if (code == 0) code = closeCode;
+  // A failure to close, or a read error that only an end-of-file test met, is on no line.
   if (code != 0 && reader.result.error == IconFileError::None) reader.Fail(IconFileError::Io, 0);
   if (reader.result.error == IconFileError::Io) reader.result.ioCode = code;
   return reader.result;
@@ -144,9 +146,9 @@ void WriteIconFile(DosFile& file, IconLibrary library) {
 std::string IconNoticeText(const IconNotice& notice) {
   switch (notice.kind) {
     case IconNoticeKind::Skipped:
-      return notice.iconName + " is already in memory, skipping...";
+      return std::string(notice.iconName) + " is already in memory, skipping...";
     case IconNoticeKind::BadCommand:
-      return "Error in " + notice.iconName + "! " + notice.message;
+      return "Error in " + std::string(notice.iconName) + "! " + std::string(notice.message);
     case IconNoticeKind::MissingIconWord:
       break;
   }

@@ -41,10 +41,11 @@ enum class IconNoticeKind {
   MissingIconWord,  // a line where ICON should stand: the reading of icons stops there
 };
 
+// The texts are valid during the call that tells the notice.
 struct IconNotice {
   IconNoticeKind kind;
-  std::string iconName;  // the icon skipped, or the one the bad command is in
-  std::string message;   // ParseCommand's message, for BadCommand
+  std::string_view iconName;  // the icon skipped, or the one the bad command is in
+  std::string_view message;   // ParseCommand's message, for BadCommand
   long line = 0;
 };
 
@@ -55,6 +56,8 @@ using IconNoticeSink = std::function<void(const IconNotice& notice)>;
 // reading goes on. A failure ends the reading; the icons read before it stay in the library.
 IconReadResult ReadIconFile(IconLibrary& library, std::string_view name,
                             const IconNoticeSink& notice);
+// The same from File, open for reading, which is closed afterwards.
+IconReadResult ReadIconFile(IconLibrary& library, DosFile& file, const IconNoticeSink& notice);
 
 // Writes every line of the library to File, which is open for writing; stops at the first
 // failing line, whose code stays pending.

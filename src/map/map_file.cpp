@@ -12,7 +12,7 @@ constexpr std::size_t kNameLineLength = 8;
 
 // A file being read and where its reading failed.
 struct MapReader {
-  DosFile file;
+  DosFile& file;
   MapReadResult result;
 
   // Notes a failure on the current line; the I/O code, if any, stays pending.
@@ -87,13 +87,20 @@ bool ReadMapLines(MapReader& reader, HexMap& map) {
 }  // namespace
 
 MapReadResult ReadMapFile(std::string_view fileName, HexMap& map) {
+  DosFile file;
+  OpenRead(file, fileName);
+  if (PeekIOResult() == 0) return ReadMapFile(file, map);
   ClearMap(map.root);
-  MapReader reader;
-  OpenRead(reader.file, fileName);
+  return MapReadResult{MapFileError::Io, IOResult(), 0};
+}
+
+MapReadResult ReadMapFile(DosFile& file, HexMap& map) {
+  ClearMap(map.root);
+  MapReader reader{file, MapReadResult{}};
   // A read error that the end-of-file test met fails the read too, on the line it was on.
-  if (reader.Check(0) && ReadMapLines(reader, map)) reader.Check(reader.file.line);
+  if (ReadMapLines(reader, map)) reader.Check(file.line);
   reader.result.ioCode = IOResult();
-  if (reader.file.handle != nullptr) Close(reader.file);
+  Close(file);
   const int closeCode = IOResult();
   if (reader.result.error == MapFileError::None && closeCode != 0)
     reader.result = MapReadResult{MapFileError::Io, closeCode, 0};

@@ -39,6 +39,8 @@ struct MapReadResult {
 // its width and length are the ones read before the failure (a size out of range is not
 // taken, nor is a width whose length is out of range).
 MapReadResult ReadMapFile(std::string_view fileName, HexMap& map);
+// The same from File, open for reading, which is closed afterwards.
+MapReadResult ReadMapFile(DosFile& file, HexMap& map);
 
 // Writes the map's lines to File, which is open for writing; stops at the first failure
 // and leaves its code pending.

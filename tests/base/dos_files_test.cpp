@@ -370,6 +370,46 @@ TEST_F(DosFilesTest, LineCountsTheLineEndsRead) {
   EXPECT_EQ(IOResult(), 0);
 }
 
+// Bytes in memory read as the file of that content reads: lines, numbers, the end mark and
+// the end of the file.
+TEST_F(DosFilesTest, BytesReadAsTheirFileWould) {
+  // clang-format off
+  const std::string contents[] = {
+    "", "AB\r\nCD", "12 x\r\n-7\nlast\r\n", "AB\r\n\x1A\r\n", "\x1AX\r\nCD", "99999999999\r\n",
+  };
+  // clang-format on
+  // Alternating line and number reads to the end, as text.
+  auto trace = [](DosFile& file) {
+    std::string out;
+    for (int i = 0; i < 8; ++i) {
+      std::string line;
+      std::int32_t value = 0;
+      if (i % 2 == 0) {
+        ReadLine(file, line);
+        out += "[" + line + "]";
+      } else {
+        ReadInteger(file, value);
+        out += std::to_string(value);
+      }
+      out += "@" + std::to_string(file.line);
+      out += Eof(file) ? "." : " ";
+      out += std::to_string(IOResult()) + " ";
+    }
+    return out;
+  };
+  for (const std::string& content : contents) {
+    SCOPED_TRACE(content);
+    DosFile fromFile, fromBytes;
+    OpenWith(fromFile, content);
+    OpenReadBytes(fromBytes, content);
+    ASSERT_EQ(IOResult(), 0);
+    EXPECT_EQ(trace(fromBytes), trace(fromFile));
+    Close(fromFile);
+    Close(fromBytes);
+    EXPECT_EQ(IOResult(), 0);
+  }
+}
+
 TEST_F(DosFilesTest, ReadLineKeepsMemoryBoundedOnAMegabyteLine) {
   const std::string megabyte(1 << 20, 'x');
   DosFile file;
