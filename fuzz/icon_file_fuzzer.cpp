@@ -11,8 +11,10 @@ namespace {
 
 long lines = 0;  // of the input
 
+// A notice is told on a line of the input, about an icon name as the file holds it.
 void CheckNotice(const IconNotice& notice) {
-  if (notice.line < 1 || notice.line > lines || IconNoticeText(notice).empty()) abort();
+  if (notice.line < 1 || notice.line > lines || notice.iconName.size() > 8) abort();
+  if ((notice.kind == IconNoticeKind::BadCommand) == notice.message.empty()) abort();
 }
 
 int Count(IconLibrary library) {

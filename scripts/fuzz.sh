@@ -3,6 +3,11 @@
 # a short, fixed number of runs, starting from its seed corpus in fuzz/corpus/<target>/.
 # New inputs found on the way go to a scratch copy; the committed seeds stay as they are.
 # Without clang++ the fuzzing is skipped with a message.
+#
+# ./test.sh runs the short fixed run. After a change to a reader, run longer, for example
+#   PLOTWYN_FUZZ_RUNS=3000000 scripts/fuzz.sh
+# which takes some minutes per target at the rates the README gives; a crash, leak or
+# timeout stops it and keeps the input in build/fuzz/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${PLOTWYN_FUZZ_RUNS:-5000}"
@@ -22,7 +27,8 @@ for target in config icon_file map_file; do
   echo "== fuzz $target: $runs runs"
   mkdir -p "$scratch/$target"
   cp "$root/fuzz/corpus/$target/"* "$scratch/$target/"
-  # The targets work in a scratch directory of their own; crash reports land in $scratch.
+  # The targets read their inputs from memory; what they write goes to a scratch directory
+  # of their own, and crash reports land in $scratch.
   if ! TMPDIR="$scratch" "$root/build/fuzz/fuzz/${target}_fuzzer" -runs="$runs" -max_len=2048 -timeout=10 \
       -artifact_prefix="$scratch/" -print_final_stats=1 "$scratch/$target" \
       >"$scratch/$target.log" 2>&1; then
@@ -33,5 +39,5 @@ for target in config icon_file map_file; do
     echo "== fuzz $target FAILED"
     exit 1
   fi
-  grep -E "^(Done|stat::number_of_executed_units)" "$scratch/$target.log" || true
+  grep -E "^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)" "$scratch/$target.log" || true
 done

@@ -52,12 +52,11 @@ bool SkipIcon(IconReader& reader, const std::string& name) {
 // not acted upon. Bad commands are dropped with a notice.
 bool ReadCommands(IconReader& reader, IconDef& icon) {
   IconCommand* cursor = nullptr;
-  std::string line;
+  std::string line, message;
   for (;;) {
     if (!reader.ReadItem(line)) return false;
     if (Eof(reader.file) || line == kEndIconWord) return true;
     IconCommand record;
-    std::string message;
     if (!ParseCommand(line, record.Code, message)) {
       reader.Tell(IconNoticeKind::BadCommand, icon.Name.view(), message);
       continue;
