@@ -39,5 +39,5 @@ for target in config icon_file map_file; do
     echo "== fuzz $target FAILED"
     exit 1
   fi
-  grep -E "^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)" "$scratch/$target.log" || true
+  grep -E "^(Done|stat::number_of_executed_units)" "$scratch/$target.log" || true
 done
