@@ -47,7 +47,8 @@ struct Placement {
   std::string X(double x) const { return Mm(left + x * unitX); }
   std::string Y(double y) const { return Mm(top + (th - y) * unitY); }
   std::string Move(double x1, double y1, double x2, double y2) const {
-    return "M" + X(x1) + " " + Y(y1) + "L" + X(x2) + " " + Y(y2);
+    // A std::string first: GCC 12 at -O3 warns falsely of overlapping copies on "M" + string.
+    return std::string("M") + X(x1) + " " + Y(y1) + "L" + X(x2) + " " + Y(y2);
   }
 };
 

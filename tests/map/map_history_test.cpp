@@ -15,7 +15,6 @@ namespace {
 struct Picture {
   int width = 10, length = 10;
   std::map<CellKey, std::string> cells;
-  friend bool operator==(const Picture&, const Picture&) = default;
 };
 
 Picture PictureOf(const HexMap& map) {
