@@ -221,6 +221,9 @@ StepRecorded EndUndoStep(UndoLog& log) {
   return StepRecorded::Recorded;
 }
 
+const UndoStep* StepBeingRecorded(const UndoLog& log) { return log.pending; }
+void DropStepBeingRecorded(UndoLog& log) { FreePending(log); }
+
 void StepUndone(UndoLog& log) { log.done = log.done->prev; }
 void StepRedone(UndoLog& log) { log.done = log.done != nullptr ? log.done->next : log.first; }
 

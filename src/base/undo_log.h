@@ -78,6 +78,10 @@ enum class StepRecorded { Nothing, Recorded, OutOfMemory };
 // Nothing when no byte was added: the key changed nothing and makes no step. A recorded step
 // drops every step that could have been redone.
 StepRecorded EndUndoStep(UndoLog& log);
+// The step being recorded, none before its first byte; and dropping what it holds, for an
+// owner that finds the changes cancel out (the step then ends as Nothing).
+const UndoStep* StepBeingRecorded(const UndoLog& log);
+void DropStepBeingRecorded(UndoLog& log);
 
 // The step that undo would take back, and the one redo would make again; none when there is
 // nothing to do.

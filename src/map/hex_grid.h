@@ -21,6 +21,11 @@ inline constexpr int kCellCorners[6][2] = {{5, 10}, {10, 0}, {5, -10}, {-5, -10}
 int CellCentreX(int column);           // 15 x column - 5
 int CellCentreY(int column, int row);  // 20 x row - 10, plus 10 in even columns
 
+// The cell of a map of 2 x Width columns and Length rows whose hexagon holds the map point
+// (X, Y); false when it lies outside every cell of the map. A point on the edge of two
+// hexagons goes to the one whose centre is nearer, the left or lower one on a tie.
+bool CellAtPoint(double x, double y, int width, int length, int& column, int& row);
+
 // The rectangle a map of Width x Length covers, from (0, 0): 30 x width + 5 across (the last
 // column reaches that far) and 20 x length + 10 up (the raised even columns of the top row).
 inline double MapUnitsWide(int width) { return 30.0 * width + 5; }

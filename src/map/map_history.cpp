@@ -74,7 +74,37 @@ MapStepTaken Take(HexMap& map, UndoLog& history, const CellShown& shown, bool fo
   return taken;
 }
 
+// True when every cell ends as it began and no size changed. A cell's state before the step
+// is what its first change found there, after it what its last change left.
+bool ChangesNothing(const UndoStep& step) {
+  const std::size_t count = RecordCount<MapChange>(step);
+  for (std::size_t i = 0; i < count; ++i) {
+    const MapChange first = RecordAt<MapChange>(step, i);
+    if (!IsCell(first)) return false;
+    bool seenBefore = false;
+    for (std::size_t j = 0; j < i && !seenBefore; ++j)
+      seenBefore = RecordAt<MapChange>(step, j).key == first.key;
+    if (seenBefore) continue;
+    MapChange last = first;
+    for (std::size_t j = i + 1; j < count; ++j) {
+      const MapChange later = RecordAt<MapChange>(step, j);
+      if (later.key == first.key) last = later;
+    }
+    const bool heldBefore = first.kind == MapChange::Kind::CellErased;
+    const bool heldAfter = last.kind == MapChange::Kind::CellPlaced;
+    if (heldBefore != heldAfter) return false;
+    if (heldBefore && !(first.iconName == last.iconName)) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+StepRecorded EndMapStep(UndoLog& history) {
+  const UndoStep* step = StepBeingRecorded(history);
+  if (step != nullptr && ChangesNothing(*step)) DropStepBeingRecorded(history);
+  return EndUndoStep(history);
+}
 
 void RecordCellPlaced(UndoLog& history, const MapCell& cell) {
   MapChange change;

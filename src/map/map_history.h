@@ -35,6 +35,10 @@ void RecordCellErased(UndoLog& history, const MapCell& cell);
 void RecordMapWidth(UndoLog& history, int before, int after);
 void RecordMapLength(UndoLog& history, int before, int after);
 
+// Ends the step being recorded as EndUndoStep does; a step whose changes cancel out (with
+// paint and erase both on, an icon taken off and put back) is no step.
+StepRecorded EndMapStep(UndoLog& history);
+
 // What an undo or redo did, for the screen to show it.
 struct MapStepTaken {
   UndoOutcome outcome = UndoOutcome::Nothing;

@@ -5,6 +5,7 @@
 
 #include "base/numbers.h"
 #include "map/map_file.h"
+#include "map/map_history.h"
 #include "map_editor/map_drawing.h"
 #include "platform/graphics.h"
 #include "platform/sound.h"
@@ -131,6 +132,7 @@ void WidthDialog(const MapView& view, HexMap& map) {
   if (!AskNumber(kWidthPrompt, width)) return;
   map.width = static_cast<std::int16_t>(width);
   map.changed = true;
+  if (map.width != old) RecordMapWidth(MapHistory, old, map.width);
   if (map.width >= old) return;
   ShowRemovingStrandedIcons();
   for (int y = 1; y <= map.length; ++y)
@@ -143,6 +145,7 @@ void LengthDialog(const MapView& view, HexMap& map) {
   if (!AskNumber(kLengthPrompt, length)) return;
   map.length = static_cast<std::int16_t>(length);
   map.changed = true;
+  if (map.length != old) RecordMapLength(MapHistory, old, map.length);
   if (map.length >= old) return;
   ShowRemovingStrandedIcons();
   for (int x = 1; x <= 2 * map.width; ++x)

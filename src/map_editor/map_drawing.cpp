@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
+#include "map/map_history.h"
 #include "platform/graphics.h"
 #include "ui/message_lines.h"
 #include "ui/screen_frame.h"
@@ -41,6 +42,15 @@ MessageLines Either(MessageLines a, MessageLines b) {
 MapView ScreenView(const HexMap& map, double originX, double originY) {
   return MapView{originX,   originY,    map.scale, AspectRatio,
                  map.width, map.length, WorkWidth, WorkHeight};
+}
+
+bool CellAtScreenPixel(const MapView& view, int x, int y, int& column, int& row) {
+  // The work area's viewport starts at (1, 26) on the screen.
+  const int px = x - 1, py = y - 26;
+  if (px < 0 || py < 0 || px > view.right || py > view.bottom) return false;
+  const double mapX = view.originX + px / view.scale;
+  const double mapY = view.originY - py / (view.aspect * view.scale);
+  return CellAtPoint(mapX, mapY, view.width, view.length, column, row);
 }
 
 void CentreViewOn(const HexMap& map, int column, int row, double& originX, double& originY) {
@@ -114,6 +124,7 @@ MessageLines PlaceIcon(const MapView& view, int column, int row, HexMap& map, co
     SetColor(DrawColor);
     return Either(drawn, erased);
   }
+  RecordCellPlaced(MapHistory, cell);
   map.changed = true;
   return drawn;
 }
@@ -124,6 +135,7 @@ MessageLines EraseCellIcon(const MapView& view, int column, int row, HexMap& map
   SetColor(BackColor);
   const MessageLines erased = DrawCellIcon(view, cell);
   SetColor(DrawColor);
+  RecordCellErased(MapHistory, cell);
   DeleteCell(key, map.root);
   map.changed = true;
   return erased;

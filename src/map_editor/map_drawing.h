@@ -11,6 +11,10 @@
 // AspectRatio.
 MapView ScreenView(const HexMap& map, double originX, double originY);
 
+// The cell under a pixel of the screen (a mouse's pointer) in the work area's view; false
+// when the pixel lies outside the work area or outside every cell of the map.
+bool CellAtScreenPixel(const MapView& view, int x, int y, int& column, int& row);
+
 // The origin that puts the cell's centre on (WorkCenterX, WorkCenterY) at the map's scale.
 void CentreViewOn(const HexMap& map, int column, int row, double& originX, double& originY);
 
@@ -42,7 +46,8 @@ MessageLines DrawMap(const MapView& view, const MapNode* root);
 MessageLines FitMapToScreen(HexMap& map, double& originX, double& originY);
 
 // Draws Icon on the (empty) cell and inserts it; sets changed. When the insert fails for
-// want of memory the icon is taken off the screen again and nothing changes.
+// want of memory the icon is taken off the screen again and nothing changes. Both record
+// what they change in the map's history, when a step is being recorded.
 MessageLines PlaceIcon(const MapView& view, int column, int row, HexMap& map, const IconDef& icon);
 // Draws the cell's icon in BackColor, deletes the cell and sets changed.
 MessageLines EraseCellIcon(const MapView& view, int column, int row, HexMap& map);

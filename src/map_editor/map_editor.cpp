@@ -5,12 +5,14 @@
 #include "base/numbers.h"
 #include "icon_editor/icon_chooser.h"
 #include "map/hex_grid.h"
+#include "map/map_history.h"
 #include "map_editor/editor_dialogs.h"
 #include "map_editor/map_drawing.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/sound.h"
 #include "ui/feedback.h"
 #include "ui/screen_frame.h"
@@ -54,6 +56,10 @@ constexpr std::uint64_t kBlinkPhaseMilliseconds = 250;
 // The longest rest between two key tests of the blinking cursor: a key waits at most this.
 constexpr std::uint64_t kRestMilliseconds = 50;
 constexpr int kModeToneHertz = 600;
+// One notch of the wheel multiplies or divides the scale by this, up to the scale dialog's
+// largest scale.
+constexpr double kWheelZoom = 1.25;
+constexpr double kLargestScale = 15.0;
 
 // One visit of the screen: the lasting state and what lives only until Esc.
 struct EditorVisit {
@@ -62,6 +68,7 @@ struct EditorVisit {
   IconDef* currentIcon = nullptr;
   bool statusDirty = true;
   bool done = false;
+  bool strokeOpen = false;  // the left button is down: the cells it paints are one step
 };
 
 // The map on the screen as this visit shows it now.
@@ -169,13 +176,13 @@ void Recentre(EditorVisit& v) {
   AfterDrawing(v, DrawMap(View(v), v.map.root));
 }
 
-// The cursor, shown until a key comes, and the key read. Neither wait spins: the dotted
-// cursor blocks in ReadKey, which in the window sleeps on the event queue; the blinking one
-// tests for a key with KeyPressed and rests between two tests in Delay (in the window a
-// sleep on the event queue that still queues keys typed meanwhile, headless a step of the
-// virtual clock). Its outline is drawn again only when the blink changes, so the picture
-// changes, and is presented, four times a second rather than on every test. A key already
-// waiting ends either wait at once.
+// The cursor, shown until a key or the mouse comes, and what came read. Neither wait spins:
+// the dotted cursor blocks in ReadInput, which in the window sleeps on the event queue; the
+// blinking one tests for input with InputWaiting and rests between two tests in Delay (in
+// the window a sleep on the event queue that still queues keys typed meanwhile, headless a
+// step of the virtual clock). Its outline is drawn again only when the blink changes, so the
+// picture changes, and is presented, four times a second rather than on every test. Input
+// already waiting ends either wait at once.
 
 void DrawCursorOutline(const EditorVisit& v, int colour) {
   WorkAreaView();
@@ -184,38 +191,38 @@ void DrawCursorOutline(const EditorVisit& v, int colour) {
   SetColor(DrawColor);
 }
 
-bool KeyWaitingWithin(std::uint64_t milliseconds) {
+bool InputWithin(std::uint64_t milliseconds) {
   const std::uint64_t end = ClockMilliseconds() + milliseconds;
   for (;;) {
-    if (KeyPressed()) return true;
+    if (InputWaiting()) return true;
     const std::uint64_t now = ClockMilliseconds();
     if (now >= end) return false;
     Delay(static_cast<int>(std::min<std::uint64_t>(kRestMilliseconds, end - now)));
   }
 }
 
-Key BlinkUntilKey(const EditorVisit& v) {
-  if (!KeyPressed()) {
+Input BlinkUntilInput(const EditorVisit& v) {
+  if (!InputWaiting()) {
     for (bool on = false;; on = !on) {
       DrawCursorOutline(v, on ? DrawColor : BackColor);
-      if (KeyWaitingWithin(kBlinkPhaseMilliseconds)) break;
+      if (InputWithin(kBlinkPhaseMilliseconds)) break;
     }
     DrawCursorOutline(v, DrawColor);
   }
-  return ReadWholeKey();
+  return ReadInput();
 }
 
 // The dotted outline replaces the solid edges while the screen waits; the solid ones are
 // put back before the key acts.
-Key DottedUntilKey(const EditorVisit& v) {
+Input DottedUntilInput(const EditorVisit& v) {
   DrawCursorOutline(v, BackColor);
   SetLineStyle(DottedLn, 0, NormWidth);
   DrawCursorOutline(v, DrawColor);
-  const Key key = ReadWholeKey();
+  const Input input = ReadInput();
   SetLineStyle(SolidLn, 0, NormWidth);
   DrawCursorOutline(v, BackColor);
   DrawCursorOutline(v, DrawColor);
-  return key;
+  return input;
 }
 
 // The keys.
@@ -339,7 +346,7 @@ const EditorKeyBinding* FindBinding(Key key) {
   return nullptr;
 }
 
-void ActOnKey(EditorVisit& v, Key key) {
+void ActOnBinding(EditorVisit& v, Key key) {
   const EditorKeyBinding* binding = FindBinding(key);
   if (binding == nullptr) return;
   if (binding->move != nullptr)
@@ -356,6 +363,109 @@ void PaintAndErase(EditorVisit& v) {
   if (v.state.paintMode && !CursorCellOccupied(v) && v.currentIcon != nullptr)
     AfterDrawing(
         v, PlaceIcon(View(v), v.state.cursorColumn, v.state.cursorRow, v.map, *v.currentIcon));
+}
+
+// ---- The history: what one key changes in the cells is one step ----
+
+void FinishStep(EditorVisit& v) {
+  if (ShowIfOutOfMemory(EndMapStep(MapHistory))) v.statusDirty = true;
+}
+
+// The cells a drag painted are one step, ended by the button's release or by any other input.
+void EndStroke(EditorVisit& v) {
+  if (!v.strokeOpen) return;
+  v.strokeOpen = false;
+  FinishStep(v);
+}
+
+// Undo and redo: each cell put back or taken off is drawn or erased as placing and erasing
+// do, and the cursor goes to the cell (the view follows as for any move). A new width or
+// length goes back as F5 and F6 set one: the cursor on (1, 1), the map drawn again.
+void TakeStep(EditorVisit& v, bool redo) {
+  const CellShown shown = [&v](const MapCell& cell, bool placed) {
+    SetColor(placed ? DrawColor : BackColor);
+    AfterDrawing(v, DrawCellIcon(View(v), cell));
+    SetColor(DrawColor);
+  };
+  const MapStepTaken taken =
+      redo ? RedoMapStep(v.map, MapHistory, shown) : UndoMapStep(v.map, MapHistory, shown);
+  if (taken.outcome == UndoOutcome::Nothing) return Beep();
+  // Without memory the heap's hook has written its message over the status display.
+  if (taken.outcome == UndoOutcome::OutOfMemory) v.statusDirty = true;
+  if (taken.sizeChanged) {
+    SetCursor(v, {1, 1});
+    Recentre(v);
+    RewriteScale(v);
+    v.statusDirty = true;
+  } else if (taken.hasCell) {
+    SetCursor(v, {KeyColumn(taken.cell), KeyRow(taken.cell)});
+  }
+}
+
+// A key's own action and the paint/erase step after it are one step; undo and redo have no
+// paint/erase step (which would put back at once what undo took away).
+void ActOnKey(EditorVisit& v, Key key) {
+  EndStroke(v);
+  if (key == kUndo || key == kRedo) return TakeStep(v, key == kRedo);
+  BeginUndoStep(MapHistory);
+  ActOnBinding(v, key);
+  PaintAndErase(v);
+  FinishStep(v);
+}
+
+// ---- The mouse ----
+
+bool CellUnder(const EditorVisit& v, const MouseEvent& m, CursorCell& cell) {
+  return CellAtScreenPixel(View(v), m.x, m.y, cell.column, cell.row);
+}
+
+// The wheel over the work area zooms about the cursor, as a new scale from F4 does.
+void Zoom(EditorVisit& v, const MouseEvent& m) {
+  const int x = m.x - 1, y = m.y - 26;  // in the work area
+  if (x < 0 || y < 0 || x > WorkWidth || y > WorkHeight) return;
+  const double old = v.map.scale;
+  v.map.scale = m.action == MouseAction::WheelUp
+                    ? std::min(old * kWheelZoom, std::max(old, kLargestScale))
+                    : old / kWheelZoom;
+  if (v.map.scale == old) return;
+  v.statusDirty = true;
+  Recentre(v);
+}
+
+// A left click on a cell moves the cursor there as a key would, and the paint/erase step
+// follows; holding the button down, every cell the pointer reaches is one such move, all of
+// them one step. A right click moves the cursor and does what Ins does. The wheel zooms.
+void ActOnMouse(EditorVisit& v, const MouseEvent& m) {
+  CursorCell cell;
+  const bool onCell = CellUnder(v, m, cell);
+  const bool left = m.button == MouseButton::Left;
+  switch (m.action) {
+    case MouseAction::Press:
+    case MouseAction::DoubleClick:
+      EndStroke(v);
+      BeginUndoStep(MapHistory);
+      if (left) v.strokeOpen = true;
+      if (onCell) {
+        SetCursor(v, cell);
+        if (!left) InsertAtCursor(v);
+        PaintAndErase(v);
+      }
+      if (!left) FinishStep(v);
+      return;
+    case MouseAction::Drag:
+      if (!v.strokeOpen || !onCell || cell == Cursor(v)) return;
+      SetCursor(v, cell);
+      PaintAndErase(v);
+      return;
+    case MouseAction::Release:
+      if (left) EndStroke(v);
+      return;
+    case MouseAction::WheelUp:
+    case MouseAction::WheelDown:
+      EndStroke(v);
+      Zoom(v, m);
+      return;
+  }
 }
 
 bool CursorNearEdge(const MapView& view, int sx, int sy) {
@@ -401,11 +511,15 @@ void OnePass(EditorVisit& v) {
     // waits for the next key.
     if (v.statusDirty) ShowStatus(v);
   }
-  ActOnKey(v, cursorStyle == CursorStyle::Dotted ? DottedUntilKey(v) : BlinkUntilKey(v));
-  PaintAndErase(v);
+  const Input input = cursorStyle == CursorStyle::Dotted ? DottedUntilInput(v) : BlinkUntilInput(v);
+  if (input.isMouse)
+    ActOnMouse(v, input.mouse);
+  else
+    ActOnKey(v, input.key);
 }
 
 void StoreStateOnLeaving(EditorVisit& v) {
+  EndStroke(v);
   editorState = v.state;
   v.map.editorStateSaved = true;
   v.map.redrawPending = false;

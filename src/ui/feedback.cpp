@@ -30,9 +30,13 @@ void ShowNotEnoughMemory() {
   SetViewPort(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
 }
 
-void FinishUndoStep(UndoLog& history) {
-  if (EndUndoStep(history) == StepRecorded::OutOfMemory) ShowNotEnoughMemory();
+bool ShowIfOutOfMemory(StepRecorded recorded) {
+  if (recorded != StepRecorded::OutOfMemory) return false;
+  ShowNotEnoughMemory();
+  return true;
 }
+
+bool FinishUndoStep(UndoLog& history) { return ShowIfOutOfMemory(EndUndoStep(history)); }
 
 void UpperCaseString(std::string& s) {
   for (char& c : s)

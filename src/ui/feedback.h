@@ -8,7 +8,9 @@
 void WaitForKey();  // consumes one key, both bytes of a special key
 void Beep();        // 220 Hz for 200 ms
 void ShowNotEnoughMemory();
-// Ends the step being recorded; when it found no memory, the history has been emptied and
-// the memory message is shown.
-void FinishUndoStep(UndoLog& history);
+// The end of a step recorded: when it found no memory, the history has been emptied and the
+// memory message is shown (the result is then true: the message lines were written).
+bool ShowIfOutOfMemory(StepRecorded recorded);
+// EndUndoStep and ShowIfOutOfMemory.
+bool FinishUndoStep(UndoLog& history);
 void UpperCaseString(std::string& s);  // a-z only

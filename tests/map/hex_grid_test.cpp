@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 #include <string>
@@ -175,6 +176,57 @@ TEST(HexGrid, OriginFarRightOfTheMapVisitsNoBlock) {
   // An origin absurdly far away changes nothing either.
   ForEachGridSegment(AreaView(1, 1, 1e300, -1e300, 10, 10), [&](const GridSegment&) { ++visited; });
   EXPECT_EQ(visited, 0);
+}
+
+// The cell under a map point. Cell (1, 1) has its centre at (10, 10), (2, 1) at (25, 20),
+// (1, 2) at (10, 30); corners lie at (+-10, 0) and (+-5, +-10) from a centre.
+TEST(HexGrid, CellAtPointIsTheHexagonHoldingThePoint) {
+  // clang-format off
+  struct { const char* what; double x, y; bool found; int column, row; } cases[] = {
+    {"a centre",                         10,   10,   true,  1, 1},
+    {"an even column's centre",          25,   20,   true,  2, 1},
+    {"just below a flat edge",           10,   19.9, true,  1, 1},
+    {"just above it",                    10,   20.1, true,  1, 2},
+    {"on it: the lower of the two",      10,   20,   true,  1, 1},
+    {"a slanted edge's middle: the left", 17.5, 15,  true,  1, 1},
+    {"just right of it",                 17.6, 15,   true,  2, 1},
+    {"below the lower edge of row 1",    10,   -0.1, false, 0, 0},
+    {"left of column 1",                 -0.1, 10,   false, 0, 0},
+    {"an even column below row 1",       25,    9.9, false, 0, 0},
+    {"the last column of a 10-wide map", 295,  20,   true,  20, 1},
+    {"beyond it",                        305.1, 10,  false, 0, 0},
+    {"the top row",                      10,  190,   true,  1, 10},
+    {"above it",                         10,  200.1, false, 0, 0},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    int column = 0, row = 0;
+    EXPECT_EQ(CellAtPoint(c.x, c.y, 10, 10, column, row), c.found) << c.what;
+    if (!c.found) continue;
+    EXPECT_EQ(column, c.column) << c.what;
+    EXPECT_EQ(row, c.row) << c.what;
+  }
+}
+
+// Over a raster of points, CellAtPoint finds a cell exactly where some cell of the map holds
+// the point (searched among all of them, each hexagon as its three pairs of parallel edges),
+// and names one that does.
+TEST(HexGrid, CellAtPointAgreesWithASearchOfEveryCell) {
+  const auto holds = [](int column, int row, double x, double y) {
+    const double dx = x - CellCentreX(column), dy = y - CellCentreY(column, row);
+    return std::abs(dy) <= 10 && std::abs(2 * dx + dy) <= 20 && std::abs(2 * dx - dy) <= 20;
+  };
+  for (double y = -5.37; y < 215; y += 1.1)
+    for (double x = -5.37; x < 315; x += 1.1) {
+      bool anyHolds = false;
+      for (int column = 1; column <= 20 && !anyHolds; ++column)
+        for (int row = 1; row <= 10 && !anyHolds; ++row) anyHolds = holds(column, row, x, y);
+      int column = 0, row = 0;
+      ASSERT_EQ(CellAtPoint(x, y, 10, 10, column, row), anyHolds) << x << "," << y;
+      if (anyHolds) {
+        ASSERT_TRUE(holds(column, row, x, y)) << x << "," << y;
+      }
+    }
 }
 
 }  // namespace

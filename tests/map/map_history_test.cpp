@@ -215,3 +215,37 @@ TEST(MapHistory, WithoutMemoryToPutACellBackTheHistoryGoesAndTheMapStaysChanged)
 }
 
 }  // namespace
+
+namespace {
+
+// With paint and erase both on, a key over a painted cell takes its icon off and puts the
+// same one back: a step that changes nothing is no step.
+TEST(MapHistory, AStepWhoseChangesCancelOutIsNoStep) {
+  const MapCell a{MakeCellKey(1, 1), "A"}, b{MakeCellKey(1, 1), "B"}, c{MakeCellKey(3, 1), "A"};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<MapCell, bool>> changes;  // true: placed, false: erased
+    bool step;
+  };
+  const Case cases[] = {
+      {"taken off and put back", {{a, false}, {a, true}}, false},
+      {"put on and taken off", {{a, true}, {a, false}}, false},
+      {"another icon put back", {{a, false}, {b, true}}, true},
+      {"one of two cells changed", {{a, false}, {a, true}, {c, true}}, true},
+      {"taken off twice and put back once", {{a, false}, {a, true}, {a, false}}, true},
+  };
+  for (const Case& k : cases) {
+    UndoLog history;
+    BeginUndoStep(history);
+    for (const auto& [cell, placed] : k.changes)
+      placed ? RecordCellPlaced(history, cell) : RecordCellErased(history, cell);
+    EXPECT_EQ(EndMapStep(history), k.step ? StepRecorded::Recorded : StepRecorded::Nothing)
+        << k.what;
+  }
+  UndoLog history;
+  BeginUndoStep(history);
+  RecordMapWidth(history, 10, 12);
+  EXPECT_EQ(EndMapStep(history), StepRecorded::Recorded) << "a new size is a change";
+}
+
+}  // namespace

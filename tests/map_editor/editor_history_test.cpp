@@ -1,0 +1,355 @@
+// Undo, redo and the mouse on the editing screen, in-process: walks of keys checked after
+// each key against a model that keeps every state the map went through, and clicks, drags
+// and the wheel at pixels worked out from the view.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "icons/icon_library.h"
+#include "map/cell_tree.h"
+#include "map/hex_grid.h"
+#include "map/map_history.h"
+#include "map_editor/editor_dialogs.h"
+#include "map_editor/map_drawing.h"
+#include "map_editor/map_editor.h"
+#include "platform/mouse.h"
+#include "support/recording_backend.h"
+
+namespace {
+
+// What the map holds: its size and the icon on each cell.
+struct MapState {
+  int width = 10, length = 10;
+  std::map<CellKey, std::string> cells;
+  friend bool operator==(const MapState&, const MapState&) = default;
+};
+
+MapState StateOfMap() {
+  MapState s{Map.width, Map.length, {}};
+  ForEachCellPreOrder(Map.root, [&](const MapCell& c) { s.cells[c.key] = c.iconName.str(); });
+  return s;
+}
+
+std::string Describe(const MapState& s) {
+  std::string text = std::to_string(s.width) + "x" + std::to_string(s.length);
+  for (const auto& [key, name] : s.cells)
+    text += " " + std::to_string(KeyColumn(key)) + "," + std::to_string(KeyRow(key)) + "=" + name;
+  return text;
+}
+
+// The cell where two states differ, when they differ in one cell alone.
+bool OneCellApart(const MapState& a, const MapState& b, CursorCell& cell) {
+  int differing = 0;
+  for (const auto* s : {&a, &b})
+    for (const auto& [key, name] : s->cells) {
+      const MapState& other = s == &a ? b : a;
+      const auto found = other.cells.find(key);
+      if (found != other.cells.end() && found->second == name) continue;
+      if (s == &b && a.cells.count(key)) continue;  // counted from A already
+      ++differing;
+      cell = {KeyColumn(key), KeyRow(key)};
+    }
+  return differing == 1;
+}
+
+// One user action of a walk: keys the screen reads in a row (a dialog's keys with the key
+// that opens it), an undo or a redo.
+struct Action {
+  enum Kind { Keys, Undo, Redo } kind;
+  std::vector<Key> keys;
+};
+const Action kU{Action::Undo, {kUndo}}, kR{Action::Redo, {kRedo}};
+Action Press(std::vector<Key> keys) { return {Action::Keys, std::move(keys)}; }
+
+struct Walk {
+  const char* name;
+  std::vector<std::pair<int, int>> cellsBefore;  // holding BBB, outside any step
+  std::vector<Action> actions;
+};
+
+void PrintTo(const Walk& w, std::ostream* os) { *os << w.name; }
+
+// clang-format off
+const Walk kWalks[] = {
+  {"place, undo and redo past both ends", {},
+   {Press({kEnter}), Press({kUp}), Press({kEnter}), kU, kU, kU, kR, kR, kR}},
+  {"moves alone are no steps", {},
+   {Press({kEnter}), Press({kUp}), Press({kPgUp}), kU, kR}},
+  {"Del of a cell the map held", {{3, 1}},
+   {Press({kRight}), Press({kDel}), kU, kR, kU}},
+  {"paint mode: a step per cell painted", {},
+   {Press({kF7}), Press({kUp}), Press({kUp}), kU, kU, Press({kRight}), kU, kU, kU}},
+  {"undo with paint on paints nothing", {},
+   {Press({kF7}), Press({kUp}), kU, kU, kR}},
+  {"erase mode gives back what it took", {{1, 2}, {1, 3}},
+   {Press({kF8}), Press({kUp}), Press({kUp}), kU, kU, kR, kR}},
+  {"both modes: one step takes off and puts on", {{3, 1}},
+   {Press({kF7, kF8}), Press({kRight}), kU, kU, kR}},
+  {"a new step drops the redo", {},
+   {Press({kEnter}), Press({kUp, kEnter}), kU, Press({kRight, kEnter}), kR, kU, kU, kR}},
+  {"F5 strands icons, undo gives them back", {{1, 1}, {11, 1}, {20, 10}, {12, 5}},
+   {Press({kPgUp}), Press({kEnter}),
+    Press({kF5, '5', kEnter}), kU, kR, kU, kU, kR, kR}},
+  {"F6 strands icons", {{1, 9}, {4, 10}, {4, 8}},
+   {Press({kF6, '8', kEnter}), Press({kEnter}), kU, kU, kR}},
+  {"a wider map: a size step with no icons", {},
+   {Press({kF5, '2', '0', kEnter}), Press({kCtrlPgUp, kEnter}), kU, kU, kR, kR}},
+  {"F5 with the same width is no step", {},
+   {Press({kEnter}), Press({kF5, kEnter}), kU, kR}},
+};
+// clang-format on
+
+class EditorHistory : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    NewMap(Map);
+    ClearUndoLog(MapHistory);
+    ClearIconLibrary(Icons);
+    IconDef* cursor = nullptr;
+    ASSERT_TRUE(AddIcon(Icons, cursor, "AAA"));
+    ASSERT_TRUE(AddIcon(Icons, cursor, "BBB"));
+    cursorStyle = CursorStyle::Blinking;
+  }
+  void TearDown() override {
+    NewMap(Map);
+    ClearUndoLog(MapHistory);
+    ClearIconLibrary(Icons);
+    UiTest::TearDown();
+  }
+
+  // The cursor as the status display shows it.
+  CursorCell ShownCursor() const {
+    std::string column, row;
+    for (const DrawnText& t : JoinFixedText(backend.texts)) {
+      if (t.y == 0 && t.x == 120) column = t.text;
+      if (t.y == 0 && t.x == 170) row = t.text;
+    }
+    return {std::stoi(column), std::stoi(row)};
+  }
+};
+
+class EditorHistoryWalk : public EditorHistory, public ::testing::WithParamInterface<Walk> {};
+
+TEST_P(EditorHistoryWalk, FollowsTheModel) {
+  const Walk& walk = GetParam();
+  for (const auto& [column, row] : walk.cellsBefore)
+    ASSERT_TRUE(InsertCell({MakeCellKey(column, row), "BBB"}, Map.root));
+  // The model: every state the map went through, and where the walk stands among them.
+  std::vector<MapState> states{StateOfMap()};
+  std::size_t at = 0;
+  std::size_t next = 0;
+  int tones = 0;
+  bool started = false;
+  backend.onEmptyPoll = [&](long) {
+    if (!KeyQueueEmpty()) return;
+    if (started) {
+      // The screen waits for the next key: check what the last action did.
+      const Action& done = walk.actions[next - 1];
+      const std::string where = "after action " + std::to_string(next);
+      const MapState now = StateOfMap();
+      const std::size_t was = at;
+      if (done.kind == Action::Keys) {
+        if (!(now == states[at])) {  // a key that changed nothing is no step
+          states.resize(at + 1);
+          states.push_back(now);
+          ++at;
+        }
+        tones = backend.tones;
+      } else {
+        const bool can = done.kind == Action::Undo ? at > 0 : at + 1 < states.size();
+        if (can) at = done.kind == Action::Undo ? at - 1 : at + 1;
+        EXPECT_EQ(Describe(now), Describe(states[at])) << where;
+        // Nothing to undo or redo: a beep and nothing else.
+        EXPECT_EQ(backend.tones, tones + (can ? 0 : 1)) << where;
+        tones = backend.tones;
+        EXPECT_EQ(Map.changed, at != 0) << where;
+        // The cursor goes to the cell the step changed; after a new size to (1, 1).
+        const MapState& a = states[std::min(at, was)];
+        const MapState& b = states[std::max(at, was)];
+        CursorCell cell;
+        if (can && (a.width != b.width || a.length != b.length)) {
+          EXPECT_EQ(ShownCursor(), (CursorCell{1, 1})) << where;
+        } else if (can && OneCellApart(a, b, cell)) {
+          EXPECT_EQ(ShownCursor(), cell) << where;
+        }
+      }
+    }
+    started = true;
+    if (next < walk.actions.size())
+      Keys(walk.actions[next++].keys);
+    else
+      Keys({kEsc});
+  };
+  EditMap(Map);
+  EXPECT_EQ(next, walk.actions.size()) << "the screen ended before the walk did";
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, EditorHistoryWalk, ::testing::ValuesIn(kWalks));
+
+TEST_F(EditorHistory, UndoBackToTheStateOnEntryClearsTheChangedFlagWhateverTheWay) {
+  Map.changed = false;
+  Keys({kEnter, kUp, kEnter, kUndo, kUndo, kEsc});
+  EditMap(Map);
+  EXPECT_FALSE(Map.changed);
+  Keys({kRedo, kEsc});
+  EditMap(Map);
+  EXPECT_TRUE(Map.changed) << "the history outlives the visit";
+  MarkUndoSaved(MapHistory);  // as a save does
+  Map.changed = false;
+  Keys({kUndo, kRedo, kEsc});
+  EditMap(Map);
+  EXPECT_FALSE(Map.changed);
+}
+
+// ---- The mouse ----
+
+// The screen pixel of a map point in the view the screen showed last.
+struct Pixel {
+  int x, y;
+};
+Pixel PixelOf(double x, double y) {
+  const EditorState& s = SavedEditorState();
+  const MapView view = ScreenView(Map, s.originX, s.originY);
+  return {1 + MapToScreenX(view, x), 26 + MapToScreenY(view, y)};
+}
+
+void Push(MouseAction action, MouseButton button, Pixel p) {
+  PushMouseEvent({action, button, p.x, p.y});
+}
+
+struct ClickCase {
+  const char* what;
+  double dx, dy;  // from the centre of the cell (column, row), in map units
+  int column, row;
+  CursorCell picked;
+};
+
+// Cell (c, r) has its centre at (15 c - 5, 20 r - 10), ten higher in even columns; its
+// corners lie at (+-10, 0) and (+-5, +-10) from it. Each point lies within a unit of an edge.
+// clang-format off
+const ClickCase kClicks[] = {
+  {"odd column, inside the top edge",        0,     9.3,  3, 3, {3, 3}},
+  {"odd column, past the top edge",          0,    10.7,  3, 3, {3, 4}},
+  {"odd column, inside the bottom edge",     2,    -9.3,  3, 3, {3, 3}},
+  {"odd column, past the bottom edge",       2,   -10.7,  3, 3, {3, 2}},
+  {"odd column, inside the upper right",     6.8,   5,    3, 3, {3, 3}},
+  {"odd column, past the upper right",       8.2,   5,    3, 3, {4, 3}},
+  {"odd column, inside the lower left",     -6.8,  -5,    3, 3, {3, 3}},
+  {"odd column, past the lower left",       -8.2,  -5,    3, 3, {2, 2}},
+  {"odd column, by the left corner",        -9.3,   0,    3, 3, {3, 3}},
+  {"even column, inside the top edge",       -3,    9.3,  4, 2, {4, 2}},
+  {"even column, past the top edge",         -3,   10.7,  4, 2, {4, 3}},
+  {"even column, inside the upper left",    -6.8,   5,    4, 2, {4, 2}},
+  {"even column, past the upper left",      -8.2,   5,    4, 2, {3, 3}},
+  {"even column, inside the lower right",    6.8,  -5,    4, 2, {4, 2}},
+  {"even column, past the lower right",      8.2,  -5,    4, 2, {5, 2}},
+  {"even column, by the right corner",       9.3,   0,    4, 2, {4, 2}},
+  {"column 1, past its left corner",       -10.7,   0,    1, 2, {1, 1}},  // not on the map
+  {"row 1, below its bottom edge",           0,   -10.7,  1, 1, {1, 1}},
+};
+// clang-format on
+
+TEST_F(EditorHistory, AClickPicksTheCellWhoseHexagonHoldsThePixel) {
+  for (const ClickCase& c : kClicks) {
+    // Each case starts on (1, 1) in the view of a fresh visit.
+    NewMap(Map);
+    Keys({kEsc});
+    EditMap(Map);
+    const Pixel p = PixelOf(CellCentreX(c.column) + c.dx, CellCentreY(c.column, c.row) + c.dy);
+    Push(MouseAction::Press, MouseButton::Left, p);
+    Push(MouseAction::Release, MouseButton::Left, p);
+    backend.onEmptyPoll = [](long) {
+      if (MouseQueueEmpty() && KeyQueueEmpty()) Keys({kEsc});
+    };
+    EditMap(Map);
+    backend.onEmptyPoll = nullptr;
+    EXPECT_EQ(SavedEditorState().cursorColumn, c.picked.column) << c.what;
+    EXPECT_EQ(SavedEditorState().cursorRow, c.picked.row) << c.what;
+  }
+}
+
+// Runs one visit that takes the mouse events Pushes queues, then Esc.
+void VisitWithMouse(const std::function<void()>& pushes, std::vector<Key> after = {}) {
+  Keys({kEsc});
+  EditMap(Map);  // the view to aim at
+  pushes();
+  RecordingBackend& backend = static_cast<RecordingBackend&>(CurrentBackend());
+  bool keyed = false;
+  backend.onEmptyPoll = [&](long) {
+    if (!MouseQueueEmpty() || !KeyQueueEmpty() || keyed) return;
+    keyed = true;
+    after.push_back(kEsc);
+    Keys(after);
+  };
+  EditMap(Map);
+  backend.onEmptyPoll = nullptr;
+}
+
+Pixel CellPixel(int column, int row) {
+  return PixelOf(CellCentreX(column), CellCentreY(column, row));
+}
+
+TEST_F(EditorHistory, AClickInPaintModePlacesAndADragPaintsEveryCellItCrossesAsOneStep) {
+  Keys({kF7, kEsc});  // paint on: (1, 1) painted at once
+  EditMap(Map);
+  VisitWithMouse([] {
+    Push(MouseAction::Press, MouseButton::Left, CellPixel(3, 1));
+    for (int column = 3; column <= 7; column += 2) {
+      const Pixel p = CellPixel(column, 1);
+      for (int dx = -3; dx <= 3; ++dx) Push(MouseAction::Drag, MouseButton::Left, {p.x + dx, p.y});
+    }
+    Push(MouseAction::Release, MouseButton::Left, CellPixel(7, 1));
+  });
+  EXPECT_EQ(Describe(StateOfMap()), "10x10 1,1=AAA 3,1=AAA 5,1=AAA 7,1=AAA");
+  EXPECT_EQ(SavedEditorState().cursorColumn, 7);
+  Keys({kF7, kUndo, kEsc});  // paint off, then one undo
+  EditMap(Map);
+  EXPECT_EQ(Describe(StateOfMap()), "10x10 1,1=AAA") << "the whole drag was one step";
+  EXPECT_EQ(SavedEditorState().cursorColumn, 3) << "undo ends where the drag began";
+}
+
+TEST_F(EditorHistory, ARightClickMovesTheCursorAndDoesWhatInsDoes) {
+  VisitWithMouse([] { Push(MouseAction::Press, MouseButton::Right, CellPixel(4, 2)); },
+                 {kDown, kEnter});  // in the chooser: BBB
+  EXPECT_EQ(Describe(StateOfMap()), "10x10 4,2=BBB");
+  EXPECT_EQ(SavedEditorState().cursorColumn, 4);
+  EXPECT_EQ(SavedEditorState().cursorRow, 2);
+}
+
+TEST_F(EditorHistory, TheWheelOverTheWorkAreaZoomsWithinTheScaleDialogsRange) {
+  Keys({kEsc});
+  EditMap(Map);
+  struct {
+    MouseAction action;
+    int notches;
+    Pixel at;
+    double scale;
+  } cases[] = {
+      {MouseAction::WheelUp, 1, {300, 300}, 3.75},   {MouseAction::WheelDown, 2, {300, 300}, 2.4},
+      {MouseAction::WheelUp, 20, {5, 30}, 15.0},      // kept at the dialog's largest
+      {MouseAction::WheelUp, 1, {300, 10}, 15.0},     // over the status lines: nothing
+      {MouseAction::WheelDown, 1, {638, 466}, 12.0},  // the last pixel of the work area
+  };
+  for (const auto& c : cases) {
+    VisitWithMouse([&] {
+      for (int i = 0; i < c.notches; ++i) Push(c.action, MouseButton::None, c.at);
+    });
+    EXPECT_DOUBLE_EQ(Map.scale, c.scale);
+  }
+  // The status shows the scale, and the view is centred on the cursor as after F4.
+  double x = 0, y = 0;
+  CentreViewOn(Map, 1, 1, x, y);
+  EXPECT_DOUBLE_EQ(SavedEditorState().originX, x);
+  EXPECT_DOUBLE_EQ(SavedEditorState().originY, y);
+  std::string shown;
+  for (const DrawnText& t : JoinFixedText(backend.texts))
+    if (t.x == 260 && t.y == 0) shown = t.text;
+  EXPECT_EQ(shown, "12.00");
+}
+
+}  // namespace
