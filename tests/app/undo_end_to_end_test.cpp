@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -124,6 +125,123 @@ TEST(UndoEndToEnd, UndoBackToTheLoadedLibraryLetsQuitAskNothing) {
     EXPECT_FALSE(FindLogged(ReadTextLog(run.dir.file("text.log")),
                             "You have made changes to the current icons.")
                      .empty());
+  }
+}
+
+// ---- The map ----
+
+// A directory whose PLOTWY.CFG loads LIB.ICO and, when given, M.MAP.
+struct MapRun {
+  TempDir dir;
+  explicit MapRun(const std::string& map = "") {
+    WriteWholeFile(dir.file("PLOTWY.CFG"), "HEXMAPED1.0\r\n6\r\nLIB.ICO\r\n" +
+                                               std::string(map.empty() ? "" : "M.MAP") + "\r\n");
+    WriteWholeFile(dir.file("LIB.ICO"), kLibrary);
+    if (!map.empty()) WriteWholeFile(dir.file("M.MAP"), map);
+  }
+  int Run(const std::string& script, const std::vector<std::string>& args = {}) {
+    return RunPlotwyn(dir.path(), "SPACE " + script, args);
+  }
+  bool Asked() {
+    return !FindLogged(ReadTextLog(dir.file("text.log")),
+                       "You have made changes to the current map.")
+                .empty();
+  }
+  // The cells of a saved map: key and name lines after the width and length.
+  std::vector<std::string> Cells(const std::string& name) {
+    std::vector<std::string> lines;
+    const std::string text = ReadWholeFile(dir.file(name));
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find("\r\n", at);
+      lines.push_back(text.substr(at, end - at));
+      at = end + 2;
+    }
+    if (lines.size() < 3) return {};
+    std::vector<std::string> cells;
+    for (std::size_t i = 3; i + 1 < lines.size(); i += 2)
+      cells.push_back(lines[i] + "=" + lines[i + 1]);
+    return cells;
+  }
+};
+
+constexpr const char* kOneCellMap = "HEXMAPVER1.0\r\n10\r\n10\r\n770\r\nTREE\r\n";
+
+TEST(UndoEndToEnd, UndoBackToTheLoadedMapLetsQuitAskNothing) {
+  {
+    MapRun run(kOneCellMap);
+    // Place HILL on (1, 1), erase TREE on (3, 2), undo both: the map is as loaded.
+    EXPECT_EQ(run.Run("\"h\" \"e\" ENTER RIGHT UP DEL CTRLZ CTRLZ ESC ESC \"q\""), 0)
+        << "Quit asked something";
+  }
+  {
+    MapRun run(kOneCellMap);
+    EXPECT_EQ(run.Run("\"h\" \"e\" ENTER CTRLZ CTRLY ESC ESC \"q\""), 3);
+    EXPECT_TRUE(run.Asked());
+  }
+  {
+    // A save is the new saved state: undo past it asks, back to it does not.
+    MapRun run(kOneCellMap);
+    EXPECT_EQ(run.Run("\"h\" \"e\" ENTER ESC \"s\" \"m\" \"M2.MAP\" ENTER \"e\" UP ENTER CTRLZ "
+                      "ESC ESC \"q\""),
+              0);
+    EXPECT_EQ(run.Cells("M2.MAP"), (std::vector<std::string>{"770=TREE", "257=HILL"}));
+  }
+}
+
+// The mouse through a key script: a click on a cell and Enter, a drag in paint mode, the
+// wheel, all at pixels of the VGA screen. At scale 3 on a new map the view puts the centre of
+// cell (1, 1) at the middle of the work area, (320, 246) on the screen; a column is 45
+// pixels across, a row 60 high.
+TEST(UndoEndToEnd, ClicksDragsAndTheWheelInAKeyScript) {
+  MapRun run;
+  EXPECT_EQ(run.Run("\"h\" \"e\" CLICK 365 216 ENTER "  // (2, 1), raised half a row
+                    "F7 DRAG 320 186 500 186 F7 "       // row 2 from column 1 to 5
+                    "CTRLZ "                            // the drag was one step
+                    "CLICK 365 216 F7 "                 // paint on over (2, 1), painted already
+                    "DRAG 320 246 410 246 F7 "          // row 1: columns 1 to 3
+                    "WHEELUP 300 300 @shot zoomed ESC \"s\" \"m\" \"OUT.MAP\" ENTER"),
+            3);
+  EXPECT_EQ(run.Cells("OUT.MAP"), (std::vector<std::string>{"513=HILL", "257=HILL", "769=HILL"}));
+  EXPECT_EQ(FixedTextAt(ReadTextLog(run.dir.file("text.log")), 260, 0, 5), " 3.75");
+}
+
+// With a heap too small to keep every step, the edits all happen, the history gives up its
+// oldest steps and undo still takes back the newest; the map cannot go back to its state on
+// entry, so New asks about unsaved changes. With room for every step, it can, and New asks
+// nothing.
+TEST(UndoEndToEnd, UnderASmallHeapEditsHappenAndTheOldestStepsGo) {
+  // Paint mode over the whole 20 x 10 map, column by column from (1, 1), then undo.
+  std::string script = "\"h\" \"e\" F7 ";
+  for (int column = 1; column <= 20; ++column)
+    script += std::string(column % 2 == 1 ? "UP*9 PGUP " : "DOWN*9 PGDN ");
+  script += "F7 CTRLZ*250 ESC \"n\" \"y\"";
+  {
+    MapRun run;
+    // Enough for the program and the map, not for two hundred steps besides. The question
+    // is answered Yes and the map saved.
+    EXPECT_EQ(run.Run(script + " \"y\" \"LEFT.MAP\" ENTER", {"--heap", "17000"}), 3);
+    EXPECT_TRUE(run.Asked()) << "the state on entry is out of reach";
+    EXPECT_EQ(FindLogged(ReadTextLog(run.dir.file("text.log")),
+                         "ERROR: Not enough memory to perform the reqested action!")
+                  .size(),
+              0u);
+    const auto left = run.Cells("LEFT.MAP");
+    ASSERT_GT(left.size(), 0u) << "the oldest steps were given up";
+    ASSERT_LT(left.size(), 150u) << "the newest were undone";
+    // Every undo that found nothing beeped, and so did the question: the cells undone and
+    // those left are all 200.
+    const std::string sounds = ReadWholeFile(run.dir.file("sound.log"));
+    std::size_t beeps = 0;
+    for (std::size_t at = 0; (at = sounds.find("220 200\n", at)) != std::string::npos; ++at)
+      ++beeps;
+    EXPECT_EQ(left.size() + (250 - (beeps - 1)), 200u) << "every cell was painted";
+    // What is left is what was painted first: column 1 upwards, then column 2 downwards.
+    EXPECT_EQ(left.front(), "257=HILL");
+  }
+  {
+    MapRun run;
+    EXPECT_EQ(run.Run(script), 3);
+    EXPECT_FALSE(run.Asked());
   }
 }
 

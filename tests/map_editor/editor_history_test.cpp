@@ -353,3 +353,4 @@ TEST_F(EditorHistory, TheWheelOverTheWorkAreaZoomsWithinTheScaleDialogsRange) {
 }
 
 }  // namespace
+
