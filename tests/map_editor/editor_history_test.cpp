@@ -353,4 +353,3 @@ TEST_F(EditorHistory, TheWheelOverTheWorkAreaZoomsWithinTheScaleDialogsRange) {
 }
 
 }  // namespace
-
