@@ -2,12 +2,17 @@
 // time on the largest map (100 x 100 cells) with paint and erase mode both on, so that each
 // key erases the cell's icon and places the current one, in ten sweeps row by row with a
 // new icon each sweep; then the 100,000 steps undone one by one, then redone. Each row is
-// the time of one key: a placement with its step recorded, or one undo or redo.
+// the time of the 100,000 keys: placements with their steps recorded, or undos, or redos.
+// The map alone (tree and history), then on the VGA screen as the editing screen does it,
+// every cell in view at the scale F2 picks, the icons of the bundled library drawn and
+// erased.
 
 #include <benchmark/benchmark.h>
 
 #include "base/memory.h"
+#include "bench_support.h"
 #include "map/map_history.h"
+#include "map_editor/map_drawing.h"
 
 namespace {
 
@@ -32,7 +37,8 @@ struct PaintedMap {
     SetHeapBudget(budget);
   }
 
-  // One key in paint and erase mode, as the editing screen does it.
+  // One key in paint and erase mode: what the editing screen's paint/erase step does to the
+  // tree and the history.
   void Paint(int column, int row, const IconName& icon) {
     const CellKey key = MakeCellKey(column, row);
     BeginUndoStep(history);
@@ -41,9 +47,9 @@ struct PaintedMap {
       DeleteCell(key, map.root);
     }
     const MapCell cell{key, icon};
-    if (InsertCell(cell, map.root)) RecordCellPlaced(history, cell);
+    if (!CellOccupied(key, map.root) && InsertCell(cell, map.root)) RecordCellPlaced(history, cell);
     map.changed = true;
-    EndUndoStep(history);
+    EndMapStep(history);
   }
 
   void PaintAll() {
@@ -100,8 +106,111 @@ void BM_RedoCells(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
+// The same keys on the screen, with PlaceIcon and EraseCellIcon, which draw and record, and
+// undo and redo drawing each cell they change, as the editing screen's Ctrl+Z and Ctrl+Y.
+struct PaintedScreen {
+  BenchBackend backend;
+  std::size_t budget = HeapBudget();
+  MapView view;
+  const IconDef* icons[kSweeps] = {};
+
+  PaintedScreen() {
+    SetHeapBudget(256u * 1024 * 1024);
+    SetBackend(&backend);
+    OpenVgaScreen();
+    if (Icons == nullptr) LoadTerrainIcons();
+    NewLargestMap();
+    double originX = 0, originY = 0;
+    FitMapToScreen(Map, originX, originY);
+    view = ScreenView(Map, originX, originY);
+    const IconDef* icon = Icons;
+    for (const IconDef*& sweepIcon : icons) {
+      sweepIcon = icon;
+      icon = icon->Next != nullptr ? icon->Next : Icons;
+    }
+    ClearUndoLog(MapHistory);
+  }
+  ~PaintedScreen() {
+    ClearUndoLog(MapHistory);
+    ClearMap(Map.root);
+    CloseGraph();
+    SetBackend(nullptr);
+    SetHeapBudget(budget);
+  }
+
+  // The paint/erase step of the editing screen, erase and paint mode both on.
+  void PaintAll() {
+    for (int sweep = 0; sweep < kSweeps; ++sweep)
+      for (int row = 1; row <= kRows; ++row)
+        for (int column = 1; column <= kColumns; ++column) {
+          const CellKey key = MakeCellKey(column, row);
+          BeginUndoStep(MapHistory);
+          if (CellOccupied(key, Map.root)) EraseCellIcon(view, column, row, Map);
+          if (!CellOccupied(key, Map.root)) PlaceIcon(view, column, row, Map, *icons[sweep]);
+          EndMapStep(MapHistory);
+        }
+  }
+  CellShown Drawing() const {
+    return [this](const MapCell& cell, bool placed) {
+      SetColor(placed ? DrawColor : BackColor);
+      DrawCellIcon(view, cell);
+      SetColor(DrawColor);
+    };
+  }
+  void UndoAll() {
+    const CellShown shown = Drawing();
+    for (int i = 0; i < kSteps; ++i) UndoMapStep(Map, MapHistory, shown);
+  }
+  void RedoAll() {
+    const CellShown shown = Drawing();
+    for (int i = 0; i < kSteps; ++i) RedoMapStep(Map, MapHistory, shown);
+  }
+};
+
+void BM_PaintCellsOnScreen(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      PaintedScreen* painted = new PaintedScreen;
+      state.ResumeTiming();
+      painted->PaintAll();
+      state.PauseTiming();
+      delete painted;
+    }
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kSteps);
+}
+
+void BM_UndoCellsOnScreen(benchmark::State& state) {
+  PaintedScreen painted;
+  painted.PaintAll();
+  for (auto _ : state) {
+    painted.UndoAll();
+    state.PauseTiming();
+    painted.RedoAll();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kSteps);
+}
+
+void BM_RedoCellsOnScreen(benchmark::State& state) {
+  PaintedScreen painted;
+  painted.PaintAll();
+  for (auto _ : state) {
+    state.PauseTiming();
+    painted.UndoAll();
+    state.ResumeTiming();
+    painted.RedoAll();
+  }
+  state.SetItemsProcessed(state.iterations() * kSteps);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PaintCells)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoCells)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedoCells)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintCellsOnScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoCellsOnScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedoCellsOnScreen)->Unit(benchmark::kMillisecond);

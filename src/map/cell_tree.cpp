@@ -61,14 +61,14 @@ bool InsertCellInRun(const MapCell& cell, MapNode*& root, MapNode*& rightmost) {
   return InsertCell(cell, root);
 }
 
-void DeleteCell(CellKey key, MapNode*& root) {
+bool DeleteCell(CellKey key, MapNode*& root) {
   MapNode** link = FindLink(key, root);
   MapNode* found = *link;
-  if (found == nullptr) return;
+  if (found == nullptr) return false;
   if (found->left == nullptr || found->right == nullptr) {
     *link = found->left != nullptr ? found->left : found->right;
     HeapDelete(found);
-    return;
+    return true;
   }
   MapNode** leftmostLink = &found->right;
   while ((*leftmostLink)->left != nullptr) leftmostLink = &(*leftmostLink)->left;
@@ -76,6 +76,7 @@ void DeleteCell(CellKey key, MapNode*& root) {
   found->cell = leftmost->cell;
   *leftmostLink = leftmost->right;
   HeapDelete(leftmost);
+  return true;
 }
 
 // Deleting the root over and over, as the tree rules would, gives the same empty tree but

@@ -59,9 +59,10 @@ bool InsertCell(const MapCell& cell, MapNode*& root);
 // ascending keys of a saved chain cost no walk at all. The tree comes out the same.
 bool InsertCellInRun(const MapCell& cell, MapNode*& root, MapNode*& rightmost);
 
-// Removes the first node with this key, if any. A node with two children takes over the key
-// and name of the leftmost node of its right subtree, and that node is freed instead.
-void DeleteCell(CellKey key, MapNode*& root);
+// Removes the first node with this key, if any (the result says whether there was one). A
+// node with two children takes over the key and name of the leftmost node of its right
+// subtree, and that node is freed instead.
+bool DeleteCell(CellKey key, MapNode*& root);
 
 // Frees every node; the root becomes none.
 void ClearMap(MapNode*& root);

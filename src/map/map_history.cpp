@@ -38,9 +38,8 @@ bool Apply(HexMap& map, const MapChange& change, bool forward, const CellShown& 
   if ((change.kind == MapChange::Kind::CellPlaced) == forward) {
     if (!InsertCell(cell, map.root)) return false;
     shown(cell, true);
-  } else if (CellOccupied(change.key, map.root)) {
-    shown(cell, false);
-    DeleteCell(change.key, map.root);
+  } else if (DeleteCell(change.key, map.root)) {
+    shown(cell, false);  // the drawing needs the cell's name alone, not the tree
   }
   return true;
 }

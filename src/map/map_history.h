@@ -47,8 +47,8 @@ struct MapStepTaken {
   CellKey cell = 0;          // the cell the step began with (undo) or ended with (redo)
 };
 
-// Called for each cell as it changes: Placed false just before the cell leaves the tree,
-// true just after it joined it, so that the screen can take its icon off or draw it.
+// Called for each cell just after it changed, Placed false when it left the tree, true when
+// it joined it, so that the screen can take its icon off or draw it.
 using CellShown = std::function<void(const MapCell& cell, bool placed)>;
 
 // Without memory to put a cell back, the history is emptied (the heap's hook has shown the

@@ -178,7 +178,7 @@ TEST(MapHistory, TellsTheScreenEachCellAndWhereTheStepBeganOrEnded) {
   EXPECT_EQ(undone.cell, MakeCellKey(1, 1)) << "undo ends where the step began";
   ASSERT_EQ(e.shown.size(), 2u);
   EXPECT_EQ(e.shown[0].first.key, MakeCellKey(3, 1));
-  EXPECT_FALSE(e.shown[0].second) << "taken off before it leaves the tree";
+  EXPECT_FALSE(e.shown[0].second) << "taken off";
   const MapStepTaken redone = RedoMapStep(e.map, e.history, e.Shown());
   EXPECT_EQ(redone.cell, MakeCellKey(3, 1)) << "redo ends where the step ended";
   ASSERT_EQ(e.shown.size(), 4u);
