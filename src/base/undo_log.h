@@ -128,9 +128,11 @@ void StepUndone(UndoLog& log);
 void StepRedone(UndoLog& log);
 void AbandonUndoLog(UndoLog& log);
 
+// Applies Step (none: nothing to do) and, when it went through whole, moves the log's
+// position with Moved; a step that could not be applied whole empties the log.
 template <typename Apply>
-UndoOutcome UndoWith(UndoLog& log, Apply&& apply) {
-  const UndoStep* step = StepToUndo(log);
+UndoOutcome ApplyUndoStep(UndoLog& log, const UndoStep* step, void (*moved)(UndoLog&),
+                          Apply& apply) {
   if (step == nullptr) return UndoOutcome::Nothing;
   log.applying = true;
   const bool whole = apply(*step);
@@ -139,21 +141,16 @@ UndoOutcome UndoWith(UndoLog& log, Apply&& apply) {
     AbandonUndoLog(log);
     return UndoOutcome::OutOfMemory;
   }
-  StepUndone(log);
+  moved(log);
   return UndoOutcome::Done;
 }
 
 template <typename Apply>
+UndoOutcome UndoWith(UndoLog& log, Apply&& apply) {
+  return ApplyUndoStep(log, StepToUndo(log), StepUndone, apply);
+}
+
+template <typename Apply>
 UndoOutcome RedoWith(UndoLog& log, Apply&& apply) {
-  const UndoStep* step = StepToRedo(log);
-  if (step == nullptr) return UndoOutcome::Nothing;
-  log.applying = true;
-  const bool whole = apply(*step);
-  log.applying = false;
-  if (!whole) {
-    AbandonUndoLog(log);
-    return UndoOutcome::OutOfMemory;
-  }
-  StepRedone(log);
-  return UndoOutcome::Done;
+  return ApplyUndoStep(log, StepToRedo(log), StepRedone, apply);
 }
