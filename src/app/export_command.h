@@ -1,5 +1,5 @@
 #pragma once
-// plotwyn export: the map rendered to PCX, PNG, SVG or PDF without the editor. It reads the
+// plotwyn export: the map rendered to PCX, PNG, SVG, PDF or TMX without the editor. It reads the
 // map and icon files with the editor's readers, draws with the editor's grid and icon
 // drawing, and writes through a temporary file that replaces OUTPUT only when complete. It
 // never opens a window or reads a key; messages go to standard error, one line each.

@@ -44,8 +44,8 @@ constexpr const char* kUsage =
     "files that PLOTWY.CFG names.\n"
     "\n"
     "   or: plotwyn export [options] MAP OUTPUT\n"
-    "Renders a map to PCX, PNG, SVG or PDF without the editor, a PDF at true scale as a\n"
-    "poster over several sheets; plotwyn export --help lists its options.\n";
+    "Renders a map to PCX, PNG, SVG, PDF or a Tiled map without the editor, a PDF at true\n"
+    "scale as a poster over several sheets; plotwyn export --help lists its options.\n";
 
 enum class Backends { None, Headless, Window };
 Backends started = Backends::None;
