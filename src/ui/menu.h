@@ -27,22 +27,22 @@ struct MenuItem {
 
 // The menu bar's "Name,Description;Name,Description;" for Items.
 template <typename State, std::size_t N>
-std::string MenuSpecOf(const MenuItem<State> (&items)[N]) {
-  std::string spec;
+std::string MenuBarTextOf(const MenuItem<State> (&items)[N]) {
+  std::string text;
   for (const MenuItem<State>& item : items) {
-    spec += item.name;
-    spec += ',';
-    spec += item.description;
-    spec += ';';
+    text += item.name;
+    text += ',';
+    text += item.description;
+    text += ';';
   }
-  return spec;
+  return text;
 }
 
 // Shows the menu bar with the highlight on the first item and runs the action of the item
 // chosen. Returns that item (from 1), or 0 for Esc.
 template <typename State, std::size_t N>
 int ChooseFromMenu(const MenuItem<State> (&items)[N], State& state) {
-  const int chosen = MenuBar(MenuSpecOf(items));
+  const int chosen = MenuBar(MenuBarTextOf(items));
   if (chosen >= 1 && chosen <= static_cast<int>(N) && items[chosen - 1].action != nullptr)
     items[chosen - 1].action(state);
   return chosen;
@@ -69,9 +69,9 @@ void RunMenu(const MenuItem<State> (&items)[N], const MenuKey<State> (&keys)[M],
   Key codes[M];
   for (std::size_t i = 0; i < M; ++i) codes[i] = keys[i].key;
   MenuBarKeys extra{codes};
-  const std::string spec = MenuSpecOf(items);
+  const std::string text = MenuBarTextOf(items);
   for (;;) {
-    const int chosen = MenuBar(spec, extra);
+    const int chosen = MenuBar(text, extra);
     if (chosen == 0) return;
     if (chosen == kMenuKeyPressed) {
       for (const MenuKey<State>& k : keys)

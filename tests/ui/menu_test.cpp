@@ -32,7 +32,7 @@ constexpr MenuItem<Log> kMenu[] = {
 class MenuTest : public UiTest {};
 
 TEST(MenuSpec, IsTheMenuBarsTextOfTheTable) {
-  EXPECT_EQ(MenuSpecOf(kMenu), "Open,Open it, now, at once.;Skip,Do nothing.;Close,Close it.;");
+  EXPECT_EQ(MenuBarTextOf(kMenu), "Open,Open it, now, at once.;Skip,Do nothing.;Close,Close it.;");
 }
 
 struct ChoiceCase {
