@@ -67,45 +67,6 @@ struct PaintedMap {
   }
 };
 
-void BM_PaintCells(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    {
-      PaintedMap* painted = new PaintedMap;
-      state.ResumeTiming();
-      painted->PaintAll();
-      state.PauseTiming();
-      delete painted;
-    }
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kSteps);
-}
-
-void BM_UndoCells(benchmark::State& state) {
-  PaintedMap painted;
-  painted.PaintAll();
-  for (auto _ : state) {
-    painted.UndoAll();
-    state.PauseTiming();
-    painted.RedoAll();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kSteps);
-}
-
-void BM_RedoCells(benchmark::State& state) {
-  PaintedMap painted;
-  painted.PaintAll();
-  for (auto _ : state) {
-    state.PauseTiming();
-    painted.UndoAll();
-    state.ResumeTiming();
-    painted.RedoAll();
-  }
-  state.SetItemsProcessed(state.iterations() * kSteps);
-}
-
 // The same keys on the screen, with PlaceIcon and EraseCellIcon, which draw and record, and
 // undo and redo drawing each cell they change, as the editing screen's Ctrl+Z and Ctrl+Y.
 struct PaintedScreen {
@@ -167,11 +128,14 @@ struct PaintedScreen {
   }
 };
 
-void BM_PaintCellsOnScreen(benchmark::State& state) {
+// Painting, undoing and redoing kSteps cells, each on a Painted fixture: the map alone
+// (PaintedMap) or the screen (PaintedScreen).
+template <typename Painted>
+void BM_Paint(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     {
-      PaintedScreen* painted = new PaintedScreen;
+      Painted* painted = new Painted;
       state.ResumeTiming();
       painted->PaintAll();
       state.PauseTiming();
@@ -182,8 +146,9 @@ void BM_PaintCellsOnScreen(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
-void BM_UndoCellsOnScreen(benchmark::State& state) {
-  PaintedScreen painted;
+template <typename Painted>
+void BM_Undo(benchmark::State& state) {
+  Painted painted;
   painted.PaintAll();
   for (auto _ : state) {
     painted.UndoAll();
@@ -194,8 +159,9 @@ void BM_UndoCellsOnScreen(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
-void BM_RedoCellsOnScreen(benchmark::State& state) {
-  PaintedScreen painted;
+template <typename Painted>
+void BM_Redo(benchmark::State& state) {
+  Painted painted;
   painted.PaintAll();
   for (auto _ : state) {
     state.PauseTiming();
@@ -208,9 +174,9 @@ void BM_RedoCellsOnScreen(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PaintCells)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoCells)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedoCells)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintCellsOnScreen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoCellsOnScreen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedoCellsOnScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paint<PaintedMap>)->Name("BM_PaintCells")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Undo<PaintedMap>)->Name("BM_UndoCells")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redo<PaintedMap>)->Name("BM_RedoCells")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paint<PaintedScreen>)->Name("BM_PaintCellsOnScreen")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Undo<PaintedScreen>)->Name("BM_UndoCellsOnScreen")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redo<PaintedScreen>)->Name("BM_RedoCellsOnScreen")->Unit(benchmark::kMillisecond);
