@@ -304,11 +304,6 @@ struct ProgressBar {
   }
 };
 
-std::string BaseName(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The PNG's resolution: --dpi's, else what --hex-size makes of the scale; 0 for none.
 double PngDotsPerInch(const ExportRequest& request) {
   if (request.dpiGiven) return request.dpi;
@@ -339,7 +334,7 @@ VectorOptions VectorOptionsOf(const ExportRequest& request) {
   options.overlapMm = request.overlapMm;
   options.numbers = request.numbers;
   options.whiteBackground = request.whiteBackground;
-  options.title = request.mapFile == "-" ? "standard input" : BaseName(request.mapFile);
+  options.title = request.mapFile == "-" ? "standard input" : FileNameOf(request.mapFile);
   return options;
 }
 
@@ -414,7 +409,7 @@ void WarnOfMissingIcons(const std::string& mapName, const std::string& iconFile,
   });
   std::string line = std::to_string(cells) + (cells == 1 ? " cell names" : " cells name") +
                      (missing.size() == 1 ? " an icon" : " icons") + " not in " +
-                     BaseName(iconFile) + ":";
+                     FileNameOf(iconFile) + ":";
   for (std::size_t i = 0; i < missing.size(); ++i)
     line +=
         (i == 0 ? " " : ", ") + missing[i].first + " (" + std::to_string(missing[i].second) + ")";

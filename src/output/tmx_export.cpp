@@ -16,6 +16,7 @@
 #include "output/hex_numbers.h"
 #include "output/raster_band.h"
 #include "output/xml_text.h"
+#include "platform/batch_console.h"
 #include "ui/safe_save.h"
 
 namespace {
@@ -24,11 +25,6 @@ constexpr int kMostBorderUnits = 100;  // map units a tile reaches beyond its ce
 
 // Whole-pixel multiples that Tiled needs: at least Step, and a multiple of it.
 int RoundUpTo(int value, int step) { return std::max(step, (value + step / 2) / step * step); }
-
-std::string BaseName(std::string_view path) {
-  const std::size_t slash = path.find_last_of('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
 
 bool EndsWithTmx(std::string_view name) {
   if (name.size() < 4) return false;
@@ -303,11 +299,11 @@ TmxFileResult WriteTmxFiles(const HexMap& map, IconLibrary library, double scale
     result.problem = "not enough memory";
     return result;
   }
-  const std::string imageName = BaseName(names.image);
+  const std::string imageName = FileNameOf(names.image);
   std::string tilesetName = imageName.substr(0, imageName.size() - 4);
   const std::string documents[3] = {
       png, TmxTilesetDocument(g, tiles, imageName, tilesetName),
-      TmxMapDocument(map, g, tiles, BaseName(names.tileset), numbers)};
+      TmxMapDocument(map, g, tiles, FileNameOf(names.tileset), numbers)};
   const std::string* targets[3] = {&names.image, &names.tileset, &names.map};
   SafeSave saves[3];
   std::vector<SafeSave*> begun;

@@ -94,6 +94,11 @@ std::string DirectoryOf(std::string_view path) {
   return parent.empty() ? std::string(".") : parent.string();
 }
 
+std::string FileNameOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 std::string PathBeside(std::string_view directory, std::string_view name) {
   const std::filesystem::path file(name);
   if (file.is_absolute()) return file.string();
