@@ -6,7 +6,7 @@
 #
 # ./test.sh runs the short fixed run. After a change to a reader, run longer, for example
 #   PLOTWYN_FUZZ_RUNS=3000000 scripts/fuzz.sh
-# which takes some minutes per target at the rates the README gives; a crash, leak or
+# which takes some minutes per target at the rates bench/README.md gives; a crash, leak or
 # timeout stops it and keeps the input in build/fuzz/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
