@@ -129,6 +129,20 @@ void RecordMapLength(UndoLog& history, int before, int after) {
   RecordSize(history, MapChange::Kind::Length, before, after);
 }
 
+bool PlaceCellRecorded(HexMap& map, UndoLog& history, const MapCell& cell) {
+  if (!InsertCell(cell, map.root)) return false;
+  RecordCellPlaced(history, cell);
+  map.changed = true;
+  return true;
+}
+
+void EraseCellRecorded(HexMap& map, UndoLog& history, CellKey key) {
+  const MapCell cell{key, FindCellIcon(key, map.root)};
+  if (!DeleteCell(key, map.root)) return;
+  RecordCellErased(history, cell);
+  map.changed = true;
+}
+
 MapStepTaken UndoMapStep(HexMap& map, UndoLog& history, const CellShown& shown) {
   return Take(map, history, shown, false);
 }

@@ -35,6 +35,14 @@ void RecordCellErased(UndoLog& history, const MapCell& cell);
 void RecordMapWidth(UndoLog& history, int before, int after);
 void RecordMapLength(UndoLog& history, int before, int after);
 
+// A cell changed in the tree and recorded in the step, for the edits that change many cells
+// and draw the map once afterwards. Placing inserts a node for the cell (the caller makes
+// sure the cell is empty) and is false when no memory could be had for it (the heap's hook
+// has shown the message; nothing changed). Erasing removes the cell's node, if any. Both
+// set the map's changed flag when they change something.
+bool PlaceCellRecorded(HexMap& map, UndoLog& history, const MapCell& cell);
+void EraseCellRecorded(HexMap& map, UndoLog& history, CellKey key);
+
 // Ends the step being recorded as EndUndoStep does; a step whose changes cancel out (with
 // paint and erase both on, an icon taken off and put back) is no step.
 StepRecorded EndMapStep(UndoLog& history);

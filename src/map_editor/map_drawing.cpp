@@ -114,7 +114,12 @@ MessageLines FitMapToScreen(HexMap& map, double& originX, double& originY) {
 }
 
 MessageLines PlaceIcon(const MapView& view, int column, int row, HexMap& map, const IconDef& icon) {
-  const MapCell cell{MakeCellKey(column, row), icon.Name};
+  return PlaceIconNamed(view, column, row, map, icon.Name);
+}
+
+MessageLines PlaceIconNamed(const MapView& view, int column, int row, HexMap& map,
+                            const IconName& name) {
+  const MapCell cell{MakeCellKey(column, row), name};
   SetColor(DrawColor);
   const MessageLines drawn = DrawCellIcon(view, cell);
   if (!InsertCell(cell, map.root)) {

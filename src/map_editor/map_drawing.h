@@ -49,5 +49,8 @@ MessageLines FitMapToScreen(HexMap& map, double& originX, double& originY);
 // want of memory the icon is taken off the screen again and nothing changes. Both record
 // what they change in the map's history, when a step is being recorded.
 MessageLines PlaceIcon(const MapView& view, int column, int row, HexMap& map, const IconDef& icon);
+// PlaceIcon by name: the icon need not be in the library (a pasted block's).
+MessageLines PlaceIconNamed(const MapView& view, int column, int row, HexMap& map,
+                            const IconName& name);
 // Draws the cell's icon in BackColor, deletes the cell and sets changed.
 MessageLines EraseCellIcon(const MapView& view, int column, int row, HexMap& map);

@@ -7,6 +7,8 @@
 #include "map/hex_grid.h"
 #include "map/map_history.h"
 #include "map_editor/editor_dialogs.h"
+#include "map_editor/editor_extras.h"
+#include "map_editor/editor_visit.h"
 #include "map_editor/map_drawing.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -60,24 +62,6 @@ constexpr int kModeToneHertz = 600;
 // largest scale.
 constexpr double kWheelZoom = 1.25;
 constexpr double kLargestScale = 15.0;
-
-// One visit of the screen: the lasting state and what lives only until Esc.
-struct EditorVisit {
-  HexMap& map;
-  EditorState state;
-  IconDef* currentIcon = nullptr;
-  bool statusDirty = true;
-  bool done = false;
-  bool strokeOpen = false;  // the left button is down: the cells it paints are one step
-};
-
-// The map on the screen as this visit shows it now.
-MapView View(const EditorVisit& v) { return ScreenView(v.map, v.state.originX, v.state.originY); }
-
-// A drawing that wrote over the message lines leaves the status display to be written again.
-void AfterDrawing(EditorVisit& v, MessageLines lines) {
-  if (lines == MessageLines::Overwritten) v.statusDirty = true;
-}
 
 CursorCell Cursor(const EditorVisit& v) { return {v.state.cursorColumn, v.state.cursorRow}; }
 void SetCursor(EditorVisit& v, CursorCell c) {
@@ -163,6 +147,7 @@ void WriteStatus(const EditorVisit& v) {
   OutNumberFixed(260, 0, v.map.scale, 5, 2);
   if (v.state.eraseMode) WriteModeFlag(400, 0, kEraseFlag, true);
   if (v.state.paintMode) WriteModeFlag(400, 12, kPaintFlag, true);
+  WriteExtraStatus(v);
 }
 
 void RewriteScale(const EditorVisit& v) {
@@ -273,7 +258,12 @@ void ChangeCursorType(EditorVisit& v) {
 void ShowIconInfo(EditorVisit& v) { IconInfo(v.state.cursorColumn, v.state.cursorRow, v.map); }
 
 void InsertAtCursor(EditorVisit& v) {
-  if (CursorCellOccupied(v))
+  if (CursorCellOccupied(v) && v.extras.replaceMode) {
+    // Replace mode: the chosen icon goes over the one the cell holds.
+    if (v.currentIcon == nullptr) v.currentIcon = Icons;
+    if (ChooseIcon(Icons, v.currentIcon) && v.currentIcon != nullptr)
+      PutIconOverCell(v, CursorOffset(v), *v.currentIcon);
+  } else if (CursorCellOccupied(v))
     Beep();
   else
     AfterDrawing(v, ChooseAndPlaceIcon(View(v), v.state.cursorColumn, v.state.cursorRow, v.map,
@@ -290,7 +280,9 @@ void EraseAtCursor(EditorVisit& v) {
 }
 
 void PlaceCurrentIcon(EditorVisit& v) {
-  if (CursorCellOccupied(v))
+  if (CursorCellOccupied(v) && v.extras.replaceMode && v.currentIcon != nullptr) {
+    if (PaintMayPut(v, CursorKey(v))) PutIconOverCell(v, CursorOffset(v), *v.currentIcon);
+  } else if (CursorCellOccupied(v))
     Beep();
   else if (v.currentIcon != nullptr)
     AfterDrawing(
@@ -347,6 +339,7 @@ const EditorKeyBinding* FindBinding(Key key) {
 }
 
 void ActOnBinding(EditorVisit& v, Key key) {
+  if (ActOnExtraKey(v, key)) return;
   const EditorKeyBinding* binding = FindBinding(key);
   if (binding == nullptr) return;
   if (binding->move != nullptr)
@@ -355,14 +348,18 @@ void ActOnBinding(EditorVisit& v, Key key) {
     binding->action(v);
 }
 
-// Paint and erase act on whatever cell the cursor is on after every key: erase first, so
-// that with both modes on every cell reached ends up holding the current icon.
+// Paint and erase act on whatever cell the cursor is on after every key (and on the cells
+// of a brush around it): erase first, so that with both modes on every cell reached ends up
+// holding the current icon.
 void PaintAndErase(EditorVisit& v) {
-  if (v.state.eraseMode && CursorCellOccupied(v))
-    AfterDrawing(v, EraseCellIcon(View(v), v.state.cursorColumn, v.state.cursorRow, v.map));
-  if (v.state.paintMode && !CursorCellOccupied(v) && v.currentIcon != nullptr)
-    AfterDrawing(
-        v, PlaceIcon(View(v), v.state.cursorColumn, v.state.cursorRow, v.map, *v.currentIcon));
+  if (!v.state.eraseMode && !v.state.paintMode) return;
+  for (const CellKey key : BrushAroundCursor(v)) {
+    const int column = KeyColumn(key), row = KeyRow(key);
+    if (v.state.eraseMode && CellOccupied(key, v.map.root))
+      AfterDrawing(v, EraseCellIcon(View(v), column, row, v.map));
+    if (v.state.paintMode && v.currentIcon != nullptr && PaintMayPut(v, key))
+      PutIconOverCell(v, {column, row}, *v.currentIcon);
+  }
 }
 
 // ---- The history: what one key changes in the cells is one step ----
@@ -476,6 +473,7 @@ bool CursorNearEdge(const MapView& view, int sx, int sy) {
 
 void EnterScreen(EditorVisit& v) {
   v.currentIcon = Icons;
+  EnterExtras(v, !v.map.editorStateSaved);
   if (!v.map.editorStateSaved) {
     v.state = EditorState{};
     v.map.scale = 3.0;
@@ -511,6 +509,7 @@ void OnePass(EditorVisit& v) {
     // waits for the next key.
     if (v.statusDirty) ShowStatus(v);
   }
+  ShowExtrasBeforeWaiting(v);
   const Input input = cursorStyle == CursorStyle::Dotted ? DottedUntilInput(v) : BlinkUntilInput(v);
   if (input.isMouse)
     ActOnMouse(v, input.mouse);
@@ -520,6 +519,7 @@ void OnePass(EditorVisit& v) {
 
 void StoreStateOnLeaving(EditorVisit& v) {
   EndStroke(v);
+  LeaveExtras(v);
   editorState = v.state;
   v.map.editorStateSaved = true;
   v.map.redrawPending = false;
@@ -545,7 +545,7 @@ MessageLines ChooseAndPlaceIcon(const MapView& view, int column, int row, HexMap
 }
 
 void EditMap(HexMap& map) {
-  EditorVisit v{map, EditorState{}};
+  EditorVisit v{map, EditorState{}, nullptr, true, false, false, EditorExtras{}};
   EnterScreen(v);
   while (!v.done) OnePass(v);
   StoreStateOnLeaving(v);

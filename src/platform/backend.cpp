@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/keyboard.h"
 
@@ -47,6 +48,12 @@ class NullBackend : public Backend {
 NullBackend nullBackend;
 Backend* current = nullptr;
 UnsavedChangesQuery unsavedQuery = nullptr;
+CloseQuestion closeQuestion = nullptr;
+bool asking = false;
+TitleQuery titleQuery = nullptr;
+std::string titleShown;
+bool titleTold = false;
+std::string keptClipboard;  // for backends without a desktop
 
 }  // namespace
 
@@ -55,3 +62,34 @@ void SetBackend(Backend* backend) { current = backend; }
 
 void SetUnsavedChangesQuery(UnsavedChangesQuery query) { unsavedQuery = query; }
 bool HasUnsavedChanges() { return unsavedQuery != nullptr && unsavedQuery(); }
+
+bool MayCloseWindow() {
+  if (!HasUnsavedChanges()) return true;
+  if (closeQuestion == nullptr || asking) return false;
+  asking = true;
+  const bool may = closeQuestion();
+  asking = false;
+  return may;
+}
+
+void SetCloseQuestion(CloseQuestion question) { closeQuestion = question; }
+
+void Backend::SetClipboard(std::string_view text) { keptClipboard = text; }
+std::string Backend::Clipboard() { return keptClipboard; }
+
+void SetClipboardText(std::string_view text) { CurrentBackend().SetClipboard(text); }
+std::string ClipboardText() { return CurrentBackend().Clipboard(); }
+
+void SetTitleQuery(TitleQuery query) {
+  titleQuery = query;
+  titleTold = false;
+}
+
+void RefreshTitle() {
+  if (titleQuery == nullptr) return;
+  std::string title = titleQuery();
+  if (titleTold && title == titleShown) return;
+  titleShown = std::move(title);
+  titleTold = true;
+  CurrentBackend().ShowTitle(titleShown);
+}

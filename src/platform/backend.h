@@ -3,6 +3,7 @@
 // poll, tones and time. The rest of the platform talks to the current backend only.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class Backend {
@@ -21,6 +22,12 @@ class Backend {
   // Every string drawn on the graphics screen, with the absolute top-left corner after
   // justification.
   virtual void TextDrawn(int x, int y, int colour, std::string_view text) = 0;
+  // The desktop's clipboard as text. A backend without a desktop keeps the text itself, so
+  // that what the program put there comes back.
+  virtual void SetClipboard(std::string_view text);
+  virtual std::string Clipboard();
+  // The title the program gives its window, each time it changes; ignored without a window.
+  virtual void ShowTitle(std::string_view) {}
 };
 
 Backend& CurrentBackend();
@@ -31,3 +38,23 @@ void SetBackend(Backend* backend);  // the platform owns nothing; the caller kee
 using UnsavedChangesQuery = bool (*)();
 void SetUnsavedChangesQuery(UnsavedChangesQuery query);
 bool HasUnsavedChanges();
+
+// Asked by the window backend, when something is unsaved, before it refuses a close: the
+// program may ask its own questions on the screen (reading keys as usual) and give true
+// when the program may end after all. Without one the close is refused with a beep.
+using CloseQuestion = bool (*)();
+void SetCloseQuestion(CloseQuestion question);
+// True when a close may go ahead: nothing unsaved, or the question allowed it. A close
+// that comes while the question is on the screen is refused.
+bool MayCloseWindow();
+
+// The desktop's clipboard, through the current backend.
+void SetClipboardText(std::string_view text);
+std::string ClipboardText();
+
+// The window's title, asked of the program whenever the backend looks for input; the
+// backend is told when it changes. Without a query the title stays as the window opened.
+using TitleQuery = std::string (*)();
+void SetTitleQuery(TitleQuery query);
+// Tells the current backend the title when it differs from the one it was told last.
+void RefreshTitle();

@@ -1,0 +1,53 @@
+#pragma once
+// A block of cells lifted off the map: the clipboard of the editing screen. Each icon is
+// kept at its axial offset from the block's marked corner, so that pasting, turning and
+// mirroring keep the shape's hexagons in the same arrangement at any column parity.
+//
+// As text (the desktop's clipboard) a block is a companion-style list of icon lines:
+//   PLOTWYNMPX1.0
+//   # block corner C,R
+//   icon 1 C,R NAME
+// one per icon, at the column and row it was copied from.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "map/cell_tree.h"
+#include "map/hex_coords.h"
+
+struct BlockIcon {
+  Axial offset;  // from the marked corner
+  IconName iconName;
+};
+
+struct CellBlock {
+  OffsetCell corner;  // the marked corner where it was copied
+  std::vector<BlockIcon> icons;
+};
+
+// The rectangle of columns and rows between the two corners, both included.
+bool InBlock(OffsetCell cell, OffsetCell corner, OffsetCell other);
+
+// The icons of one layer inside the rectangle of Corner and Other, Corner being the marked
+// one. A key held twice counts once, as the tree's search finds it.
+CellBlock CopyBlock(const MapNode* root, OffsetCell corner, OffsetCell other);
+
+// A sixth of a turn about the marked corner (see TurnAxial), and the mirror image left to
+// right in the column of the corner.
+void TurnBlock(CellBlock& block, int turns);
+void MirrorBlock(CellBlock& block);
+
+// Where each icon lands when the marked corner goes on Target; icons that would fall off
+// the map are left out and counted.
+struct PlacedIcon {
+  CellKey key;
+  IconName iconName;
+};
+std::vector<PlacedIcon> PlaceBlock(const CellBlock& block, OffsetCell target, int width, int length,
+                                   int& leftOut);
+
+std::string BlockToText(const CellBlock& block);
+// False when the text is not such a block (the first line decides; lines that are not icon
+// lines of layer 1 are passed over).
+bool BlockFromText(std::string_view text, CellBlock& block);

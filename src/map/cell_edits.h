@@ -1,0 +1,28 @@
+#pragma once
+// Edits of many cells at once on one layer's tree, each cell's change recorded in the step
+// of the history being recorded: fill, a pasted block, a cut. They change the tree only;
+// the screen draws the map once afterwards.
+
+#include <vector>
+
+#include "base/undo_log.h"
+#include "map/cell_block.h"
+#include "map/cell_tree.h"
+#include "map/hex_coords.h"
+
+// Puts Name on the cell, over what it holds (nothing when it holds Name already). False
+// without memory for the node (the heap's hook has shown the message).
+bool PutCellName(HexMap& map, UndoLog& history, CellKey key, const IconName& name);
+
+// What an edit of many cells did.
+struct CellsEdited {
+  std::size_t cells = 0;  // cells changed
+  bool outOfMemory = false;
+};
+
+// Alt+F: the start cell and its region (FillRegion) get Name; nothing when the start cell
+// holds Name already.
+CellsEdited FillCells(HexMap& map, UndoLog& history, OffsetCell start, const IconName& name);
+
+// The placed icons of a block put on their cells, over what those hold.
+CellsEdited PutPlacedIcons(HexMap& map, UndoLog& history, const std::vector<PlacedIcon>& icons);
