@@ -44,21 +44,28 @@ bool InsertCell(const MapCell& cell, MapNode*& root) {
   return true;
 }
 
-bool InsertCellInRun(const MapCell& cell, MapNode*& root, MapNode*& rightmost) {
-  if (rightmost == nullptr)
-    for (rightmost = root; rightmost != nullptr && rightmost->right != nullptr;)
-      rightmost = rightmost->right;
-  // Every key on the right spine is at most Rightmost's, so such a key goes right all the way.
-  if (rightmost == nullptr || cell.key >= rightmost->cell.key) {
-    MapNode*& link = rightmost == nullptr ? root : rightmost->right;
-    MapNode* node = HeapNew<MapNode>();
-    if (node == nullptr) return false;
-    node->cell = cell;
-    link = node;
-    rightmost = node;
-    return true;
+bool InsertCellInRun(const MapCell& cell, MapNode*& root, CellRun& run) {
+  std::vector<CellRun::Step>& path = run.path;
+  const std::int32_t key = cell.key;
+  while (!path.empty() && (key < path.back().low || key >= path.back().high)) path.pop_back();
+  CellRun::Step step = path.empty() ? CellRun::Step{nullptr, 0, 0x10000} : path.back();
+  MapNode** link = step.node != nullptr ? nullptr : &root;
+  // From the step's node (or the root) down to the empty link, narrowing the keys.
+  for (MapNode* node = step.node != nullptr ? step.node : root; node != nullptr; node = *link) {
+    if (key < node->cell.key) {
+      step.high = node->cell.key;
+      link = &node->left;
+    } else {
+      step.low = node->cell.key;
+      link = &node->right;
+    }
   }
-  return InsertCell(cell, root);
+  MapNode* node = HeapNew<MapNode>();
+  if (node == nullptr) return false;
+  node->cell = cell;
+  *link = node;
+  path.push_back({node, step.low, step.high});
+  return true;
 }
 
 bool DeleteCell(CellKey key, MapNode*& root) {

@@ -53,11 +53,22 @@ IconName FindCellIcon(CellKey key, const MapNode* root);
 // unchanged and the result is false.
 bool InsertCell(const MapCell& cell, MapNode*& root);
 
-// InsertCell for a run of inserts, such as a map file read back. Rightmost is the node at
-// the end of the tree's right spine (null: it is found first) and is kept so: a key not
-// below it goes straight to its right, where InsertCell's walk would end too, so the
-// ascending keys of a saved chain cost no walk at all. The tree comes out the same.
-bool InsertCellInRun(const MapCell& cell, MapNode*& root, MapNode*& rightmost);
+// Where a run of inserts has got to: nodes it inserted on the path from the root to the one
+// inserted last, each with the keys whose walk from the root reaches it, low <= key < high.
+struct CellRun {
+  struct Step {
+    MapNode* node;
+    std::int32_t low, high;
+  };
+  std::vector<Step> path;
+};
+
+// InsertCell for a run of inserts, such as a map file read back. The walk starts at the
+// deepest node on the run's path that the key reaches, not at the root; it then goes on as
+// InsertCell's does, so the tree comes out the same. A file in pre-order (every file the
+// program writes) attaches each node to its path, so the run costs linear time in all; any
+// other order costs no more than InsertCell. A run may start on a tree that is there.
+bool InsertCellInRun(const MapCell& cell, MapNode*& root, CellRun& run);
 
 // Removes the first node with this key, if any (the result says whether there was one). A
 // node with two children takes over the key and name of the leftmost node of its right

@@ -62,7 +62,7 @@ bool ReadMapSize(MapReader& reader, HexMap& map) {
 // The cells to the end of the file, inserted in the file's order.
 bool ReadCells(MapReader& reader, HexMap& map) {
   std::string name;
-  MapNode* rightmost = nullptr;
+  CellRun run;
   while (!Eof(reader.file)) {
     std::int32_t key = 0;
     long line = 0;
@@ -71,8 +71,7 @@ bool ReadCells(MapReader& reader, HexMap& map) {
     MapCell cell;
     cell.key = static_cast<CellKey>(static_cast<std::uint32_t>(key) & 0xFFFF);
     cell.iconName = name;
-    if (!InsertCellInRun(cell, map.root, rightmost))
-      return reader.Fail(MapFileError::OutOfMemory, line);
+    if (!InsertCellInRun(cell, map.root, run)) return reader.Fail(MapFileError::OutOfMemory, line);
   }
   return true;
 }

@@ -96,23 +96,25 @@ TEST(CellTree, InsertGoesLeftWhenSmallerAndRightOtherwise) {
 }
 
 // A run of inserts builds the tree that InsertCell builds, whatever the order of the keys:
-// ascending (the fast path throughout), descending (never), mixed, with equal keys, and
-// onto a tree that was there before the run.
+// ascending, descending, a pre-order, mixed, with equal keys, and onto a tree that was there
+// before the run.
 TEST(CellTree, ARunOfInsertsBuildsTheSameTreeAsInsertCell) {
   const std::vector<std::vector<CellKey>> runs = {{1, 2, 3, 4, 5},
                                                   {5, 4, 3, 2, 1},
                                                   {50, 30, 70, 20, 40, 60, 80, 50, 45, 90, 85},
                                                   {7, 7, 7, 3, 7, 9, 9},
                                                   {10, 20, 15, 30, 25, 40, 5, 50},
+                                                  {50, 30, 20, 40, 70, 60, 65, 80},
+                                                  {0, 65535, 0, 65535, 1, 65534},
                                                   {}};
   for (const std::vector<CellKey>& keys : runs) {
     for (bool treeBefore : {false, true}) {
       Tree reference(treeBefore ? std::vector<CellKey>{40, 20, 60} : std::vector<CellKey>{});
       Tree run(treeBefore ? std::vector<CellKey>{40, 20, 60} : std::vector<CellKey>{});
-      MapNode* rightmost = nullptr;
+      CellRun steps;
       for (CellKey key : keys) {
         reference.Insert(key, std::to_string(key));
-        EXPECT_TRUE(InsertCellInRun({key, std::to_string(key)}, run.root, rightmost));
+        EXPECT_TRUE(InsertCellInRun({key, std::to_string(key)}, run.root, steps));
       }
       EXPECT_EQ(Shape(run.root), Shape(reference.root));
     }
@@ -210,15 +212,17 @@ TEST(CellTree, InsertWithoutMemoryLeavesTheTreeAsItWas) {
   const std::size_t budget = HeapBudget();
   SetHeapBudget(0);
   const bool inserted = InsertCell({70, "TREE"}, tree.root);
-  MapNode* rightmost = nullptr;
-  const bool insertedInRun = InsertCellInRun({70, "TREE"}, tree.root, rightmost);
+  CellRun run;
+  const bool insertedInRun = InsertCellInRun({70, "TREE"}, tree.root, run);
   SetHeapBudget(budget);
   SetHeapErrorHook(nullptr);
   EXPECT_FALSE(inserted);
   EXPECT_FALSE(insertedInRun);
   EXPECT_EQ(hookCalls, 2);
   EXPECT_EQ(Shape(tree.root), "50(30,)");
-  EXPECT_EQ(rightmost, tree.root) << "still the end of the right spine";
+  EXPECT_TRUE(InsertCellInRun({70, "TREE"}, tree.root, run)) << "the run goes on";
+  EXPECT_TRUE(InsertCellInRun({20, "TREE"}, tree.root, run));
+  EXPECT_EQ(Shape(tree.root), "50(30(20,),70)");
 }
 
 // A map painted row by row builds a chain as deep as it has cells; run this under the

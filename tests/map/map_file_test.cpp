@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,70 @@ TEST_F(MapFileTest, WriterGivesTheFormatByteForByte) {
   Close(file);
   ASSERT_EQ(IOResult(), 0);
   EXPECT_EQ(ReadWholeFile(dir.file("OUT.MAP")), ReadWholeFile("map_data/reader/example.map"));
+}
+
+// The orders in which 10,000 cells of a 100 x 100 map come: painted from the last cell back
+// to the first, painted row by row in alternating directions, and at random.
+std::vector<CellKey> PaintOrder(const std::string& order) {
+  std::vector<CellKey> keys;
+  for (int row = 1; row <= 100; ++row)
+    for (int i = 1; i <= 100; ++i)
+      keys.push_back(MakeCellKey(order == "zig-zag" && row % 2 == 0 ? 101 - i : i, row));
+  if (order == "descending") std::sort(keys.rbegin(), keys.rend());
+  if (order == "random") std::shuffle(keys.begin(), keys.end(), std::mt19937(28));
+  return keys;
+}
+
+// Every node in pre-order with its name and which children it has, which fixes the tree's
+// shape; walked without recursion, for chains as deep as the map.
+std::string Layout(const MapNode* root) {
+  std::string out;
+  std::vector<const MapNode*> pending;
+  if (root != nullptr) pending.push_back(root);
+  while (!pending.empty()) {
+    const MapNode* node = pending.back();
+    pending.pop_back();
+    out += std::to_string(node->cell.key) + ":" + node->cell.iconName.str() +
+           (node->left != nullptr ? "L" : "") + (node->right != nullptr ? "R" : "") + " ";
+    if (node->right != nullptr) pending.push_back(node->right);
+    if (node->left != nullptr) pending.push_back(node->left);
+  }
+  return out;
+}
+
+std::string MapFileBytes(const HexMap& map, const std::string& path) {
+  DosFile file;
+  Rewrite(file, path);
+  WriteMapFile(file, map);
+  Close(file);
+  EXPECT_EQ(IOResult(), 0);
+  return ReadWholeFile(path);
+}
+
+// A saved map reads back into the tree it was saved from, so that saving it again gives the
+// same bytes; a hand-made file whose cells are in painting order, not in the tree's order,
+// reads into the tree that inserting them one by one builds.
+TEST_F(MapFileTest, ASavedTreeAndAHandMadeOrderReadBackIntoTheSameTree) {
+  for (const char* order : {"descending", "zig-zag", "random"}) {
+    HexMap painted;
+    painted.width = 50;
+    painted.length = 100;
+    std::string handMade = "HEXMAPVER1.0\r\n50\r\n100\r\n";
+    for (CellKey key : PaintOrder(order)) {
+      const std::string name = "N" + std::to_string(key % 97);
+      Insert(painted, key, name.c_str());
+      handMade += std::to_string(key) + "\r\n" + name + "\r\n";
+    }
+    const std::string saved = MapFileBytes(painted, dir.file("SAVED.MAP"));
+    ASSERT_EQ(ReadMapFile(dir.file("SAVED.MAP"), map).error, MapFileError::None) << order;
+    EXPECT_EQ(Layout(map.root), Layout(painted.root)) << order;
+    EXPECT_EQ(MapFileBytes(map, dir.file("AGAIN.MAP")), saved) << order;
+
+    WriteWholeFile(dir.file("HAND.MAP"), handMade);
+    ASSERT_EQ(ReadMapFile(dir.file("HAND.MAP"), map).error, MapFileError::None) << order;
+    EXPECT_EQ(Layout(map.root), Layout(painted.root)) << order;
+    ClearMap(painted.root);
+  }
 }
 
 }  // namespace
