@@ -28,6 +28,7 @@ class HeadlessBackend : public Backend {
         textLog_(textLog) {}
 
   void PollInput(bool wait) override {
+    FlushLogs();
     if (!KeyQueueEmpty() || !MouseQueueEmpty()) return;
     while (next_ < items_.size() && items_[next_].kind == ScriptItem::Kind::Shot)
       Shot(items_[next_++].shotName);
@@ -66,7 +67,6 @@ class HeadlessBackend : public Backend {
     if (textLog_ == nullptr) return;
     std::fprintf(textLog_, "%d %d %d %.*s\n", x, y, colour, static_cast<int>(text.size()),
                  text.data());
-    std::fflush(textLog_);
   }
 
   // Ends the tone and closes the logs; the backend stays usable, logging nothing more.
@@ -79,12 +79,19 @@ class HeadlessBackend : public Backend {
   }
 
  private:
+  // The logs are written through their buffers, one system call per buffer rather than per
+  // line, and flushed whenever the program looks for a key: what a key caused is on disk
+  // before the next key comes, and at a shot. An empty buffer costs no call.
+  void FlushLogs() {
+    for (std::FILE* log : {soundLog_, textLog_})
+      if (log != nullptr) std::fflush(log);
+  }
+
   void EndTone() {
     if (toneHertz_ == 0) return;
     if (soundLog_ != nullptr) {
       std::fprintf(soundLog_, "%d %llu\n", toneHertz_,
                    static_cast<unsigned long long>(now_ - toneStart_));
-      std::fflush(soundLog_);
     }
     toneHertz_ = 0;
   }
@@ -134,6 +141,7 @@ Backend* StartHeadlessBackend(std::vector<ScriptItem> items, const std::string& 
       return nullptr;
     }
   }
+  for (std::FILE* log : logs) std::setvbuf(log, nullptr, _IOFBF, 1 << 16);
   backend = std::make_unique<HeadlessBackend>(std::move(items), shotsDir, logs[0], logs[1]);
   return backend.get();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The headless backend: keys from a key script, virtual time, no window and no audio.
 // Screenshots and two logs go to the shots folder: sound.log ("HZ MS" per tone, in virtual
-// milliseconds) and text.log ("X Y COLOUR TEXT" per string drawn on the graphics screen).
+// milliseconds) and text.log ("X Y COLOUR TEXT" per string drawn on the graphics screen),
+// written through a buffer that is flushed each time the program looks for a key and when
+// the logs are closed.
 //
 // The script is read lazily: each time the program looks for a key and none is queued, the
 // next @shot items are taken, then the next key is queued. When the program waits for a key
