@@ -97,6 +97,38 @@ constexpr ChooserKey kChooserKeys[] = {
 };
 // clang-format on
 
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A letter or digit: the highlight goes to the next icon whose name starts with it (either
+// case), round to the first icon after the last. It stays on the page when the icon is
+// further down the page; otherwise the page is shown from it.
+void JumpToLetter(ChooserState& s, char letter) {
+  const IconDef* start = s.cursor;
+  IconDef* found = nullptr;
+  int steps = 0;
+  for (IconDef* icon = start->Next != nullptr ? start->Next : s.library; icon != start;
+       icon = icon->Next != nullptr ? icon->Next : s.library) {
+    ++steps;
+    if (!icon->Name.empty() && Upper(icon->Name.view()[0]) == Upper(letter)) {
+      found = icon;
+      break;
+    }
+    if (icon->Next == nullptr) steps = -kPageRows;  // wrapped: not further down this page
+  }
+  if (found == nullptr) return;
+  s.cursor = found;
+  if (steps > 0 && s.row + steps <= kLastRow) {
+    s.row += steps;
+    return;
+  }
+  s.row = 0;
+  ShowPage(s.cursor);
+}
+
+bool IsLetterOrDigit(Key key) {
+  return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9');
+}
+
 void ApplyMoveKey(ChooserState& s, Key pressed) {
   for (const ChooserKey& key : kChooserKeys) {
     if (key.key != pressed) continue;
@@ -192,6 +224,8 @@ bool ChooseIcon(IconLibrary library, IconDef*& cursor) {
       done = true;
     } else if (key == kEsc) {
       done = true;
+    } else if (IsLetterOrDigit(key)) {
+      JumpToLetter(state, static_cast<char>(key));
     }
     cursor = state.cursor;
   }

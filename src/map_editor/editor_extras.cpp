@@ -8,6 +8,7 @@
 #include "map/cell_regions.h"
 #include "map/hex_grid.h"
 #include "map/map_history.h"
+#include "map_editor/icon_palette.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/sound.h"
@@ -201,6 +202,17 @@ void Turn(EditorVisit& v) {
 
 void EscapeMarking(EditorVisit& v) { EndMarking(v); }
 
+// Tab: the icon taken becomes the current icon, and goes on the cursor cell when that is
+// empty (or, in replace mode, holds another icon), as with Ins.
+void Palette(EditorVisit& v) {
+  EndMarking(v);
+  const bool taken = ChooseFromPalette(Icons, v.currentIcon);
+  Redraw(v);
+  if (taken && v.currentIcon != nullptr &&
+      PaintMayPut(v, MakeCellKey(v.state.cursorColumn, v.state.cursorRow)))
+    PutIconOverCell(v, CursorOffset(v), *v.currentIcon);
+}
+
 using ExtraAction = void (*)(EditorVisit&);
 struct ExtraKey {
   Key key;
@@ -220,6 +232,7 @@ constexpr ExtraKey kExtraKeys[] = {
   {kAltQ,      Turn<1>},
   {kAltE,      Turn<-1>},
   {kAltM,      Turn<0>},
+  {kTab,       Palette},
 };
 // clang-format on
 

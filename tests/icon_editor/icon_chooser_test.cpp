@@ -258,3 +258,35 @@ TEST_F(ChooserTest, NoMemoryForTheWindowOrTheHighlight) {
 }
 
 }  // namespace
+
+// A letter or digit jumps to the next icon whose name starts with it, in either case.
+TEST_F(ChooserTest, ALetterJumpsToTheNextIconStartingWithIt) {
+  IconDef* at = nullptr;
+  for (const char* name : {"ARCH", "BEAR", "BOAT", "CAVE", "DUNE", "ELM", "FORD", "GATE", "HILL",
+                           "INN", "JETTY", "KEEP", "ZOO", "1WAY"})
+    ASSERT_TRUE(AddIcon(library, at, name));
+  // In name order 1WAY comes first, so the page of ARCH starts with it.
+  // clang-format off
+  struct { const char* what; std::vector<int> keys; const char* cursor; int row; const char* page; } cases[] = {
+    {"down the page",              {'b'},           "BEAR", 2, "1WAY"},
+    {"the next of the same",       {'b', 'B'},      "BOAT", 3, "1WAY"},
+    {"round past the last",        {'b', 'b', 'b'}, "BEAR", 0, "BEAR"},
+    {"off the page",               {'z'},           "ZOO",  0, "ZOO"},
+    {"a digit, round to the top",  {'1'},           "1WAY", 0, "1WAY"},
+    {"no such letter: nothing",    {'q'},           "1WAY", 0, "1WAY"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    backend.texts.clear();
+    highlightedRows.clear();
+    IconDef* cursor = library;
+    std::vector<int> keys = c.keys;
+    keys.push_back(kEnter);
+    FeedKeysOneByOne(keys);
+    EXPECT_TRUE(ChooseIcon(library, cursor)) << c.what;
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->Name.str(), c.cursor) << c.what;
+    EXPECT_EQ(highlightedRows.back(), c.row) << c.what;
+    EXPECT_EQ(Pages().back().front(), c.page) << c.what;
+  }
+}
