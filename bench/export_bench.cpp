@@ -13,9 +13,9 @@
 
 #include "bench_support.h"
 #include "icons/icon_file.h"
-#include "output/png_export.h"
+#include "output/png_writer.h"
 #include "output/strip_pipeline.h"
-#include "output/vector_export.h"
+#include "output/vector_writer.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include "bench_support.h"
 #include "icons/icon_file.h"
-#include "output/laserjet.h"
 #include "output/pcx_writer.h"
 #include "output/strip_pipeline.h"
+#include "output_screens/laserjet.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"

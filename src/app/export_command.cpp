@@ -12,18 +12,19 @@
 #include "base/dos_files.h"
 #include "base/memory.h"
 #include "base/numbers.h"
+#include "base/paths.h"
+#include "base/safe_save.h"
 #include "config/config_file.h"
 #include "icons/icon_file.h"
 #include "map/cell_tree.h"
 #include "map/map_file.h"
 #include "output/map_picture.h"
 #include "output/pcx_writer.h"
-#include "output/png_export.h"
+#include "output/png_writer.h"
 #include "output/strip_pipeline.h"
-#include "output/tmx_export.h"
+#include "output/tmx_writer.h"
 #include "platform/batch_console.h"
 #include "ui/io_error.h"
-#include "ui/safe_save.h"
 
 namespace {
 
@@ -297,20 +298,12 @@ bool WriteToStandardOutput(const ExportRequest& request, ProgressBar& bar) {
 
 // The picture through a temporary file beside OUTPUT, which replaces it only when complete.
 bool WriteToFile(const ExportRequest& request, ProgressBar& bar) {
-  SafeSave save;
-  if (!BeginSafeSave(save, request.outputFile)) {
-    Report(request.outputFile, SystemErrorText(IOResult()));
-    return false;
-  }
   std::string problem;
-  if (!WritePicture(request, FileSink(save.file), bar, problem)) {
-    AbandonSafeSave(save);
-    const int code = IOResult();
-    Report(request.outputFile, code != 0 ? SystemErrorText(code) : problem);
-    return false;
-  }
-  if (CommitSafeSave(save)) return true;
-  Report(request.outputFile, SystemErrorText(IOResult()));
+  const SafeSaveResult save = WriteThroughSafeSave(request.outputFile, [&](DosFile& file) {
+    return WritePicture(request, FileSink(file), bar, problem);
+  });
+  if (save.written) return true;
+  Report(request.outputFile, save.ioError != 0 ? SystemErrorText(save.ioError) : problem);
   return false;
 }
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/vector_export.h"
+#include "output/vector_writer.h"
 
 enum class ExportFormat { Pcx, Png, Svg, Pdf, Tmx };
 

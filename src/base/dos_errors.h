@@ -6,6 +6,22 @@
 #include <string>
 #include <string_view>
 
+// The codes the program itself sets or tests for, by name.
+// clang-format off
+inline constexpr int kFileNotFound     = 2;
+inline constexpr int kPathNotFound     = 3;
+inline constexpr int kAccessDenied     = 5;
+inline constexpr int kNoMoreFiles      = 18;
+inline constexpr int kReadError        = 100;
+inline constexpr int kWriteError       = 101;  // also a full disk
+inline constexpr int kFileNotOpen      = 103;
+inline constexpr int kNotOpenForInput  = 104;
+inline constexpr int kNotOpenForOutput = 105;
+inline constexpr int kInvalidNumber    = 106;
+inline constexpr int kOutOfPaper       = 159;
+inline constexpr int kWriteFault       = 160;
+// clang-format on
+
 struct IoErrorEntry {
   std::uint8_t Code;
   std::string_view Message;

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/dos_errors.h"
+
 namespace {
 
 // clang-format off
@@ -27,13 +29,6 @@ constexpr ErrnoCode kErrnoCodes[] = {
   {ENXIO,       152},   {ENODEV,     152},  {ENOMEDIUM, 152},
 };
 // clang-format on
-
-constexpr int kReadError = 100;
-constexpr int kWriteError = 101;
-constexpr int kFileNotOpen = 103;
-constexpr int kNotOpenForInput = 104;
-constexpr int kNotOpenForOutput = 105;
-constexpr int kInvalidNumber = 106;
 
 int pendingResult = 0;
 long writeBudget = -1;  // bytes left before injected writes fail; negative: no injection
@@ -87,8 +82,6 @@ void ReleaseQuietly(DosFile& file) {
   file.atLineStart = file.wasAtLineStart = true;
   file.line = 1;
 }
-
-constexpr int kAccessDenied = 5;
 
 // Opens with open(2), never blocking, so that anything but a regular file can be refused
 // before stdio sees it: a FIFO would wait for its other end and a device such as /dev/zero

@@ -1,7 +1,7 @@
 #pragma once
 // The icon library's save and load dialogs and the unsaved-changes question, on the icon
 // file's reader and writer (icons/icon_file.h). Saving replaces the old file only once the
-// new one is complete (ui/safe_save.h).
+// new one is complete (base/safe_save.h).
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The map's save and load dialogs and the unsaved-changes question, on the map file's reader
 // and writer (map/map_file.h). Saving replaces the old file only once the new one is
-// complete (ui/safe_save.h).
+// complete (base/safe_save.h).
 
 #include <string>
 #include <string_view>

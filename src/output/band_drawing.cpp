@@ -7,7 +7,6 @@
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
 #include "output/raster_band.h"
-#include "ui/message_lines.h"
 
 namespace {
 
@@ -45,14 +44,15 @@ void DrawGridIntoRaster(const MapView& view) {
   });
 }
 
-void DrawCellIconToBand(const MapView& view, const MapCell& cell) {
+bool DrawCellIconToBand(const MapView& view, const MapCell& cell) {
   const int column = KeyColumn(cell.key);
-  if (!CellIconInView(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)), view)) return;
+  if (!CellIconInView(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)), view))
+    return false;
   BandSink sink;
-  if (WalkCellIconPixels(view, cell, sink) == CellIconResult::Corrupt) ReportDrawingError();
+  return WalkCellIconPixels(view, cell, sink) == CellIconResult::Corrupt;
 }
 
-void DrawAllIconsToBand(const MapView& view, const MapNode* root) {
+bool DrawAllIconsToBand(const MapView& view, const MapNode* root) {
   BandSink sink;
-  if (WalkVisibleIcons(view, root, sink)) ReportDrawingError();
+  return WalkVisibleIcons(view, root, sink);
 }

@@ -8,7 +8,7 @@
 #include "map/map_view.h"
 
 void DrawGridIntoRaster(const MapView& view);
-// A missing icon is one ink pixel at the cell centre. A corrupt icon is reported with
-// "Error while drawing...", once for the whole walk.
-void DrawCellIconToBand(const MapView& view, const MapCell& cell);
-void DrawAllIconsToBand(const MapView& view, const MapNode* root);
+// A missing icon is one ink pixel at the cell centre. True when a corrupt icon was met (its
+// strokes up to the corrupt word are drawn); the caller tells the user.
+bool DrawCellIconToBand(const MapView& view, const MapCell& cell);
+bool DrawAllIconsToBand(const MapView& view, const MapNode* root);

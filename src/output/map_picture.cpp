@@ -87,12 +87,13 @@ std::uint8_t* ObtainStripBlock(const PictureGeometry& g) {
   return block;
 }
 
-void DrawPictureStrip(const PictureGeometry& g, int strip, PictureContent content,
+bool DrawPictureStrip(const PictureGeometry& g, int strip, PictureContent content,
                       const MapNode* root) {
   const RasterBand& band = CurrentRasterBand();
   std::memset(band.pixels, 0, static_cast<std::size_t>(kStripRows) * band.bytesPerRow);
   const MapView view = StripView(g, strip);
   if (content.grid) DrawGridIntoRaster(view);
-  if (content.icons) DrawAllIconsToBand(view, root);
+  const bool corrupt = content.icons && DrawAllIconsToBand(view, root);
   if (content.numbers) DrawHexNumbersIntoBand(view);
+  return corrupt;
 }

@@ -71,6 +71,7 @@ std::uint8_t* ObtainStripBlock(const PictureGeometry& g);
 
 // Clears the current band's block (100 rows) and draws strip K of the map into it in the
 // strip's view: the grid when asked, then the icons of the tree Root. The caller has made
-// the block current (ObtainStripBlock).
-void DrawPictureStrip(const PictureGeometry& g, int strip, PictureContent content,
+// the block current (ObtainStripBlock). True when a corrupt icon was met: the job tells the
+// user, on its own thread.
+bool DrawPictureStrip(const PictureGeometry& g, int strip, PictureContent content,
                       const MapNode* root);

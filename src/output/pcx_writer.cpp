@@ -5,11 +5,9 @@
 
 #include "base/dos_files.h"
 #include "base/memory.h"
+#include "base/safe_save.h"
 #include "output/raster_band.h"
 #include "output/strip_pipeline.h"
-#include "ui/safe_save.h"
-
-PcxOptions PcxSettings;
 
 namespace {
 
@@ -99,13 +97,23 @@ struct PcxRun {
   const MapNode* root;
   std::vector<std::uint8_t*> blocks;
   std::vector<StripBytes> slots;
+  std::vector<char> slotMetCorrupt;  // per slot: its strip met a corrupt icon
+  bool toldCorrupt = false;
 };
 
-void DrawStrip(PcxRun& run, int worker, int strip) {
+// True when the strip met a corrupt icon.
+bool DrawStrip(PcxRun& run, int worker, int strip) {
   std::uint8_t* block = run.blocks[static_cast<std::size_t>(worker)];
   SetRasterBand(block, 0, 0, static_cast<std::int16_t>(run.g.X), kStripRows - 1,
                 static_cast<std::uint16_t>(run.g.bytesPerRow));
-  DrawPictureStrip(run.g, strip, run.content, run.root);
+  return DrawPictureStrip(run.g, strip, run.content, run.root);
+}
+
+// The corrupt-icon hook, the first time only; on the calling thread.
+void TellCorrupt(PcxRun& run, bool met) {
+  if (!met || run.toldCorrupt) return;
+  run.toldCorrupt = true;
+  if (run.hooks.corruptIcon) run.hooks.corruptIcon();
 }
 
 // Encodes the strip's rows from Worker's block into Buffer; the rows that reached it are
@@ -131,7 +139,7 @@ PcxRunResult RunSerially(PcxRun& run, const ByteSink& sink, PcxOutputBuffer& buf
       pipeline,
       [&run](int worker, int strip) {
         if (run.hooks.beforeDrawing) run.hooks.beforeDrawing(strip);
-        DrawStrip(run, worker, strip);
+        TellCorrupt(run, DrawStrip(run, worker, strip));
         return true;
       },
       [&](int strip) {
@@ -151,8 +159,9 @@ PcxRunResult RunInParallel(PcxRun& run, const ByteSink& sink, PcxOutputBuffer& b
   const StripRunResult end = RunStripPipeline(
       pipeline,
       [&run](int worker, int strip) {
-        DrawStrip(run, worker, strip);
-        StripBytes& bytes = run.slots[static_cast<std::size_t>(strip) % run.slots.size()];
+        const std::size_t slot = static_cast<std::size_t>(strip) % run.slots.size();
+        run.slotMetCorrupt[slot] = DrawStrip(run, worker, strip);
+        StripBytes& bytes = run.slots[slot];
         bytes.size = 0;
         // Room for the rows as they are: encoded rows of a map are seldom longer, so the
         // slot is not grown (and left behind) step by step. Pages never written stay free.
@@ -167,7 +176,9 @@ PcxRunResult RunInParallel(PcxRun& run, const ByteSink& sink, PcxOutputBuffer& b
         return EncodeStrip(run, worker, strip, own, toSlot, rows) && FlushPcxOutput(own, toSlot);
       },
       [&](int strip) {
-        const StripBytes& bytes = run.slots[static_cast<std::size_t>(strip) % run.slots.size()];
+        const std::size_t slot = static_cast<std::size_t>(strip) % run.slots.size();
+        TellCorrupt(run, run.slotMetCorrupt[slot] != 0);
+        const StripBytes& bytes = run.slots[slot];
         if (!FlushPcxOutput(buffer, sink) ||
             (bytes.size > 0 && !SinkWrite(buffer, sink, bytes.data, bytes.size)))
           return false;
@@ -194,7 +205,7 @@ PcxRunResult WritePcxPicture(const HexMap& map, const PcxOptions& options, const
   const int workers = StripWorkers(pipeline);
   pipeline.slots = workers + kSpareSlots;
   const PictureContent content{options.Hexagons, options.Icons, options.Numbers};
-  PcxRun run{g, options, content, hooks, map.root, {}, {}};
+  PcxRun run{g, options, content, hooks, map.root, {}, {}, {}};
   for (int w = 0; w < workers; ++w) {
     std::uint8_t* block = ObtainStripBlock(g);
     if (block == nullptr) break;
@@ -208,6 +219,7 @@ PcxRunResult WritePcxPicture(const HexMap& map, const PcxOptions& options, const
         result = RunSerially(run, sink, buffer);
       } else {
         run.slots.resize(static_cast<std::size_t>(pipeline.slots));
+        run.slotMetCorrupt.assign(run.slots.size(), 0);
         result = RunInParallel(run, sink, buffer, pipeline);
       }
     }
@@ -233,38 +245,19 @@ void RewriteYmax(DosFile& file, int lastRow) {
 
 }  // namespace
 
-ByteSink FileSink(DosFile& file) {
-  return [&file](const std::uint8_t* data, std::size_t size) {
-    WriteBytes(file, data, size);
-    return PeekIOResult() == 0;
-  };
-}
-
 PcxFileResult WritePcxFile(const HexMap& map, const PcxOptions& options, std::string_view name,
                            const PcxStripHooks& hooks, int jobs) {
   PcxFileResult result;
-  SafeSave save;
-  if (!BeginSafeSave(save, name)) {
-    result.ioError = IOResult();
-    result.created = false;
-    return result;
-  }
-  const ByteSink sink = FileSink(save.file);
-  result.run = WritePcxPicture(map, options, sink, hooks, jobs);
-  switch (result.run.end) {
-    case PcxEnd::Completed:
-      break;
-    case PcxEnd::Cancelled:
-      RewriteYmax(save.file, result.run.rowsWritten - 1);
-      break;
-    case PcxEnd::WriteFailed:
-      break;
-    case PcxEnd::NoBlock:
-    case PcxEnd::TooLarge:
-      AbandonSafeSave(save);
-      IOResult();
-      return result;
-  }
-  if (!CommitSafeSave(save)) result.ioError = IOResult();
+  const auto wroteNoRow = [&result] {
+    return result.run.end == PcxEnd::NoBlock || result.run.end == PcxEnd::TooLarge;
+  };
+  const SafeSaveResult save = WriteThroughSafeSave(name, [&](DosFile& file) {
+    result.run = WritePcxPicture(map, options, FileSink(file), hooks, jobs);
+    if (result.run.end == PcxEnd::Cancelled) RewriteYmax(file, result.run.rowsWritten - 1);
+    // A run that wrote no row leaves no new file behind, and has no file error to tell.
+    return !wroteNoRow();
+  });
+  result.created = save.begun;
+  result.ioError = save.begun && wroteNoRow() ? 0 : save.ioError;
   return result;
 }

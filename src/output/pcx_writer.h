@@ -13,7 +13,7 @@
 #include <functional>
 #include <string_view>
 
-#include "base/dos_files.h"
+#include "base/byte_sink.h"
 #include "map/cell_tree.h"
 #include "output/map_picture.h"
 
@@ -27,16 +27,6 @@ struct PcxOptions {
   double Aspect = 1.0;   // one map unit of y is Aspect x Scale pixels
   bool Numbers = false;  // hex numbers: only the batch export asks for them
 };
-
-// The options of the run: start values at program start, the user's changes kept until the
-// program ends.
-extern PcxOptions PcxSettings;
-
-// Takes Size bytes; false after a write error (the rest of the job then stops).
-using ByteSink = std::function<bool(const std::uint8_t* data, std::size_t size)>;
-// Writes to File, an open DOS-style file; false once a write has failed, with the error left
-// pending for IOResult.
-ByteSink FileSink(DosFile& file);
 
 inline constexpr std::size_t kPcxHeaderSize = 128;
 inline constexpr std::size_t kPcxOutputBufferSize = 1024;
@@ -90,12 +80,15 @@ struct PcxRunResult {
   int rowsWritten = 0;  // picture rows that reached the buffer
 };
 
-// What the run tells its caller as it goes (any of them may be empty). AfterStrip comes
-// once per strip, after its rows went out; false cancels the run there.
+// What the run tells its caller as it goes (any of them may be empty), always on the
+// calling thread. AfterStrip comes once per strip, after its rows went out; false cancels
+// the run there. CorruptIcon comes once in the run, after the first strip that met a
+// corrupt icon was drawn (serially) or made (in parallel), before its rows go out.
 struct PcxStripHooks {
   std::function<void(int strip)> beforeDrawing;
   std::function<void(int strip)> beforeWriting;
   std::function<bool(int strip)> afterStrip;
+  std::function<void()> corruptIcon;
 };
 
 // The whole picture of Map at the options' Scale and Aspect to Sink: the header (Ymax = Y),
@@ -117,7 +110,7 @@ struct PcxFileResult {
 };
 
 // WritePcxPicture into the file Name, through a temporary file beside it that replaces Name
-// only once it is complete (ui/safe_save.h): a failed write leaves an old file byte for
+// only once it is complete (base/safe_save.h): a failed write leaves an old file byte for
 // byte and removes the temporary file. A cancelled run keeps the rows so far as a valid
 // picture, with Ymax rewritten to the last row written. A run that writes no row (no block,
 // too large) leaves no new file behind. No screen is touched; the caller reports ioError.

@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "base/dos_errors.h"
 #include "base/dos_files.h"
 
 int DosError = 0;
@@ -28,9 +29,6 @@ struct SearchRec::State {
 SearchRec::~SearchRec() { delete state; }
 
 namespace {
-
-constexpr int kNoMoreFiles = 18;
-constexpr int kPathNotFound = 3;
 
 std::vector<std::string> programArguments;
 

@@ -18,8 +18,8 @@
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
 #include "platform/key_script.h"
-#include "platform/png_writer.h"
 #include "platform/printer.h"
+#include "platform/screenshot.h"
 #include "platform/text_font.h"
 #include "platform/text_screen.h"
 #if PLOTWYN_HAVE_WINDOW
@@ -245,7 +245,7 @@ void StopPlatform() {
 bool WriteScreenshot(const std::string& pngPath, const std::string& textPath) {
   IndexedPicture picture;
   CaptureScreen(picture);
-  bool ok = WritePngFile(picture, pngPath);
+  bool ok = WriteScreenshotFile(picture, pngPath);
   if (!GraphicsActive() && !textPath.empty()) ok = WriteText(textPath) && ok;
   return ok;
 }

@@ -10,14 +10,10 @@
 #include <cstdio>
 #include <thread>
 
+#include "base/dos_errors.h"
 #include "base/dos_files.h"
 
 namespace {
-
-constexpr int kOutOfPaper = 159;
-constexpr int kWriteFault = 160;
-constexpr int kPathNotFound = 3;
-constexpr int kDiskFull = 101;
 
 std::string destination = "LPT1.PRN";
 std::FILE* stream = nullptr;
@@ -128,7 +124,7 @@ void PrinterWrite(const void* data, std::size_t size) {
   }
   const int error = errno;
   std::clearerr(stream);  // a file may take the retry once the disk has room again
-  Fail(error == ENOSPC || error == EDQUOT ? kDiskFull : kWriteFault);
+  Fail(error == ENOSPC || error == EDQUOT ? kWriteError : kWriteFault);
 }
 
 void PrinterWrite(std::string_view text) { PrinterWrite(text.data(), text.size()); }

@@ -17,8 +17,8 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/mouse_mapping.h"
-#include "platform/png_writer.h"
 #include "platform/printer.h"
+#include "platform/screenshot.h"
 #include "platform/text_screen.h"
 
 namespace {

@@ -1,20 +1,21 @@
 #include "ui/save_dialog.h"
 
+#include "base/safe_save.h"
 #include "ui/file_name_prompt.h"
 #include "ui/io_error.h"
 #include "ui/message_lines.h"
-#include "ui/safe_save.h"
+#include "ui/overwrite_question.h"
 
 bool SaveToFile(std::string_view name, const FileWriter& write) {
   if (name.empty()) return false;
   ShowMessage("Saving...");
   if (!ConfirmOverwrite(name)) return false;
-  SafeSave save;
-  if (BeginSafeSave(save, name)) {
-    write(save.file);
-    if (CommitSafeSave(save)) return true;
-  }
-  CheckIoError();
+  const SafeSaveResult save = WriteThroughSafeSave(name, [&write](DosFile& file) {
+    write(file);
+    return true;
+  });
+  if (save.written) return true;
+  if (save.ioError != 0) ShowIoError(save.ioError);
   return false;
 }
 

@@ -14,7 +14,7 @@
 using FileWriter = std::function<void(DosFile& file)>;
 
 // Saves to Name: "Saving...", the overwrite question when the file exists, then Write
-// through a temporary file (ui/safe_save.h). True when the file was written completely;
+// through a temporary file (base/safe_save.h). True when the file was written completely;
 // false for an empty name (nothing is shown then), a No to the question, or a failure,
 // which the I/O error window has shown.
 bool SaveToFile(std::string_view name, const FileWriter& write);

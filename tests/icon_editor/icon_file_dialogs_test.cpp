@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/dos_files.h"
+#include "base/safe_save.h"
 #include "icons/icon_command.h"
 #include "icons/icon_notation.h"
 #include "support/file_dialog_test.h"
@@ -18,7 +19,6 @@
 #include "support/test_support.h"
 #include "ui/directory_picker.h"
 #include "ui/feedback.h"
-#include "ui/safe_save.h"
 
 namespace {
 

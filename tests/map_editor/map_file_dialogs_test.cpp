@@ -14,16 +14,16 @@
 
 #include "base/dos_files.h"
 #include "base/numbers.h"
+#include "base/safe_save.h"
 #include "icon_editor/icon_file_dialogs.h"
 #include "icons/icon_command.h"
 #include "map/map_file.h"
 #include "platform/graphics.h"
-#include "platform/png_writer.h"
+#include "platform/screenshot.h"
 #include "support/file_dialog_test.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"
 #include "ui/feedback.h"
-#include "ui/safe_save.h"
 
 namespace {
 
@@ -551,7 +551,7 @@ TEST_F(ExampleFilesTest, PictureOfTheSampleMap) {
   EXPECT_NE(std::count(picture.pixels.begin(), picture.pixels.end(), 15), 0);
   const std::filesystem::path out =
       std::filesystem::path(PLOTWYN_BINARY).parent_path().parent_path() / "sample_map.png";
-  EXPECT_TRUE(WritePngFile(picture, out.string()));
+  EXPECT_TRUE(WriteScreenshotFile(picture, out.string()));
 }
 
 }  // namespace

@@ -64,21 +64,23 @@ TEST_F(BandDrawingTest, IconStrokesAndMissingMark) {
   EXPECT_EQ(ShowPixels(other.Inked()), ShowPixels({{80, 30}}));
 }
 
-TEST_F(BandDrawingTest, CorruptWordIsReportedAndTheNextIconDrawn) {
+// The band drawing tells the user nothing (a worker thread has no screen): it says what it
+// met, and the job reports it.
+TEST_F(BandDrawingTest, CorruptWordIsReturnedAndTheNextIconDrawn) {
   AddHandIcon("BAD", {"D5,0", "#80C0", "D0,5"});
   AddHandIcon("GOOD", {"D0,-5"});
   PlaceHandCell(1, 1, "BAD");
   PlaceHandCell(3, 1, "GOOD");
   Strip strip(100, 100);
-  Keys({' '});
-  DrawAllIconsToBand(strip.View(60, 1), Map.root);
-  const std::vector<DrawnText> texts = JoinFixedText(backend.texts);
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0].text, "Error while drawing...");
+  EXPECT_TRUE(DrawAllIconsToBand(strip.View(60, 1), Map.root));
+  EXPECT_TRUE(backend.texts.empty());
   PixelSet expected;
   for (int x = 10; x <= 15; ++x) expected.insert({x, 50});
   for (int y = 50; y <= 55; ++y) expected.insert({40, y});
   EXPECT_EQ(ShowPixels(strip.Inked()), ShowPixels(expected));
+  Strip other(100, 100);
+  EXPECT_TRUE(DrawCellIconToBand(other.View(60, 1), MapCell{MakeCellKey(1, 1), "BAD"}));
+  EXPECT_FALSE(DrawCellIconToBand(other.View(60, 1), MapCell{MakeCellKey(3, 1), "GOOD"}));
 }
 
 // Each strip of 100 rows gets exactly the picture that drawing every grid segment and every

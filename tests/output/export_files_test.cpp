@@ -6,11 +6,11 @@
 #include <string>
 
 #include "base/dos_files.h"
-#include "output/png_export.h"
-#include "output/vector_export.h"
+#include "base/safe_save.h"
+#include "output/png_writer.h"
+#include "output/vector_writer.h"
 #include "support/hand_icons.h"
 #include "support/test_support.h"
-#include "ui/safe_save.h"
 
 namespace {
 
@@ -22,11 +22,12 @@ struct Written {
 };
 
 Written WriteExport(Kind kind, const std::string& name) {
-  if (kind == Kind::Png) {
-    const PngFileResult r = WritePngFile(Map, PcxOptions{}, name, {});
-    return {r.end == PngEnd::Completed, r.ioError};
-  }
-  const VectorFileResult r = WriteVectorFile(Map, VectorOptions{}, kind == Kind::Pdf, name, {});
+  const SafeSaveResult r = WriteThroughSafeSave(name, [kind](DosFile& file) {
+    if (kind == Kind::Png)
+      return WritePngPicture(Map, PcxOptions{}, FileSink(file), {}) == PngEnd::Completed;
+    std::string problem;
+    return WriteVectorPicture(Map, VectorOptions{}, kind == Kind::Pdf, FileSink(file), {}, problem);
+  });
   return {r.written, r.ioError};
 }
 

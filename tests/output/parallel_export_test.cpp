@@ -14,9 +14,10 @@
 
 #include "base/dos_files.h"
 #include "base/memory.h"
+#include "base/safe_save.h"
 #include "output/five_by_five.h"
 #include "output/parallel_deflate.h"
-#include "output/png_export.h"
+#include "output/png_writer.h"
 #include "output/reference_picture.h"
 #include "output/strip_pipeline.h"
 #include "support/test_support.h"
@@ -258,8 +259,12 @@ TEST_F(ParallelExportTest, AWorkerWithoutMemoryFailsTheExportAndLeavesNoFile) {
     const PcxFileResult pcxResult = WritePcxFile(Map, options, pcx, {}, c.jobs);
     EXPECT_EQ(pcxResult.run.end, PcxEnd::NoBlock);
     SetHeapBudget(held + c.pngRoom);
-    const PngFileResult pngResult = WritePngFile(Map, options, png, {}, 0, c.jobs);
-    EXPECT_EQ(pngResult.end, PngEnd::NoBlock);
+    PngEnd pngEnd = PngEnd::Completed;
+    WriteThroughSafeSave(png, [&](DosFile& file) {
+      pngEnd = WritePngPicture(Map, options, FileSink(file), {}, 0, c.jobs);
+      return pngEnd == PngEnd::Completed;
+    });
+    EXPECT_EQ(pngEnd, PngEnd::NoBlock);
     SetHeapBudget(kDefaultHeapBudget);
     EXPECT_EQ(MemAvail(), kDefaultHeapBudget - held) << "every block went back to the heap";
     EXPECT_EQ(ReadWholeFile(pcx), "old pcx");

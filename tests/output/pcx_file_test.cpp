@@ -10,13 +10,13 @@
 
 #include "base/dos_files.h"
 #include "base/memory.h"
+#include "base/safe_save.h"
 #include "icons/icon_file.h"
 #include "map/map_file.h"
 #include "output/five_by_five.h"
 #include "output/pcx_writer.h"
 #include "output/reference_picture.h"
 #include "support/test_support.h"
-#include "ui/safe_save.h"
 
 namespace {
 

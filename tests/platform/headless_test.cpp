@@ -20,8 +20,8 @@
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
-#include "platform/png_writer.h"
 #include "platform/printer.h"
+#include "platform/screenshot.h"
 #include "platform/sound.h"
 #include "platform/text_screen.h"
 #include "support/test_support.h"
@@ -280,10 +280,10 @@ TEST(PngWriter, RefusesAPictureThatDoesNotAddUp) {
   picture.palette = {0, 0xFFFFFF};
   picture.pixels = {0, 1, 0, 1, 1, 0, 1};  // one short
   std::vector<std::uint8_t> bytes;
-  EXPECT_FALSE(EncodePng(picture, bytes));
+  EXPECT_FALSE(EncodeScreenshot(picture, bytes));
   picture.pixels.push_back(0);
-  EXPECT_TRUE(EncodePng(picture, bytes));
-  EXPECT_FALSE(WritePngFile(picture, "/nonexistent-folder/x.png"));
+  EXPECT_TRUE(EncodeScreenshot(picture, bytes));
+  EXPECT_FALSE(WriteScreenshotFile(picture, "/nonexistent-folder/x.png"));
 }
 
 // The platform's command line, run in-process.

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "base/dos_files.h"
+#include "base/safe_save.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"
-#include "ui/safe_save.h"
 
 class FileDialogTest : public UiTest {
  protected:

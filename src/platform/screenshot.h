@@ -17,6 +17,9 @@ struct IndexedPicture {
 // graphics are active, otherwise the text screen drawn with the text font (640 x 400).
 void CaptureScreen(IndexedPicture& picture);
 
-// Encodes an indexed PNG (bit depth 1, 2, 4 or 8 as the palette needs); false on failure.
-bool EncodePng(const IndexedPicture& picture, std::vector<std::uint8_t>& bytes);
-bool WritePngFile(const IndexedPicture& picture, const std::string& path);
+// Encodes an indexed PNG (bit depth 1, 2, 4 or 8 as the palette needs) with the program's
+// encoder (base/png_encoder.h); false when the picture does not add up.
+bool EncodeScreenshot(const IndexedPicture& picture, std::vector<std::uint8_t>& bytes);
+// The PNG written straight to Path (not through the DOS-style files, whose pending code
+// belongs to the program being shot); false when it could not be written.
+bool WriteScreenshotFile(const IndexedPicture& picture, const std::string& path);

@@ -10,6 +10,10 @@
 #include "output/pcx_writer.h"
 #include "ui/popup_window.h"
 
+// The options of the run: start values at program start, the user's changes kept until the
+// program ends.
+extern PcxOptions PcxSettings;
+
 // Plain decimal text of X from its 15-digit scientific form: 3 gives 3, 1.75 gives 1.75,
 // 0.5 gives 0.5, -2.25 gives -2.25, 0 gives 0. A value whose decimal exponent lies beyond
 // +-30 stays in the scientific form.

@@ -28,14 +28,3 @@ using PngProgress = std::function<void(int done, int total)>;
 // DotsPerInch above 0 is written as the picture's physical size (a pHYs chunk).
 PngEnd WritePngPicture(const HexMap& map, const PcxOptions& options, const ByteSink& sink,
                        const PngProgress& progress, double dotsPerInch = 0, int jobs = 1);
-
-struct PngFileResult {
-  PngEnd end = PngEnd::Completed;
-  int ioError = 0;  // the DOS code of the first file failure, 0 when there was none
-};
-
-// WritePngPicture into the file Name through a temporary file beside it, which replaces
-// Name only once it is complete; on any failure Name is left as it was and the temporary
-// file is removed.
-PngFileResult WritePngFile(const HexMap& map, const PcxOptions& options, std::string_view name,
-                           const PngProgress& progress, double dotsPerInch = 0, int jobs = 1);

@@ -1,7 +1,7 @@
 // Save -> PCX by keys, in-process: the name prompt, the options editor, the overwrite
 // question, the cancel question and the failures, with the files they leave.
 
-#include "output/pcx_dialog.h"
+#include "output_screens/pcx_dialog.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,14 +12,15 @@
 
 #include "base/dos_files.h"
 #include "base/memory.h"
+#include "base/safe_save.h"
 #include "icons/icon_file.h"
 #include "map/map_file.h"
 #include "output/five_by_five.h"
-#include "output/pcx_export.h"
+#include "output_screens/pcx_export.h"
+#include "support/hand_icons.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"
 #include "ui/directory_picker.h"
-#include "ui/safe_save.h"
 
 namespace {
 
@@ -183,6 +184,20 @@ TEST_F(PcxDialogTest, TheCancelQuestionAnsweredNGoesOnAndYStops) {
   const std::string file = ReadWholeFile(dir.file("C.PCX"));
   EXPECT_EQ(Word(file, 10), 197) << "two strips of 99 rows out of 221";
   EXPECT_FALSE(PathExists(SafeSaveTemporaryName(dir.file("C.PCX"))));
+}
+
+// The strips are drawn without a word to the user; the export tells of a corrupt icon once,
+// however many strips meet one, and writes the whole picture.
+TEST_F(PcxDialogTest, ACorruptIconIsReportedOnceAndThePictureWritten) {
+  IconDef* bad = AddHandIcon("ZBAD", {"D5,0", "#80C0", "D0,5"});
+  for (int row = 1; row <= 5; ++row) {
+    DeleteCell(MakeCellKey(2, row), Map.root);
+    PlaceHandCell(2, row, "ZBAD");
+  }
+  Run(Typed("BAD.PCX", {kEnter, ' '}));
+  DeleteIcon(Icons, bad);
+  EXPECT_EQ(CountDrawn("Error while drawing..."), 1);
+  EXPECT_EQ(Word(ReadWholeFile(dir.file("BAD.PCX")), 10), 220) << "every row of the picture";
 }
 
 TEST_F(PcxDialogTest, ADiskThatFillsPartWayShowsTheErrorAndKeepsTheOldFile) {

@@ -9,16 +9,12 @@
 // A target that is a symbolic link is followed first: the file at the end of the link is
 // the target (the temporary file sits beside it), and the link stays.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "base/dos_files.h"
-
-// The question before a save replaces a file. True when Name does not exist, or when it
-// exists and the user answers Y or y to "File exists! Overwrite(Y)?" on the second message
-// line (any other key, both bytes of a special one, gives false). Any other failure to look
-// at the file is shown in the I/O error window and gives false.
-bool ConfirmOverwrite(std::string_view name);
 
 struct SafeSave {
   DosFile file;        // the temporary file, open for writing while the save is under way
@@ -47,3 +43,18 @@ bool CommitSafeSaveGroup(SafeSave* const* saves, std::size_t count);
 // Closes and erases the temporary file. The code pending before the call stays pending, so
 // that the caller can still show it.
 void AbandonSafeSave(SafeSave& save);
+
+// What WriteThroughSafeSave did.
+struct SafeSaveResult {
+  bool begun = false;    // the temporary file was created and Write ran
+  bool written = false;  // the new file replaced the target
+  int ioError = 0;       // the DOS code of the first failure, taken from IOResult; 0 for none
+};
+
+// Writes to the temporary file of a save, open for writing. False drops the save (the
+// target stays as it was); a code left pending fails it.
+using SafeSaveWriter = std::function<bool(DosFile& file)>;
+
+// The whole safe save of one file: BeginSafeSave for Name, Write, then CommitSafeSave, or
+// AbandonSafeSave when Write returned false. No code is left pending afterwards.
+SafeSaveResult WriteThroughSafeSave(std::string_view name, const SafeSaveWriter& write);

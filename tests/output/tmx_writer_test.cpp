@@ -1,7 +1,7 @@
 // The Tiled map export: the map, tileset and image files, checked with Tiled's own renderer
 // against the PNG export of the same map.
 
-#include "output/tmx_export.h"
+#include "output/tmx_writer.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "base/dos_files.h"
+#include "base/safe_save.h"
 #include "map/hex_grid.h"
 #include "support/hand_icons.h"
 #include "support/test_support.h"
-#include "ui/safe_save.h"
 
 namespace {
 

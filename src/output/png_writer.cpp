@@ -1,4 +1,4 @@
-#include "output/png_export.h"
+#include "output/png_writer.h"
 
 #include <zlib.h>
 
@@ -9,55 +9,16 @@
 
 #include "base/dos_files.h"
 #include "base/memory.h"
+#include "base/png_encoder.h"
 #include "output/map_picture.h"
 #include "output/parallel_deflate.h"
 #include "output/raster_band.h"
 #include "output/strip_pipeline.h"
-#include "ui/safe_save.h"
 
 namespace {
 
 constexpr int kLevel = Z_DEFAULT_COMPRESSION;
-constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::uint8_t kNoFilter = 0;
-
-void PutBigEndian(std::uint8_t* at, std::uint32_t value) {
-  at[0] = static_cast<std::uint8_t>(value >> 24);
-  at[1] = static_cast<std::uint8_t>(value >> 16);
-  at[2] = static_cast<std::uint8_t>(value >> 8);
-  at[3] = static_cast<std::uint8_t>(value);
-}
-
-// One chunk: its length, its type, the data, and the CRC of type and data.
-bool WriteChunk(const ByteSink& sink, const char (&type)[5], const std::uint8_t* data,
-                std::size_t size) {
-  std::uint8_t head[8];
-  PutBigEndian(head, static_cast<std::uint32_t>(size));
-  std::memcpy(head + 4, type, 4);
-  uLong crc = crc32(0, head + 4, 4);
-  if (size > 0) crc = crc32_z(crc, data, size);
-  std::uint8_t tail[4];
-  PutBigEndian(tail, static_cast<std::uint32_t>(crc));
-  return sink(head, sizeof head) && (size == 0 || sink(data, size)) && sink(tail, sizeof tail);
-}
-
-// The signature and the header: one-bit grayscale, no interlace; then the physical size
-// when DotsPerInch is above 0.
-bool WriteStart(const ByteSink& sink, const PictureGeometry& g, double dotsPerInch) {
-  std::uint8_t header[13] = {};
-  PutBigEndian(header, static_cast<std::uint32_t>(g.X + 1));
-  PutBigEndian(header + 4, static_cast<std::uint32_t>(g.Y + 1));
-  header[8] = 1;  // bit depth; colour type 0 (gray), deflate, adaptive filters, no interlace
-  if (!sink(kSignature, sizeof kSignature) || !WriteChunk(sink, "IHDR", header, sizeof header))
-    return false;
-  if (dotsPerInch <= 0) return true;
-  const auto perMetre = static_cast<std::uint32_t>(std::lround(dotsPerInch / 0.0254));
-  std::uint8_t physical[9] = {};
-  PutBigEndian(physical, perMetre);
-  PutBigEndian(physical + 4, perMetre);
-  physical[8] = 1;  // the unit is the metre
-  return WriteChunk(sink, "pHYs", physical, sizeof physical);
-}
 
 // A worker's own memory: its strip, its compressor and one PNG row.
 struct PngWorker {
@@ -101,6 +62,7 @@ bool MakeStrip(PngRun& run, int worker, int strip) {
   DeflatedPiece& piece = run.slots[static_cast<std::size_t>(strip) % run.slots.size()];
   SetRasterBand(w.block, 0, 0, static_cast<std::int16_t>(run.g.X), kStripRows - 1,
                 static_cast<std::uint16_t>(run.g.bytesPerRow));
+  // A corrupt icon is drawn up to its bad word; the batch export has no screen to tell.
   DrawPictureStrip(run.g, strip, run.content, run.root);
   BeginPiece(w.deflater, piece);
   const int rows = StripRowsWritten(run.g, strip);
@@ -133,15 +95,21 @@ PngEnd WritePngPicture(const HexMap& map, const PcxOptions& options, const ByteS
     ReleaseWorkers(run);
     return PngEnd::NoBlock;
   }
-  bool written = WriteStart(sink, g, dotsPerInch);
+  PngHeader png;
+  png.width = g.X + 1;
+  png.height = g.Y + 1;
+  png.bitDepth = 1;
+  png.colour = PngColour::Gray;
+  png.dotsPerInch = dotsPerInch;
+  bool written = WritePngStart(sink, png);
   const auto header = ZlibHeader(kLevel);
-  written = written && WriteChunk(sink, "IDAT", header.data(), header.size());
+  written = written && WritePngChunk(sink, "IDAT", header.data(), header.size());
   ZlibJoin join;
   const StripRunResult result = RunStripPipeline(
       pipeline, [&run](int worker, int strip) { return MakeStrip(run, worker, strip); },
       [&](int strip) {
         const DeflatedPiece& piece = run.slots[static_cast<std::size_t>(strip) % run.slots.size()];
-        written = written && WriteChunk(sink, "IDAT", piece.bytes.data, piece.bytes.size);
+        written = written && WritePngChunk(sink, "IDAT", piece.bytes.data, piece.bytes.size);
         JoinPiece(join, piece);
         if (written && progress) progress(strip + 1, pipeline.strips);
         return written;
@@ -149,30 +117,7 @@ PngEnd WritePngPicture(const HexMap& map, const PcxOptions& options, const ByteS
   ReleaseWorkers(run);
   if (result.end == StripRunEnd::MakeFailed) return PngEnd::NoBlock;
   const auto trailer = ZlibTrailer(join);
-  written = written && WriteChunk(sink, "IDAT", trailer.data(), trailer.size()) &&
-            WriteChunk(sink, "IEND", nullptr, 0);
+  written =
+      written && WritePngChunk(sink, "IDAT", trailer.data(), trailer.size()) && WritePngEnd(sink);
   return written ? PngEnd::Completed : PngEnd::WriteFailed;
-}
-
-PngFileResult WritePngFile(const HexMap& map, const PcxOptions& options, std::string_view name,
-                           const PngProgress& progress, double dotsPerInch, int jobs) {
-  PngFileResult result;
-  SafeSave save;
-  if (!BeginSafeSave(save, name)) {
-    result.end = PngEnd::WriteFailed;
-    result.ioError = IOResult();
-    return result;
-  }
-  const ByteSink sink = FileSink(save.file);
-  result.end = WritePngPicture(map, options, sink, progress, dotsPerInch, jobs);
-  if (result.end != PngEnd::Completed) {
-    AbandonSafeSave(save);
-    result.ioError = IOResult();
-    return result;
-  }
-  if (!CommitSafeSave(save)) {
-    result.end = PngEnd::WriteFailed;
-    result.ioError = IOResult();
-  }
-  return result;
 }

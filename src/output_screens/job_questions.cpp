@@ -1,4 +1,4 @@
-#include "output/job_questions.h"
+#include "output_screens/job_questions.h"
 
 #include "platform/graphics.h"
 #include "platform/keyboard.h"

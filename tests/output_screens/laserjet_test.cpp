@@ -1,7 +1,7 @@
 // Printing by keys, in-process: the PCL stream byte for byte, parsed here into its commands
 // and raster rows and compared with the reference rendering, and the printer's failures.
 
-#include "output/laserjet.h"
+#include "output_screens/laserjet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,23 +1,21 @@
-#include "output/tmx_export.h"
-
-#include <png.h>
+#include "output/tmx_writer.h"
 
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 
 #include "base/dos_files.h"
 #include "base/memory.h"
 #include "base/numbers.h"
+#include "base/paths.h"
+#include "base/png_encoder.h"
+#include "base/safe_save.h"
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
 #include "output/hex_numbers.h"
 #include "output/raster_band.h"
 #include "output/xml_text.h"
-#include "platform/batch_console.h"
-#include "ui/safe_save.h"
 
 namespace {
 
@@ -81,43 +79,16 @@ bool DrawTile(const TmxGeometry& g, const IconDef* icon, TmxImage& image, int le
   return true;
 }
 
-struct PngBytes {
-  std::string bytes;
-};
-
-void AppendPng(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<PngBytes*>(png_get_io_ptr(png))
-      ->bytes.append(reinterpret_cast<const char*>(data), length);
-}
-void FlushNothing(png_structp) {}
-void IgnoreWarning(png_structp, png_const_charp) {}
-
-// Holds no object with a destructor: libpng leaves it by longjmp when it gives up.
-bool EncodeImage(png_structp png, png_infop info, const TmxImage& image) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_GRAY_ALPHA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < image.height; ++y)
-    png_write_row(png, image.pixels.data() +
-                           2 * static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width));
-  png_write_end(png, info);
-  return true;
-}
-
-bool EncodePng(const TmxImage& image, std::string& bytes) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  PngBytes out;
-  bool done = false;
-  if (info != nullptr) {
-    png_set_write_fn(png, &out, AppendPng, FlushNothing);
-    done = EncodeImage(png, info, image);
-  }
-  png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-  bytes = std::move(out.bytes);
-  return done;
+bool EncodeTileImage(const TmxImage& image, std::string& bytes) {
+  PngHeader header;
+  header.width = image.width;
+  header.height = image.height;
+  header.colour = PngColour::GrayAlpha;
+  const ByteSink sink = [&bytes](const std::uint8_t* data, std::size_t size) {
+    bytes.append(reinterpret_cast<const char*>(data), size);
+    return true;
+  };
+  return EncodePng(sink, header, image.pixels.data());
 }
 
 // Each cell's label as a text object where the raster exports draw it, in the map's pixels.
@@ -295,7 +266,7 @@ TmxFileResult WriteTmxFiles(const HexMap& map, IconLibrary library, double scale
   const TmxGeometry g = TmxGeometryFor(scale, aspect, icons);
   const TmxImage image = DrawTmxTiles(g, tiles, library);
   std::string png;
-  if (image.pixels.empty() || !EncodePng(image, png)) {
+  if (image.pixels.empty() || !EncodeTileImage(image, png)) {
     result.problem = "not enough memory";
     return result;
   }

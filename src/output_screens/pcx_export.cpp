@@ -1,12 +1,12 @@
-#include "output/pcx_export.h"
+#include "output_screens/pcx_export.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "output/job_progress.h"
-#include "output/job_questions.h"
+#include "output_screens/job_progress.h"
+#include "output_screens/job_questions.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "ui/io_error.h"
@@ -14,6 +14,8 @@
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
 #include "ui/text_output.h"
+
+PcxOptions PcxSettings;
 
 namespace {
 
@@ -130,6 +132,7 @@ bool ExportPcx(HexMap& map, std::string_view fileName) {
     SetWindowInterior(win);
     ShowPcxMessage("Writing...");
   };
+  hooks.corruptIcon = [] { ReportDrawingError(); };
   hooks.afterStrip = [&](int strip) {
     SetWindowInterior(win);
     FillProgressBar(bar, StripProgress(g, strip, kJobProgressWidth));

@@ -1,16 +1,16 @@
-#include "output/pcx_dialog.h"
+#include "output_screens/pcx_dialog.h"
 
 #include <string>
 
 #include "base/numbers.h"
-#include "output/pcx_export.h"
+#include "output_screens/pcx_export.h"
 #include "platform/graphics.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "ui/directory_picker.h"
 #include "ui/line_input.h"
 #include "ui/message_lines.h"
-#include "ui/safe_save.h"
+#include "ui/overwrite_question.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
 #include "ui/select_from_list.h"

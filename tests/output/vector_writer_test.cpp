@@ -1,4 +1,4 @@
-#include "output/vector_export.h"
+#include "output/vector_writer.h"
 
 #include <gtest/gtest.h>
 

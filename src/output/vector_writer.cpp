@@ -1,4 +1,4 @@
-#include "output/vector_export.h"
+#include "output/vector_writer.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -18,7 +18,6 @@
 #include "output/map_picture.h"
 #include "output/svg_writer.h"
 #include "platform/small_font.h"
-#include "ui/safe_save.h"
 
 namespace {
 
@@ -308,23 +307,4 @@ bool WriteVectorPicture(const HexMap& map, const VectorOptions& options, bool pd
     return false;
   }
   return true;
-}
-
-VectorFileResult WriteVectorFile(const HexMap& map, const VectorOptions& options, bool pdf,
-                                 std::string_view name, const PageProgress& progress) {
-  VectorFileResult result;
-  SafeSave save;
-  if (!BeginSafeSave(save, name)) {
-    result.ioError = IOResult();
-    return result;
-  }
-  const ByteSink sink = FileSink(save.file);
-  if (!WriteVectorPicture(map, options, pdf, sink, progress, result.problem)) {
-    AbandonSafeSave(save);
-    result.ioError = IOResult();
-    return result;
-  }
-  result.written = CommitSafeSave(save);
-  result.ioError = IOResult();
-  return result;
 }

@@ -22,15 +22,3 @@ using PageProgress = std::function<void(int done, int total)>;
 // or cairo reported an error; Problem then says why.
 bool WriteVectorPicture(const HexMap& map, const VectorOptions& options, bool pdf,
                         const ByteSink& sink, const PageProgress& progress, std::string& problem);
-
-struct VectorFileResult {
-  bool written = false;
-  int ioError = 0;      // the DOS code of the first file failure, 0 when there was none
-  std::string problem;  // cairo's reason when it failed by itself
-};
-
-// WriteVectorPicture into the file Name through a temporary file beside it, which replaces
-// Name only once it is complete; on any failure Name is left as it was and the temporary
-// file is removed.
-VectorFileResult WriteVectorFile(const HexMap& map, const VectorOptions& options, bool pdf,
-                                 std::string_view name, const PageProgress& progress);

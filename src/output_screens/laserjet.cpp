@@ -1,13 +1,13 @@
-#include "output/laserjet.h"
+#include "output_screens/laserjet.h"
 
 #include <cstdint>
 
 #include "base/dos_files.h"
 #include "base/memory.h"
 #include "base/numbers.h"
-#include "output/job_progress.h"
-#include "output/job_questions.h"
 #include "output/map_picture.h"
+#include "output_screens/job_progress.h"
+#include "output_screens/job_questions.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
@@ -61,6 +61,7 @@ struct PrintJob {
   bool windowOpen = false;
   std::uint8_t* block = nullptr;
   JobProgressBar bar{16};
+  bool toldCorrupt = false;  // "Error while drawing..." is shown once a print
 
   ~PrintJob() {
     if (windowOpen) CloseWindow(window);
@@ -96,7 +97,10 @@ bool PrintStrip(PrintJob& job, const PictureGeometry& g, int strip, bool grid,
   PrinterWrite(Esc("&a") + std::to_string(kStripAdvance * strip) + "R");
   PrinterWrite(Esc("*r1A"));
   if (!PrinterGoesOn()) return false;
-  DrawPictureStrip(g, strip, PictureContent{grid, true}, root);
+  if (DrawPictureStrip(g, strip, PictureContent{grid, true}, root) && !job.toldCorrupt) {
+    job.toldCorrupt = true;
+    ReportDrawingError();
+  }
   const std::string rowCommand = Esc("*b") + std::to_string(g.bytesPerRow) + "W";
   const double originY = StripOriginY(g, strip);
   const int rows = StripRowsWritten(g, strip);

@@ -1,4 +1,4 @@
-#include "ui/safe_save.h"
+#include "base/safe_save.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -6,17 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "ui/io_error.h"
-#include "ui/message_lines.h"
-#include "ui/screen_globals.h"
+#include "base/dos_errors.h"
 
 namespace {
 
-constexpr int kFileNotFound = 2;
-constexpr int kPathNotFound = 3;
-constexpr int kAccessDenied = 5;
 constexpr char kGroupBackup[] = ".$$~";
 
 // The temporary file of the save under way, if any. A run that ends in the middle of a save
@@ -35,23 +28,6 @@ void SetPendingTemporary(const std::string& path) {
 }
 
 }  // namespace
-
-bool ConfirmOverwrite(std::string_view name) {
-  DosFile probe;
-  OpenRead(probe, name);
-  const int code = IOResult();
-  if (code == kFileNotFound) return true;
-  if (code != 0) {
-    ShowIoError(code);
-    return false;
-  }
-  SetColor(DrawColor);
-  OutTextXY(0, 12, "File exists! Overwrite(Y)?");
-  Close(probe);
-  IOResult();
-  const Key key = ReadWholeKey();
-  return key == 'Y' || key == 'y';
-}
 
 std::string SafeSaveTemporaryName(std::string_view target) {
   const std::string file = FollowLinks(target);
@@ -161,4 +137,18 @@ void AbandonSafeSave(SafeSave& save) {
   IOResult();
   SetPendingTemporary("");
   SetIOResult(code);
+}
+
+SafeSaveResult WriteThroughSafeSave(std::string_view name, const SafeSaveWriter& write) {
+  SafeSaveResult result;
+  SafeSave save;
+  result.begun = BeginSafeSave(save, name);
+  if (result.begun) {
+    if (write(save.file))
+      result.written = CommitSafeSave(save);
+    else
+      AbandonSafeSave(save);
+  }
+  result.ioError = IOResult();
+  return result;
 }

@@ -1,4 +1,4 @@
-#include "output/job_progress.h"
+#include "output_screens/job_progress.h"
 
 #include <cstdint>
 

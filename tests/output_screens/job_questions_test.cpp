@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "output/laserjet.h"
-#include "output/pcx_export.h"
+#include "output_screens/laserjet.h"
+#include "output_screens/pcx_export.h"
 #include "support/recording_backend.h"
 
 namespace {

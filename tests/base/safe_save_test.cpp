@@ -1,4 +1,4 @@
-#include "ui/safe_save.h"
+#include "base/safe_save.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
