@@ -74,22 +74,20 @@ void ShowBanner() {
   WriteAt(24, 13, kLoadingLine);
 }
 
-// Writes Message over the loading line, and blanks over what is left of that line, so that
-// no tail of it stays beside a shorter message. The bell takes no cell.
-void ReplaceLoadingLine(std::string_view message) {
+// Writes Message over the start of the loading line; what it does not cover stays. The
+// not-found message ends in blanks that cover the whole line; the disk error leaves the
+// loading line's tail beside it.
+void WriteOverLoadingLine(std::string_view message) {
   GotoXY(24, 13);
   TextWrite(message);
-  const auto cells = static_cast<std::size_t>(
-      std::count_if(message.begin(), message.end(), [](char c) { return c != '\a'; }));
-  if (cells < kLoadingLine.size()) TextWrite(std::string(kLoadingLine.size() - cells, ' '));
 }
 
 // Reads the configuration and takes its file names; returns the graphics choice character.
 char ReadConfigurationFile() {
   const ConfigFile config = ReadConfigFile(kConfigFileName);
   if (config.error == ConfigError::NotOpened) {
-    ReplaceLoadingLine(config.ioCode == 2 ? "\aPLOTWY.CFG file not found!   "
-                                          : "ERROR: \aDisk error!");
+    WriteOverLoadingLine(config.ioCode == 2 ? "\aPLOTWY.CFG file not found!   "
+                                            : "ERROR: \aDisk error!");
     WaitForKey();
     return '8';
   }
@@ -135,7 +133,17 @@ bool NamedLikeIconFile(std::string_view name) {
   return end == ".ICO";
 }
 
-// The files named after the banner's B take the place of the start-up files of PLOTWY.CFG:
+// The banner's parameter comes first: B, or any other single letter that names nothing on
+// disk (a lower-case b, which keeps the blue banner). Any other first word names a file.
+bool FirstParameterIsBanner() {
+  if (ParamCount() < 1) return false;
+  const std::string first = ParamStr(1);
+  if (first == "B") return true;
+  return first.size() == 1 && std::isalpha(static_cast<unsigned char>(first[0])) &&
+         !FileExists(first) && !IsSpecialFile(first);
+}
+
+// The files named after the banner's parameter take the place of the start-up files of PLOTWY.CFG:
 // the first map file and the first icon file, known by their first lines, whatever their
 // names. Then a file whose first line tells nothing (it cannot be read, or is neither)
 // takes a place left free by its name, an icon file for .ICO and a map file otherwise, so
@@ -156,7 +164,7 @@ void TakeCommandLineFiles() {
     std::fprintf(stderr, "plotwyn: %s not loaded: one map file and one icon file are loaded\n",
                  name.c_str());
   };
-  for (int i = ParamStr(1) == "B" ? 2 : 1; i <= ParamCount(); ++i) {
+  for (int i = FirstParameterIsBanner() ? 2 : 1; i <= ParamCount(); ++i) {
     const std::string name = ParamStr(i);
     const FileKind kind = KindByFirstLine(name);
     if (kind == FileKind::Unknown)

@@ -164,6 +164,41 @@ TEST(CommandLine, OnlyTheFirstParameterIsTheBanner) {
   EXPECT_EQ(banner.at((50 - 1) * 8 + 4, (12 - 1) * 16 + 8), 0x000000u);
 }
 
+// A first parameter of one letter that names nothing is the banner's parameter, as B is: it
+// loads nothing and shows no error; only B makes the banner black. A letter that names a
+// file is that file.
+TEST(CommandLine, ALetterThatNamesNoFileIsTheBannerParameter) {
+  struct Case {
+    std::vector<std::string> args;
+    bool fileB;            // a map named b lies in the folder
+    std::uint32_t inside;  // the banner box's colour
+    std::string loaded;    // the map loaded; none when empty
+  };
+  const Case cases[] = {
+      {{"b"}, false, 0x0000AAu, ""}, {{"x"}, false, 0x0000AAu, ""},
+      {{"B"}, false, 0x000000u, ""}, {{"b", "world.map"}, false, 0x0000AAu, "world.map"},
+      {{"b"}, true, 0x0000AAu, "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "") +
+                 (c.fileB ? " with a file b" : ""));
+    TempDir dir;  // without PLOTWY.CFG the banner waits for a key
+    WriteWholeFile(dir.file("world.map"), kMap);
+    if (c.fileB) WriteWholeFile(dir.file("b"), kMap);
+    ASSERT_EQ(RunPlotwyn(dir.path(), "@shot banner SPACE SPACE \"q\"", c.args), 0);
+    const auto log = ReadTextLog(dir.file("text.log"));
+    EXPECT_LT(FirstIndex(log, "I/O Error Message"), 0);
+    if (c.loaded.empty())
+      EXPECT_LT(FirstIndex(log, "Loading map..."), 0);
+    else
+      EXPECT_EQ(LoadedName(dir.file("text.log"), "Loading map...").substr(0, c.loaded.size()),
+                c.loaded);
+    RgbImage banner;
+    ASSERT_TRUE(LoadPng(dir.file("banner.png"), banner));
+    EXPECT_EQ(banner.at((50 - 1) * 8 + 4, (12 - 1) * 16 + 8), c.inside);
+  }
+}
+
 TEST(CommandLine, AnUnknownOptionEndsTheRunWithStatusTwo) {
   for (const char* option : {"--bogus", "-x"}) {
     SCOPED_TRACE(option);

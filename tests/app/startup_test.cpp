@@ -162,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConfigurationFile, ::testing::Values(
 // clang-format on
 
 // A configuration that is no file (a directory, or a special file that would block or never
-// end) is a disk error; the message replaces the whole loading line and start-up goes on.
+// end) is a disk error; the message is written over the start of the loading line, whose tail
+// stays beside it, and start-up goes on.
 TEST(Startup, ConfigurationThatIsNoFileIsADiskError) {
   for (const SpecialKind kind : kSpecialKinds) {
     SCOPED_TRACE(SpecialKindName(kind));
@@ -174,7 +175,7 @@ TEST(Startup, ConfigurationThatIsNoFileIsADiskError) {
         0);
     TextShot banner;
     ASSERT_TRUE(LoadTextShot(dir.file("banner.txt"), banner));
-    EXPECT_EQ(At(banner, 22, 13, 36), U"║ ERROR: Disk error!" + Repeat(U' ', 15) + U"║");
+    EXPECT_EQ(At(banner, 22, 13, 36), U"║ ERROR: Disk error!ion file..." + Repeat(U' ', 4) + U"║");
     RgbImage title;
     ASSERT_TRUE(LoadPng(dir.file("title.png"), title));
     ExpectWindowOutline(title, 168, 170, 468, 270);
