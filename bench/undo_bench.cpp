@@ -42,10 +42,7 @@ struct PaintedMap {
   void Paint(int column, int row, const IconName& icon) {
     const CellKey key = MakeCellKey(column, row);
     BeginUndoStep(history);
-    if (CellOccupied(key, map.root)) {
-      RecordCellErased(history, {key, FindCellIcon(key, map.root)});
-      DeleteCell(key, map.root);
-    }
+    EraseCellRecorded(map, history, key);
     const MapCell cell{key, icon};
     if (!CellOccupied(key, map.root) && InsertCell(cell, map.root)) RecordCellPlaced(history, cell);
     map.changed = true;

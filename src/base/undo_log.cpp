@@ -233,25 +233,40 @@ void AbandonUndoLog(UndoLog& log) {
   log.savedState = 0;
 }
 
+namespace {
+
+// The step a log gives up first: its oldest done step, or when nothing is done its farthest
+// redo step; never the step it is applying. None when it has nothing to give.
+const UndoStep* StepToGiveUp(const UndoLog& log) {
+  if (log.first == nullptr) return nullptr;
+  if (log.done != nullptr && log.first != log.applying) return log.first;
+  if (log.last != log.done && log.last != log.applying) return log.last;
+  return nullptr;
+}
+
+std::size_t BytesToGiveUp(const UndoLog& log) {
+  const std::size_t kept = log.applying != nullptr ? BlockSize(log.applying->capacity) : 0;
+  return log.bytes - kept;
+}
+
+}  // namespace
+
 bool ReclaimOldestUndoStep(std::size_t size) {
   const std::lock_guard<std::mutex> hold(reclaiming);
   std::size_t spare = 0;
-  for (const UndoLog* log = logs; log != nullptr; log = log->nextLog)
-    if (!log->applying) spare += log->bytes;
+  for (const UndoLog* log = logs; log != nullptr; log = log->nextLog) spare += BytesToGiveUp(*log);
   if (spare == 0 || MaxAvail() + spare < size) return false;
-  // Each log offers its oldest done step, or when nothing is done its farthest redo step.
   UndoLog* chosen = nullptr;
-  std::uint64_t oldest = UINT64_MAX;
+  const UndoStep* given = nullptr;
   for (UndoLog* log = logs; log != nullptr; log = log->nextLog) {
-    if (log->applying || log->first == nullptr) continue;
-    const UndoStep* offer = log->done != nullptr ? log->first : log->last;
-    if (offer->state < oldest) {
-      oldest = offer->state;
+    const UndoStep* offer = StepToGiveUp(*log);
+    if (offer != nullptr && (given == nullptr || offer->state < given->state)) {
+      given = offer;
       chosen = log;
     }
   }
   if (chosen == nullptr) return false;
-  if (chosen->done != nullptr)
+  if (given == chosen->first && chosen->done != nullptr)
     DropOldestStep(*chosen);
   else
     DropNewestStep(*chosen);

@@ -52,7 +52,8 @@ struct UndoLog {
   UndoStep* pending = nullptr;   // the step being recorded
   bool recording = false;
   bool recordFailed = false;
-  bool applying = false;       // a step is being undone or redone: the heap leaves this log alone
+  // The step being undone or redone: the heap's reclaim may take any other step of the log.
+  const UndoStep* applying = nullptr;
   UndoLog* nextLog = nullptr;  // every log with steps, for the heap's reclaim
   bool listed = false;
 };
@@ -91,8 +92,10 @@ const UndoStep* StepToRedo(const UndoLog& log);
 enum class UndoOutcome { Nothing, Done, OutOfMemory };
 
 // Undoes or redoes one step with Apply(const UndoStep&) -> bool, which changes the document
-// and returns false when it could not finish for want of memory: the history is then
-// emptied, and the saved state can no longer be reached.
+// and returns false when it could not finish for want of memory, after taking back what it
+// had changed: a step is applied whole or not at all. The history then stays where it was
+// (OutOfMemory), less any steps the heap took back meanwhile; the step being applied is
+// never one of those.
 template <typename Apply>
 UndoOutcome UndoWith(UndoLog& log, Apply&& apply);
 template <typename Apply>
@@ -129,18 +132,15 @@ void StepRedone(UndoLog& log);
 void AbandonUndoLog(UndoLog& log);
 
 // Applies Step (none: nothing to do) and, when it went through whole, moves the log's
-// position with Moved; a step that could not be applied whole empties the log.
+// position with Moved; a step that could not be applied leaves the position as it was.
 template <typename Apply>
 UndoOutcome ApplyUndoStep(UndoLog& log, const UndoStep* step, void (*moved)(UndoLog&),
                           Apply& apply) {
   if (step == nullptr) return UndoOutcome::Nothing;
-  log.applying = true;
+  log.applying = step;
   const bool whole = apply(*step);
-  log.applying = false;
-  if (!whole) {
-    AbandonUndoLog(log);
-    return UndoOutcome::OutOfMemory;
-  }
+  log.applying = nullptr;
+  if (!whole) return UndoOutcome::OutOfMemory;
   moved(log);
   return UndoOutcome::Done;
 }

@@ -1,5 +1,7 @@
 #include "icons/icon_history.h"
 
+#include <vector>
+
 UndoLog IconHistory;
 
 namespace {
@@ -35,34 +37,40 @@ void DeleteAt(IconCommand*& list, std::uint32_t index) {
   if (cursor != nullptr) DeleteCommand(list, cursor);
 }
 
-bool ApplyToList(IconCommand*& list, const IconChange& change, bool forward) {
+enum class Applied { Changed, Nothing, OutOfMemory };
+
+Applied Result(bool whole) { return whole ? Applied::Changed : Applied::OutOfMemory; }
+
+// Inserting and deleting at one place of a list take each other back exactly.
+Applied ApplyToList(IconCommand*& list, const IconChange& change, bool forward) {
   if ((change.kind == IconChange::Kind::CommandInserted) == forward)
-    return InsertAt(list, change.index, change);
+    return Result(InsertAt(list, change.index, change));
+  if (CommandAt(list, change.index) == nullptr) return Applied::Nothing;
   DeleteAt(list, change.index);
-  return true;
+  return Applied::Changed;
 }
 
-// Makes one change, or takes it back. False when something could not be put back for want
-// of memory. A change whose icon is missing (only a history out of step with its library
-// could have one) is passed over.
-bool Apply(IconLibrary& library, const IconChange& change, bool forward, IconDef*& cursor) {
+// Makes one change, or takes it back. A change whose icon is missing, or an icon to add that
+// is there already (only a history out of step with its library could have one), is passed
+// over: Nothing.
+Applied Apply(IconLibrary& library, const IconChange& change, bool forward, IconDef*& cursor) {
   IconDef* icon = FindIcon(library, change.icon);
   switch (change.kind) {
     case IconChange::Kind::IconAdded:
     case IconChange::Kind::IconRemoved:
       if ((change.kind == IconChange::Kind::IconAdded) == forward) {
-        if (icon != nullptr) return true;
-        return AddIcon(library, cursor, change.icon);
+        if (icon != nullptr) return Applied::Nothing;
+        return Result(AddIcon(library, cursor, change.icon));
       }
-      if (icon == nullptr) return true;
+      if (icon == nullptr) return Applied::Nothing;
       cursor = icon;
       DeleteIcon(library, cursor);
-      return true;
+      return Applied::Changed;
     case IconChange::Kind::CommandInserted:
     case IconChange::Kind::CommandDeleted:
       break;
   }
-  if (icon == nullptr) return true;
+  if (icon == nullptr) return Applied::Nothing;
   cursor = icon;
   return ApplyToList(icon->Commands, change, forward);
 }
@@ -93,18 +101,42 @@ IconStepTaken Take(IconLibrary& library, UndoLog& history, IconDef*& cursor, boo
   if (next == nullptr) return {};
   IconStepTaken taken = Describe(*next, forward);
   if (onlyIcon != nullptr && !(taken.commandsOnly && taken.icon == *onlyIcon)) return {};
+  const auto change = [&](const IconChange& c, bool direction) {
+    return list != nullptr ? ApplyToList(*list, c, direction)
+                           : Apply(library, c, direction, cursor);
+  };
+  // All or nothing: on a failure the changes already made are made the other way, newest
+  // first, which needs no more memory than they had freed, and the cursor goes back to its
+  // icon. Broken when even that failed.
+  bool broken = false;
   const auto apply = [&](const UndoStep& step) {
     const std::size_t count = RecordCount<IconChange>(step);
+    const auto at = [&](std::size_t i) {
+      return RecordAt<IconChange>(step, forward ? i : count - 1 - i);
+    };
+    const IconName cursorName = cursor != nullptr ? cursor->Name : IconName();
+    const bool hadCursor = cursor != nullptr;
+    std::vector<bool> changed(count, false);
     for (std::size_t i = 0; i < count; ++i) {
-      const IconChange change = RecordAt<IconChange>(step, forward ? i : count - 1 - i);
-      const bool whole = list != nullptr ? ApplyToList(*list, change, forward)
-                                         : Apply(library, change, forward, cursor);
-      if (!whole) return false;
+      const Applied applied = change(at(i), forward);
+      if (applied != Applied::OutOfMemory) {
+        changed[i] = applied == Applied::Changed;
+        continue;
+      }
+      for (std::size_t j = i; j-- > 0;)
+        if (changed[j] && change(at(j), !forward) == Applied::OutOfMemory) broken = true;
+      cursor = hadCursor ? FindIcon(library, cursorName) : nullptr;
+      return false;
     }
     return true;
   };
   taken.outcome = forward ? RedoWith(history, apply) : UndoWith(history, apply);
-  IconsChanged = !AtSavedState(history);
+  if (broken) {
+    // The library is in no state the history knows.
+    ClearUndoLog(history, false);
+    IconsChanged = true;
+  }
+  if (taken.outcome == UndoOutcome::Done) IconsChanged = !AtSavedState(history);
   return taken;
 }
 

@@ -55,8 +55,10 @@ struct IconStepTaken {
 
 // Undoes or redoes the newest step, whatever it is. Cursor (the Icon Editor's browsing
 // cursor) is put on the icon the step changed, or where the removal of it leaves a cursor.
-// Without memory to put something back, the history is emptied (the heap's hook has shown
-// the message) and the library stays marked as changed.
+// A step is taken whole or not at all: without memory to put something back, the heap's
+// hook has shown the message, what the step had changed is changed back, and library,
+// cursor and history stay where they were (OutOfMemory). Only if even that fails is the
+// history emptied, with the library marked as changed.
 IconStepTaken UndoIconStep(IconLibrary& library, UndoLog& history, IconDef*& cursor);
 IconStepTaken RedoIconStep(IconLibrary& library, UndoLog& history, IconDef*& cursor);
 

@@ -6,15 +6,6 @@ HexMap Map;
 
 namespace {
 
-// The link that points to the first node on the search path with Key, or to the empty link
-// where the search ended.
-MapNode** FindLink(CellKey key, MapNode*& root) {
-  MapNode** link = &root;
-  while (*link != nullptr && (*link)->cell.key != key)
-    link = key < (*link)->cell.key ? &(*link)->left : &(*link)->right;
-  return link;
-}
-
 const MapNode* FindNode(CellKey key, const MapNode* node) {
   while (node != nullptr && node->cell.key != key)
     node = key < node->cell.key ? node->left : node->right;
@@ -68,21 +59,57 @@ bool InsertCellInRun(const MapCell& cell, MapNode*& root, CellRun& run) {
   return true;
 }
 
-bool DeleteCell(CellKey key, MapNode*& root) {
-  MapNode** link = FindLink(key, root);
+bool DeleteCell(CellKey key, MapNode*& root, CellRemoval* removal) {
+  CellRemoval how;
+  MapNode** link = &root;
+  for (; *link != nullptr && (*link)->cell.key != key; ++how.depth)
+    link = key < (*link)->cell.key ? &(*link)->left : &(*link)->right;
   MapNode* found = *link;
   if (found == nullptr) return false;
   if (found->left == nullptr || found->right == nullptr) {
+    how.kind =
+        found->left == nullptr ? CellRemoval::Kind::Unlinked : CellRemoval::Kind::UnlinkedLeft;
     *link = found->left != nullptr ? found->left : found->right;
     HeapDelete(found);
+  } else {
+    how.kind = CellRemoval::Kind::Replaced;
+    MapNode** leftmostLink = &found->right;
+    for (; (*leftmostLink)->left != nullptr; ++how.leftSteps) leftmostLink = &(*leftmostLink)->left;
+    MapNode* leftmost = *leftmostLink;
+    found->cell = leftmost->cell;
+    *leftmostLink = leftmost->right;
+    HeapDelete(leftmost);
+  }
+  if (removal != nullptr) *removal = how;
+  return true;
+}
+
+// The path to the removed node went by the keys of its ancestors alone, none of which equals
+// its key (the search stops at the first equal one), so the same walk of Depth links finds
+// its place again. A history out of step with the tree ends the walk early rather than
+// leaving the tree.
+bool RestoreCell(const MapCell& cell, const CellRemoval& removal, MapNode*& root) {
+  MapNode** link = &root;
+  for (std::uint32_t i = 0; i < removal.depth && *link != nullptr; ++i)
+    link = cell.key < (*link)->cell.key ? &(*link)->left : &(*link)->right;
+  MapNode* node = HeapNew<MapNode>();
+  if (node == nullptr) return false;
+  if (removal.kind == CellRemoval::Kind::Replaced && *link != nullptr) {
+    // The node in the removed one's place holds the cell that moved up: that cell goes
+    // back down to the end of the left links below the right child, over what it left there.
+    MapNode* kept = *link;
+    MapNode** moved = &kept->right;
+    for (std::uint32_t i = 0; i < removal.leftSteps && *moved != nullptr; ++i)
+      moved = &(*moved)->left;
+    node->cell = kept->cell;
+    node->right = *moved;
+    *moved = node;
+    kept->cell = cell;
     return true;
   }
-  MapNode** leftmostLink = &found->right;
-  while ((*leftmostLink)->left != nullptr) leftmostLink = &(*leftmostLink)->left;
-  MapNode* leftmost = *leftmostLink;
-  found->cell = leftmost->cell;
-  *leftmostLink = leftmost->right;
-  HeapDelete(leftmost);
+  node->cell = cell;
+  (removal.kind == CellRemoval::Kind::UnlinkedLeft ? node->left : node->right) = *link;
+  *link = node;
   return true;
 }
 

@@ -70,10 +70,30 @@ struct CellRun {
 // other order costs no more than InsertCell. A run may start on a tree that is there.
 bool InsertCellInRun(const MapCell& cell, MapNode*& root, CellRun& run);
 
+// Where DeleteCell took a node out of the tree, so that RestoreCell can put it back and give
+// the tree its shape again: the map's history keeps it beside an erased cell, so that undo
+// back to a saved map saves the same bytes (the cells in the same pre-order).
+struct CellRemoval {
+  enum class Kind : std::uint8_t {
+    Unlinked,      // no left child: its right subtree, if any, took its place
+    UnlinkedLeft,  // only a left child, which took its place
+    Replaced,      // two children: the leftmost node of its right subtree moved up into it
+  };
+  std::uint32_t depth = 0;      // links from the root to the node, along its key's path
+  std::uint32_t leftSteps = 0;  // Replaced: left links below its right child to the one moved
+  Kind kind = Kind::Unlinked;
+};
+
 // Removes the first node with this key, if any (the result says whether there was one). A
 // node with two children takes over the key and name of the leftmost node of its right
-// subtree, and that node is freed instead.
-bool DeleteCell(CellKey key, MapNode*& root);
+// subtree, and that node is freed instead. Removal, when given, is told how.
+bool DeleteCell(CellKey key, MapNode*& root, CellRemoval* removal = nullptr);
+
+// Puts back Cell, which DeleteCell took out as Removal says, into the tree as that deletion
+// left it: the tree is then node for node what it was before. When no memory can be had for
+// the node the heap's failure hook has shown the message, the tree is unchanged and the
+// result is false.
+bool RestoreCell(const MapCell& cell, const CellRemoval& removal, MapNode*& root);
 
 // Frees every node; the root becomes none.
 void ClearMap(MapNode*& root);

@@ -1,5 +1,7 @@
 #include "map/map_history.h"
 
+#include <vector>
+
 UndoLog MapHistory;
 
 namespace {
@@ -20,28 +22,35 @@ bool IsCell(const MapChange& change) {
   return change.kind == MapChange::Kind::CellPlaced || change.kind == MapChange::Kind::CellErased;
 }
 
-// Makes one change, or takes it back. False when a cell could not be put back for want of
-// memory.
-bool Apply(HexMap& map, const MapChange& change, bool forward, const CellShown& shown) {
+enum class Applied { Changed, Nothing, OutOfMemory };
+
+// Makes one change, or takes it back, with the tree's shape as it was at that point of the
+// history: a cell placed went in as a leaf and comes out as one; a cell erased goes back to
+// the place it left (RestoreCell). Nothing when the cell to take off is not there.
+Applied ApplyChange(HexMap& map, const MapChange& change, bool forward, const CellShown& shown) {
   switch (change.kind) {
     case MapChange::Kind::Width:
       map.width = forward ? change.after : change.before;
-      return true;
+      return Applied::Changed;
     case MapChange::Kind::Length:
       map.length = forward ? change.after : change.before;
-      return true;
+      return Applied::Changed;
     case MapChange::Kind::CellPlaced:
     case MapChange::Kind::CellErased:
       break;
   }
   const MapCell cell{change.key, change.iconName};
-  if ((change.kind == MapChange::Kind::CellPlaced) == forward) {
-    if (!InsertCell(cell, map.root)) return false;
+  const bool placed = change.kind == MapChange::Kind::CellPlaced;
+  if (placed == forward) {
+    const bool inserted =
+        placed ? InsertCell(cell, map.root) : RestoreCell(cell, change.removal, map.root);
+    if (!inserted) return Applied::OutOfMemory;
     shown(cell, true);
-  } else if (DeleteCell(change.key, map.root)) {
-    shown(cell, false);  // the drawing needs the cell's name alone, not the tree
+    return Applied::Changed;
   }
-  return true;
+  if (!DeleteCell(change.key, map.root)) return Applied::Nothing;
+  shown(cell, false);  // the drawing needs the cell's name alone, not the tree
+  return Applied::Changed;
 }
 
 // Undo ends where the step began, so it reports the step's first cell; redo its last.
@@ -57,19 +66,46 @@ void Describe(const UndoStep& step, bool forward, MapStepTaken& taken) {
   }
 }
 
+// The changes of Step in the order of the direction; on a failure the ones already made are
+// made the other way, newest first, which needs no more memory than they had freed. Broken
+// is set when even that failed.
+bool ApplyStep(HexMap& map, const UndoStep& step, bool forward, const CellShown& shown,
+               bool& broken) {
+  const std::size_t count = RecordCount<MapChange>(step);
+  const auto at = [&](std::size_t i) {
+    return RecordAt<MapChange>(step, forward ? i : count - 1 - i);
+  };
+  std::vector<bool> changed(count, false);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Applied applied = ApplyChange(map, at(i), forward, shown);
+    if (applied != Applied::OutOfMemory) {
+      changed[i] = applied == Applied::Changed;
+      continue;
+    }
+    for (std::size_t j = i; j-- > 0;)
+      if (changed[j] && ApplyChange(map, at(j), !forward, shown) == Applied::OutOfMemory)
+        broken = true;
+    return false;
+  }
+  return true;
+}
+
 MapStepTaken Take(HexMap& map, UndoLog& history, const CellShown& shown, bool forward) {
   MapStepTaken taken;
+  bool broken = false;
   const auto apply = [&](const UndoStep& step) {
     Describe(step, forward, taken);
-    const std::size_t count = RecordCount<MapChange>(step);
-    for (std::size_t i = 0; i < count; ++i) {
-      const MapChange change = RecordAt<MapChange>(step, forward ? i : count - 1 - i);
-      if (!Apply(map, change, forward, shown)) return false;
-    }
-    return true;
+    return ApplyStep(map, step, forward, shown, broken);
   };
   taken.outcome = forward ? RedoWith(history, apply) : UndoWith(history, apply);
-  map.changed = !AtSavedState(history);
+  if (broken) {
+    // The map is in no state the history knows.
+    ClearUndoLog(history, false);
+    map.changed = true;
+  }
+  // With no step taken the map is as it was, and so is its flag (set, say, by a width
+  // confirmed unchanged, which is no step).
+  if (taken.outcome == UndoOutcome::Done) map.changed = !AtSavedState(history);
   return taken;
 }
 
@@ -113,11 +149,12 @@ void RecordCellPlaced(UndoLog& history, const MapCell& cell) {
   Record(history, change);
 }
 
-void RecordCellErased(UndoLog& history, const MapCell& cell) {
+void RecordCellErased(UndoLog& history, const MapCell& cell, const CellRemoval& removal) {
   MapChange change;
   change.kind = MapChange::Kind::CellErased;
   change.key = cell.key;
   change.iconName = cell.iconName;
+  change.removal = removal;
   Record(history, change);
 }
 
@@ -138,8 +175,9 @@ bool PlaceCellRecorded(HexMap& map, UndoLog& history, const MapCell& cell) {
 
 void EraseCellRecorded(HexMap& map, UndoLog& history, CellKey key) {
   const MapCell cell{key, FindCellIcon(key, map.root)};
-  if (!DeleteCell(key, map.root)) return;
-  RecordCellErased(history, cell);
+  CellRemoval removal;
+  if (!DeleteCell(key, map.root, &removal)) return;
+  RecordCellErased(history, cell, removal);
   map.changed = true;
 }
 

@@ -6,9 +6,9 @@
 // map's changed flag then follows the history: false exactly when the map is back at the
 // state last saved or loaded.
 //
-// Cells are placed and erased with the tree's own rules, so a map that holds one key twice
-// (only a hand-made file can) gets back the same cells, though not always in the same order
-// of the two copies.
+// An erased cell comes back where it was in the tree (RestoreCell), so that every state the
+// history reaches has the tree's shape it had, and a map undone back to the state it was
+// saved in saves the same bytes again.
 
 #include <cstdint>
 #include <functional>
@@ -16,12 +16,14 @@
 #include "base/undo_log.h"
 #include "map/cell_tree.h"
 
+// The fields are in the order that packs them tightest: a step holds one per cell.
 struct MapChange {
   enum class Kind : std::uint8_t { CellPlaced, CellErased, Width, Length };
-  Kind kind = Kind::CellPlaced;
   CellKey key = 0;                     // CellPlaced, CellErased
   std::int16_t before = 0, after = 0;  // Width, Length
-  IconName iconName;                   // CellPlaced, CellErased
+  Kind kind = Kind::CellPlaced;
+  IconName iconName;    // CellPlaced, CellErased
+  CellRemoval removal;  // CellErased: where the cell's node left the tree
 };
 
 // The history of the one map of the run. New and a successful load clear it (ClearUndoLog),
@@ -31,15 +33,16 @@ extern UndoLog MapHistory;
 // Each adds a change to the step being recorded (BeginUndoStep .. EndUndoStep); outside a
 // step they do nothing.
 void RecordCellPlaced(UndoLog& history, const MapCell& cell);
-void RecordCellErased(UndoLog& history, const MapCell& cell);
+void RecordCellErased(UndoLog& history, const MapCell& cell, const CellRemoval& removal);
 void RecordMapWidth(UndoLog& history, int before, int after);
 void RecordMapLength(UndoLog& history, int before, int after);
 
 // A cell changed in the tree and recorded in the step, for the edits that change many cells
 // and draw the map once afterwards. Placing inserts a node for the cell (the caller makes
 // sure the cell is empty) and is false when no memory could be had for it (the heap's hook
-// has shown the message; nothing changed). Erasing removes the cell's node, if any. Both
-// set the map's changed flag when they change something.
+// has shown the message; nothing changed). Erasing removes the cell's node, if any, and
+// records where it left the tree. Both set the map's changed flag when they change
+// something.
 bool PlaceCellRecorded(HexMap& map, UndoLog& history, const MapCell& cell);
 void EraseCellRecorded(HexMap& map, UndoLog& history, CellKey key);
 
@@ -59,7 +62,9 @@ struct MapStepTaken {
 // it joined it, so that the screen can take its icon off or draw it.
 using CellShown = std::function<void(const MapCell& cell, bool placed)>;
 
-// Without memory to put a cell back, the history is emptied (the heap's hook has shown the
-// message) and the map stays marked as changed.
+// A step is taken whole or not at all: without memory to put a cell back, the heap's hook
+// has shown the message, the cells the step had changed are changed back (each told to
+// Shown as it goes), and map and history stay where they were (OutOfMemory). Only if even
+// that fails is the history emptied, with the map marked as changed.
 MapStepTaken UndoMapStep(HexMap& map, UndoLog& history, const CellShown& shown);
 MapStepTaken RedoMapStep(HexMap& map, UndoLog& history, const CellShown& shown);

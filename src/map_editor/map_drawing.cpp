@@ -140,8 +140,6 @@ MessageLines EraseCellIcon(const MapView& view, int column, int row, HexMap& map
   SetColor(BackColor);
   const MessageLines erased = DrawCellIcon(view, cell);
   SetColor(DrawColor);
-  RecordCellErased(MapHistory, cell);
-  DeleteCell(key, map.root);
-  map.changed = true;
+  EraseCellRecorded(map, MapHistory, key);
   return erased;
 }

@@ -387,8 +387,14 @@ void TakeStep(EditorVisit& v, bool redo) {
   const MapStepTaken taken =
       redo ? RedoMapStep(v.map, MapHistory, shown) : UndoMapStep(v.map, MapHistory, shown);
   if (taken.outcome == UndoOutcome::Nothing) return Beep();
-  // Without memory the heap's hook has written its message over the status display.
-  if (taken.outcome == UndoOutcome::OutOfMemory) v.statusDirty = true;
+  if (taken.outcome == UndoOutcome::OutOfMemory) {
+    // The heap's hook has written its message over the status display, and the cells the
+    // step had changed before it gave up were drawn and changed back: the map is drawn
+    // again as it stands, and the cursor stays.
+    v.statusDirty = true;
+    AfterDrawing(v, DrawMap(View(v), v.map.root));
+    return;
+  }
   if (taken.sizeChanged) {
     SetCursor(v, {1, 1});
     Recentre(v);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,98 @@ TEST(UndoEndToEnd, UndoBackToTheLoadedMapLetsQuitAskNothing) {
               0);
     EXPECT_EQ(run.Cells("M2.MAP"), (std::vector<std::string>{"770=TREE", "257=HILL"}));
   }
+}
+
+// F5 confirmed on the same width marks the map changed without a step; Ctrl+Z and Ctrl+Y then
+// find nothing to take and leave the mark, so Quit still asks.
+TEST(UndoEndToEnd, NothingToUndoOrRedoLeavesTheMapChanged) {
+  MapRun run(kOneCellMap);
+  EXPECT_EQ(run.Run("\"h\" \"e\" F5 ENTER CTRLZ CTRLY ESC ESC \"q\""), 3);
+  EXPECT_TRUE(run.Asked());
+}
+
+const std::string kSampleMap =
+    ReadWholeFile(std::string(PLOTWYN_SOURCE_DIR) + "/examples/SAMPLE.MAP");
+
+// A cell erased and given back by undo goes back to its place in the tree, so that the map
+// saved after undoing to the loaded state is the loaded file byte for byte: on SAMPLE.MAP, a
+// chain as a saved file gives, and on a tree whose cells (3, 2) and (4, 3) have two children
+// each, the leftmost node of each right subtree taking over on the way.
+TEST(UndoEndToEnd, UndoBackToTheLoadedMapSavesTheSameBytes) {
+  const std::string branching =
+      "HEXMAPVER1.0\r\n10\r\n8\r\n770\r\nTREE\r\n261\r\nHILL\r\n258\r\nHILL\r\n"
+      "1027\r\nHILL\r\n771\r\nTREE\r\n1283\r\nHILL\r\n1282\r\nTREE\r\n";
+  struct Case {
+    const char* what;
+    const std::string& map;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"SAMPLE.MAP, Del on (1, 1)", kSampleMap, "DEL CTRLZ"},
+      {"SAMPLE.MAP, Del twice, both undone", kSampleMap, "DEL UP UP DEL CTRLZ CTRLZ"},
+      {"two children, one undo", branching, "RIGHT UP DEL CTRLZ"},
+      {"two children twice", branching, "RIGHT UP DEL PGUP UP DEL CTRLZ CTRLZ"},
+      {"undone, redone, undone", branching, "RIGHT UP DEL CTRLZ CTRLY CTRLZ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MapRun run(c.map);
+    EXPECT_EQ(
+        run.Run("\"h\" \"e\" " + std::string(c.keys) + " ESC \"s\" \"m\" ENTER \"y\" ESC \"q\""), 0)
+        << "Quit asked something";
+    EXPECT_EQ(ReadWholeFile(run.dir.file("M.MAP")), c.map);
+  }
+}
+
+// An undo that runs out of memory part-way changes nothing: the shorter SAMPLE.MAP stays as
+// it was, length 5 and no cell above row 5, and the memory message is shown. Across heaps
+// from too small to keep the step to large enough to undo it, the map saved afterwards is
+// always one the history passed: the shortened one or the loaded one, byte for byte.
+TEST(UndoEndToEnd, AnUndoWithoutMemoryPartWayLeavesAStateOfTheHistory) {
+  std::string shortened = "HEXMAPVER1.0\r\n15\r\n5\r\n";
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < kSampleMap.size();) {
+    const std::size_t end = kSampleMap.find("\r\n", at);
+    lines.push_back(kSampleMap.substr(at, end - at));
+    at = end + 2;
+  }
+  std::vector<std::string> kept;  // the cells of rows 1 to 5, in the loaded file's order
+  for (std::size_t i = 3; i + 1 < lines.size(); i += 2)
+    if (std::stoi(lines[i]) % 256 <= 5) kept.push_back(lines[i] + "=" + lines[i + 1]);
+  int partWay = 0, undone = 0;
+  // On 2026-12-30 the undo ran short part-way with 27,500 and 28,000 bytes of heap.
+  for (int heap = 24000; heap <= 36000; heap += 250) {
+    SCOPED_TRACE("--heap " + std::to_string(heap));
+    MapRun run(kSampleMap);
+    EXPECT_EQ(run.Run("\"h\" \"e\" F6 \"5\" ENTER CTRLZ SPACE ESC \"s\" \"m\" ENTER \"y\"",
+                      {"--heap", std::to_string(heap)}),
+              3);
+    const std::string saved = ReadWholeFile(run.dir.file("M.MAP"));
+    if (saved == kSampleMap) {
+      ++undone;
+      continue;
+    }
+    ASSERT_EQ(saved.substr(0, shortened.size()), shortened);
+    auto cells = run.Cells("M.MAP");
+    std::sort(cells.begin(), cells.end());
+    auto expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(cells, expected);
+    // The undo failed, not the step's recording, when the status display was written
+    // between the removal of the stranded icons and the memory message.
+    const auto log = ReadTextLog(run.dir.file("text.log"));
+    bool statusSeen = false, removed = false;
+    for (const LoggedText& t : log) {
+      if (t.text == "Removing stranded icons...") removed = true;
+      if (removed && t.text == "Grid Coordinates (x:") statusSeen = true;
+      if (t.text == "ERROR: Not enough memory to perform the reqested action!" && statusSeen) {
+        ++partWay;
+        break;
+      }
+    }
+  }
+  EXPECT_GT(partWay, 0) << "no heap made the undo itself run short";
+  EXPECT_GT(undone, 0) << "no heap was large enough to undo";
 }
 
 // The mouse through a key script: a click on a cell and Enter, a drag in paint mode, the

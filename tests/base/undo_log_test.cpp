@@ -95,6 +95,12 @@ struct Document {
       return true;
     });
   }
+  // An undo or redo that runs out of memory part-way: it has taken back what it changed, so
+  // the value is as it was.
+  UndoOutcome Fail(bool redo) {
+    const auto apply = [](const UndoStep&) { return false; };
+    return redo ? RedoWith(log, apply) : UndoWith(log, apply);
+  }
 };
 
 // A heap with no room left beyond what is held now, not even what the history holds.
@@ -107,7 +113,8 @@ struct NoRoom {
 struct Walk {
   const char* name;
   // E an edit, P an edit that is no change, U undo, R redo, S save, C clear (a new or
-  // loaded document), D the heap takes back one step, F an edit whose step finds no memory.
+  // loaded document), D the heap takes back one step, F an edit whose step finds no memory,
+  // X and Y an undo and a redo that run out of memory part-way.
   const char* actions;
 };
 
@@ -126,6 +133,8 @@ constexpr Walk kWalks[] = {
   {"a step without memory",                 "ESEFURE"},
   {"clear",                                 "EESECUURE"},
   {"save in the redo branch",               "EEUSUREU"},
+  {"undo and redo without memory",          "EESXUYRXXUU"},
+  {"nothing to fail on",                    "XYEYUXUU"},
 };
 // clang-format on
 
@@ -177,6 +186,13 @@ TEST_P(UndoWalk, FollowsTheModel) {
         model.DropOne();
         EXPECT_TRUE(ReclaimOldestUndoStep(0));
         break;
+      case 'X':
+      case 'Y': {
+        const bool redo = actions[i] == 'Y';
+        const bool could = redo ? model.done < model.steps.size() : model.done > 0;
+        EXPECT_EQ(doc.Fail(redo), could ? UndoOutcome::OutOfMemory : UndoOutcome::Nothing);
+        break;
+      }
     }
     const std::string where = "after " + actions.substr(0, i + 1);
     EXPECT_EQ(doc.value, model.value) << where;
@@ -225,17 +241,6 @@ TEST(UndoLog, AKeyThatChangesNothingMakesNoStepAndKeepsTheRedo) {
   EXPECT_TRUE(CanRedo(doc.log));
 }
 
-TEST(UndoLog, AnApplyThatRunsOutOfMemoryEmptiesTheHistoryAndLeavesTheSavedStateBehind) {
-  Document doc;
-  doc.Edit(1, true);
-  doc.Edit(2, true);
-  MarkUndoSaved(doc.log);
-  EXPECT_EQ(UndoWith(doc.log, [](const UndoStep&) { return false; }), UndoOutcome::OutOfMemory);
-  EXPECT_FALSE(CanUndo(doc.log));
-  EXPECT_FALSE(CanRedo(doc.log));
-  EXPECT_FALSE(AtSavedState(doc.log));
-}
-
 // The heap gives the histories' memory to whoever needs it, the oldest step of all first.
 TEST(UndoLog, TheHeapTakesBackTheOldestStepsOfEveryHistoryBeforeItFails) {
   Document a, b;
@@ -266,15 +271,48 @@ TEST(UndoLog, ARequestThatCannotFitEvenWithoutTheHistoriesKeepsThem) {
   SetHeapBudget(saved);
 }
 
-TEST(UndoLog, WhileAStepIsAppliedItsHistoryIsLeftAlone) {
-  Document doc;
-  doc.Edit(1, true);
-  const UndoOutcome outcome = UndoWith(doc.log, [&](const UndoStep&) {
-    EXPECT_FALSE(ReclaimOldestUndoStep(0));
-    return true;
-  });
-  EXPECT_EQ(outcome, UndoOutcome::Done);
-  EXPECT_TRUE(CanRedo(doc.log));
+// While a step is applied, the heap may take every other step of its history, the oldest
+// first, but never the step itself.
+TEST(UndoLog, WhileAStepIsAppliedTheHeapTakesTheOtherStepsOfItsHistory) {
+  {
+    Document doc;
+    doc.Edit(1, true);
+    doc.Edit(2, true);
+    doc.Edit(3, true);
+    int taken = 0;
+    EXPECT_EQ(UndoWith(doc.log,
+                       [&](const UndoStep& step) {
+                         while (ReclaimOldestUndoStep(0)) ++taken;
+                         doc.value = RecordAt<Change>(step, 0).before;
+                         return true;
+                       }),
+              UndoOutcome::Done);
+    EXPECT_EQ(taken, 2);
+    EXPECT_EQ(doc.value, 2);
+    EXPECT_FALSE(CanUndo(doc.log));
+    EXPECT_EQ(doc.Redo(), UndoOutcome::Done) << "the step undone is still there to redo";
+    EXPECT_EQ(doc.value, 3);
+  }
+  {
+    // Nothing done: the farthest redo steps go, and the first one is applied.
+    Document doc;
+    doc.Edit(1, true);
+    doc.Edit(2, true);
+    doc.Undo();
+    doc.Undo();
+    int taken = 0;
+    EXPECT_EQ(RedoWith(doc.log,
+                       [&](const UndoStep& step) {
+                         while (ReclaimOldestUndoStep(0)) ++taken;
+                         doc.value = RecordAt<Change>(step, 0).after;
+                         return true;
+                       }),
+              UndoOutcome::Done);
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(doc.value, 1);
+    EXPECT_TRUE(CanUndo(doc.log));
+    EXPECT_FALSE(CanRedo(doc.log));
+  }
 }
 
 }  // namespace

@@ -167,6 +167,52 @@ TEST(CellTree, DeleteKeepsShapeAsTheRulesSay) {
   }
 }
 
+// Names as well as keys: the node that moved up into a deleted one must go back down with
+// its own name.
+std::string ShapeWithNames(const MapNode* node) {
+  if (node == nullptr) return "";
+  return std::to_string(node->cell.key) + "=" + node->cell.iconName.str() + "(" +
+         ShapeWithNames(node->left) + "," + ShapeWithNames(node->right) + ")";
+}
+
+TEST(CellTree, RestoreAfterDeleteGivesBackTheTreeNodeForNode) {
+  for (const DeleteCase& c : kDeleteCases) {
+    Tree tree(c.inserts);
+    const std::string before = ShapeWithNames(tree.root);
+    const MapCell cell{c.deleted, FindCellIcon(c.deleted, tree.root)};
+    CellRemoval removal;
+    if (!DeleteCell(c.deleted, tree.root, &removal)) continue;  // the absent key
+    ASSERT_TRUE(RestoreCell(cell, removal, tree.root)) << c.what;
+    EXPECT_EQ(ShapeWithNames(tree.root), before) << c.what;
+  }
+  // A key held twice: the first copy goes and comes back above the second, whether the
+  // second is its right child or deeper in its right subtree.
+  for (const std::vector<CellKey>& inserts :
+       {std::vector<CellKey>{50, 50}, {50, 30, 50}, {50, 30, 70, 50}, {50, 30, 70, 60, 50}}) {
+    Tree tree(inserts);
+    tree.Insert(50, "SECOND");
+    const std::string before = ShapeWithNames(tree.root);
+    const MapCell cell{50, FindCellIcon(50, tree.root)};
+    CellRemoval removal;
+    ASSERT_TRUE(DeleteCell(50, tree.root, &removal));
+    ASSERT_TRUE(RestoreCell(cell, removal, tree.root));
+    EXPECT_EQ(ShapeWithNames(tree.root), before);
+  }
+}
+
+TEST(CellTree, RestoreWithoutMemoryLeavesTheTreeAsTheDeleteLeftIt) {
+  Tree tree({50, 30, 70, 60, 80});
+  const MapCell cell{50, FindCellIcon(50, tree.root)};
+  CellRemoval removal;
+  ASSERT_TRUE(DeleteCell(50, tree.root, &removal));
+  const std::string deleted = ShapeWithNames(tree.root);
+  const std::size_t budget = HeapBudget();
+  SetHeapBudget(HeapBudget() - MemAvail());
+  EXPECT_FALSE(RestoreCell(cell, removal, tree.root));
+  SetHeapBudget(budget);
+  EXPECT_EQ(ShapeWithNames(tree.root), deleted);
+}
+
 TEST(CellTree, TwoChildrenDeletesKeepTheInOrderAscending) {
   Tree tree({500, 250, 750, 125, 375, 625, 875, 60, 190, 310, 440, 560, 690, 810, 940, 700, 680});
   std::vector<CellKey> remaining = InOrder(tree.root);

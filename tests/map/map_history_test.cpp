@@ -12,16 +12,20 @@
 namespace {
 
 // A map as the user sees it: its size and the icon on each occupied cell.
+// With the keys in the tree's pre-order, the order in which a save writes them: a state
+// comes back with its tree's shape, so that saving it again writes the same bytes.
 struct Picture {
   int width = 10, length = 10;
   std::map<CellKey, std::string> cells;
+  std::string preOrder;
 };
 
 Picture PictureOf(const HexMap& map) {
-  Picture p{map.width, map.length, {}};
+  Picture p{map.width, map.length, {}, {}};
   ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
     EXPECT_FALSE(p.cells.count(cell.key)) << "cell " << cell.key << " twice";
     p.cells[cell.key] = cell.iconName.str();
+    p.preOrder += " " + std::to_string(cell.key);
   });
   return p;
 }
@@ -30,7 +34,7 @@ std::string Describe(const Picture& p) {
   std::string text = std::to_string(p.width) + "x" + std::to_string(p.length);
   for (const auto& [key, name] : p.cells)
     text += " " + std::to_string(KeyColumn(key)) + "," + std::to_string(KeyRow(key)) + "=" + name;
-  return text;
+  return text + " in pre-order" + p.preOrder;
 }
 
 // The edits, made as the editing screen makes them: the tree and the step together.
@@ -49,8 +53,7 @@ struct Editor {
   }
   void Erase(int column, int row) {
     const CellKey key = MakeCellKey(column, row);
-    RecordCellErased(history, {key, FindCellIcon(key, map.root)});
-    DeleteCell(key, map.root);
+    EraseCellRecorded(map, history, key);
     map.changed = true;
   }
   // The width dialog: the new width, then every stranded cell, row by row.
@@ -104,6 +107,11 @@ void EraseA(Editor& e)   { e.Erase(1, 1); }
 // Paint and erase both on, over an occupied cell: the old icon goes, the current one comes.
 void Repaint(Editor& e)  { e.Erase(1, 1); e.Place(1, 1, "C"); }
 void Narrow5(Editor& e)  { e.Narrow(5); }
+// (3, 1) at the root with (1, 1) and (5, 1) below it, and (4, 1) under (5, 1).
+void PlaceFour(Editor& e) { e.Place(3, 1, "R"); e.Place(1, 1, "L"); e.Place(5, 1, "S"); e.Place(4, 1, "T"); }
+void EraseRoot(Editor& e) { e.Erase(3, 1); }
+void EraseS(Editor& e)    { e.Erase(5, 1); }
+void Narrow2(Editor& e)   { e.Narrow(2); }
 void Shorten5(Editor& e) { e.Shorten(5); }
 
 const std::vector<Walk> kWalks = {
@@ -114,6 +122,9 @@ const std::vector<Walk> kWalks = {
   {"stranded icons come back",   {Do(PlaceA), Do(PlaceFar), Do(Narrow5), kUndo, kRedo, kUndo}},
   {"shorter, then narrower",     {Do(PlaceFar), Do(Shorten5), Do(Narrow5), kUndo, kUndo, kRedo, kRedo}},
   {"undo to the saved state",    {Do(PlaceA), kSave, Do(PlaceB), kUndo, kRedo, kUndo, kUndo, kRedo}},
+  {"a node of two children",     {Do(PlaceFour), kSave, Do(EraseRoot), kUndo, kRedo, kUndo}},
+  {"a node of one child",        {Do(PlaceFour), Do(EraseS), kUndo, kRedo, Do(EraseRoot), kUndo, kUndo}},
+  {"stranded from a deep tree",  {Do(PlaceFour), Do(Narrow2), kUndo, kRedo, kUndo, kUndo}},
 };
 // clang-format on
 
@@ -186,6 +197,17 @@ TEST(MapHistory, TellsTheScreenEachCellAndWhereTheStepBeganOrEnded) {
   EXPECT_TRUE(e.shown[3].second);
 }
 
+// A width confirmed unchanged marks the map changed and makes no step; an undo or redo that
+// finds nothing to take must leave the mark.
+TEST(MapHistory, NothingToUndoOrRedoLeavesTheChangedFlag) {
+  Editor e;
+  e.map.changed = true;
+  EXPECT_EQ(UndoMapStep(e.map, e.history, e.Shown()).outcome, UndoOutcome::Nothing);
+  EXPECT_TRUE(e.map.changed);
+  EXPECT_EQ(RedoMapStep(e.map, e.history, e.Shown()).outcome, UndoOutcome::Nothing);
+  EXPECT_TRUE(e.map.changed);
+}
+
 TEST(MapHistory, ASizeStepSaysSo) {
   Editor e;
   BeginUndoStep(e.history);
@@ -197,21 +219,44 @@ TEST(MapHistory, ASizeStepSaysSo) {
   EXPECT_EQ(e.map.width, 10);
 }
 
-TEST(MapHistory, WithoutMemoryToPutACellBackTheHistoryGoesAndTheMapStaysChanged) {
+// A step that runs out of memory part-way is taken back: the map is as before the undo, tree
+// and all, and the history stands where it stood, so that the undo works once there is
+// memory again.
+TEST(MapHistory, AnUndoThatRunsOutOfMemoryPartWayChangesNothing) {
   Editor e;
-  e.Place(1, 1, "A");  // outside any step
-  BeginUndoStep(e.history);
-  e.Erase(1, 1);
-  EndUndoStep(e.history);
+  for (int column = 11; column <= 20; ++column) e.Place(column, 1 + column % 3, "FAR");
+  e.Place(3, 1, "R");  // outside any step
   MarkUndoSaved(e.history);
-  const std::size_t budget = HeapBudget();
-  SetHeapBudget(HeapBudget() - MemAvail());
-  const MapStepTaken taken = UndoMapStep(e.map, e.history, e.Shown());
-  SetHeapBudget(budget);
-  EXPECT_EQ(taken.outcome, UndoOutcome::OutOfMemory);
-  EXPECT_TRUE(e.map.changed);
-  EXPECT_FALSE(CanUndo(e.history));
-  EXPECT_FALSE(CanRedo(e.history));
+  BeginUndoStep(e.history);
+  e.Narrow(5);
+  EndUndoStep(e.history);
+  const std::string narrowed = Describe(PictureOf(e.map));
+  for (int room : {0, 4}) {
+    SCOPED_TRACE(std::to_string(room) + " cells' room");
+    e.shown.clear();
+    const std::size_t budget = HeapBudget();
+    SetHeapBudget(HeapBudget() - MemAvail() + room * sizeof(MapNode));
+    const MapStepTaken taken = UndoMapStep(e.map, e.history, e.Shown());
+    SetHeapBudget(budget);
+    EXPECT_EQ(taken.outcome, UndoOutcome::OutOfMemory);
+    EXPECT_EQ(Describe(PictureOf(e.map)), narrowed);
+    EXPECT_TRUE(e.map.changed);
+    EXPECT_TRUE(CanUndo(e.history));
+    EXPECT_FALSE(CanRedo(e.history));
+    // Each cell put back was taken off again on the screen too.
+    ASSERT_EQ(e.shown.size(), 2u * room);
+    for (int i = 0; i < room; ++i) {
+      EXPECT_TRUE(e.shown[i].second);
+      EXPECT_EQ(e.shown[2 * room - 1 - i].first.key, e.shown[i].first.key);
+      EXPECT_FALSE(e.shown[2 * room - 1 - i].second);
+    }
+  }
+  EXPECT_EQ(UndoMapStep(e.map, e.history, e.Shown()).outcome, UndoOutcome::Done);
+  EXPECT_EQ(e.map.width, 10);
+  EXPECT_EQ(PictureOf(e.map).cells.size(), 11u);
+  EXPECT_FALSE(e.map.changed) << "back at the saved state";
+  EXPECT_EQ(RedoMapStep(e.map, e.history, e.Shown()).outcome, UndoOutcome::Done);
+  EXPECT_EQ(Describe(PictureOf(e.map)), narrowed);
 }
 
 }  // namespace
@@ -238,7 +283,7 @@ TEST(MapHistory, AStepWhoseChangesCancelOutIsNoStep) {
     UndoLog history;
     BeginUndoStep(history);
     for (const auto& [cell, placed] : k.changes)
-      placed ? RecordCellPlaced(history, cell) : RecordCellErased(history, cell);
+      placed ? RecordCellPlaced(history, cell) : RecordCellErased(history, cell, {});
     EXPECT_EQ(EndMapStep(history), k.step ? StepRecorded::Recorded : StepRecorded::Nothing)
         << k.what;
   }
