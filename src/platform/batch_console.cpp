@@ -1,5 +1,7 @@
 #include "platform/batch_console.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +28,35 @@ void EraseAndRaise(int signal) {
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
+bool ReadWholeFile(std::string_view path, std::size_t most, std::string& bytes) {
+  // Not blocking on a FIFO, and only a regular file, as the DOS-style opens do.
+  const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  int error = 0;
+  if (::fstat(fd, &status) != 0)
+    error = errno;
+  else if (S_ISDIR(status.st_mode))
+    error = EISDIR;
+  else if (!S_ISREG(status.st_mode))
+    error = EACCES;
+  else if (static_cast<unsigned long long>(status.st_size) > most)
+    error = EFBIG;
+  bytes.clear();
+  char buffer[1 << 16];
+  while (error == 0) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error = errno;
+    if (got > 0) bytes.append(buffer, static_cast<std::size_t>(got));
+    if (bytes.size() > most) error = EFBIG;
+  }
+  ::close(fd);
+  errno = error;
+  return error == 0;
+}
 
 std::string CopyStandardInputToFile() {
   const char* directory = std::getenv("TMPDIR");

@@ -16,6 +16,10 @@ bool StandardOutputIsTerminal();
 std::string CopyStandardInputToFile();
 void EraseInputCopy(const std::string& path);
 
+// The whole content of a regular file of at most Most bytes, into Bytes. False when it
+// cannot be read (errno tells why; EFBIG when it is larger than Most).
+bool ReadWholeFile(std::string_view path, std::size_t most, std::string& bytes);
+
 // Writes Size bytes to standard output; false when they could not all be written.
 bool WriteStandardOutput(const void* data, std::size_t size);
 // Flushes standard output; false when what was written did not all arrive.

@@ -1,0 +1,24 @@
+#pragma once
+// A Tiled map read by tmx_reader.h made into a Plotwyn map. The map has one column of
+// cells for each of Tiled's and as many rows; layer 1 (the first tile layer) becomes the
+// map's cells. A TMX holds a grid, not the order in which the cells were placed, so the
+// cells are inserted in an order of the import's own: the middle key of each range first,
+// which gives a tree about log2(cells) deep however full the map is (a map saved in the
+// editor keeps its own order, that of its placements).
+
+#include <string>
+#include <vector>
+
+#include "map/cell_tree.h"
+#include "map/tmx_reader.h"
+
+// The map's size and its layer 1 from Data, into Map (its old cells are freed first). False
+// with Problem set when the size is not one of a Plotwyn map (an odd number of columns, or
+// fewer than 10 x 5 cells) or the heap has no room; Warnings get what was taken as it could
+// be (an icon name longer than 8 characters is cut).
+bool MapFromTmx(const TmxMapData& data, HexMap& map, std::string& problem,
+                std::vector<std::string>& warnings);
+
+// The cells as a balanced tree would hold them, in the order that builds it: each range's
+// middle key before the keys of its two halves. Cells must be in ascending key order.
+std::vector<MapCell> ShallowInsertionOrder(const std::vector<MapCell>& cells);

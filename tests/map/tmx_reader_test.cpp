@@ -1,0 +1,271 @@
+#include "map/tmx_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "map/map_file.h"
+#include "map/tmx_import.h"
+
+namespace {
+
+// A map of 10 x 5 cells as the export writes it, with the tile numbers 0, 1, 2, 0, 1, 2 …
+// row after row from the top: 0 no tile, 1 FOREST, 2 HILL.
+const char kCsv[] =
+    "0,1,2,0,1,2,0,1,2,0,1,2,0,1,2,0,1,2,0,1,2,0,1,2,0,1,2,0,1,2,0,1,2,0,1,2,0,1,2,0,1,2,0,1,2,"
+    "0,1,2,0,1";
+// The same 50 numbers as four bytes each, in base64, plain and packed by zlib and gzip.
+const char kBase64[] =
+    "AAAAAAEAAAACAAAAAAAAAAEAAAACAAAAAAAAAAEAAAACAAAAAAAAAAEAAAACAAAAAAAAAAEAAAACAAAAAAAAAAEAAA"
+    "ACAAAAAAAAAAEAAAACAAAAAAAAAAEAAAACAAAAAAAAAAEAAAACAAAAAAAAAAEAAAACAAAAAAAAAAEAAAACAAAAAAAA"
+    "AAEAAAACAAAAAAAAAAEAAAACAAAAAAAAAAEAAAACAAAAAAAAAAEAAAACAAAAAAAAAAEAAAACAAAAAAAAAAEAAAA=";
+const char kZlib[] = "eJxjYGBgYARiJgYIGKpsABQsADI=";
+const char kGzip[] = "H4sIAAAAAAACA2NgYGBgBGImBggYqmwAcymumsgAAAA=";
+
+const char kTileset[] =
+    "<tileset name=\"board-icons\" tilewidth=\"60\" tileheight=\"60\" tilecount=\"2\" "
+    "columns=\"2\">\n"
+    " <image source=\"board-icons.png\" width=\"120\" height=\"60\"/>\n"
+    " <tile id=\"0\" type=\"FOREST\"><properties><property name=\"icon\" value=\"FOREST\"/>"
+    "</properties></tile>\n"
+    " <tile id=\"1\" type=\"HILL\"><properties><property name=\"icon\" value=\"HILL\"/>"
+    "</properties></tile>\n"
+    "</tileset>\n";
+
+std::string Map(const std::string& tileset, const std::string& data) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<map version=\"1.8\" orientation=\"hexagonal\" renderorder=\"right-down\" width=\"10\" "
+         "height=\"5\" tilewidth=\"60\" tileheight=\"60\" infinite=\"0\" hexsidelength=\"30\" "
+         "staggeraxis=\"x\" staggerindex=\"even\">\n" +
+         tileset + " <layer id=\"1\" name=\"icons\" width=\"10\" height=\"5\">\n  " + data +
+         "\n </layer>\n</map>\n";
+}
+
+std::string Embedded() {
+  std::string tileset = kTileset;
+  return tileset.insert(std::string("<tileset").size(), " firstgid=\"1\"");
+}
+
+std::string CsvMap() {
+  return Map(Embedded(), std::string("<data encoding=\"csv\">") + kCsv + "</data>");
+}
+
+std::string XmlTiles() {
+  std::string data = "<data>";
+  for (int i = 0; i < 50; ++i)
+    data += i % 3 == 0 ? "<tile/>" : "<tile gid=\"" + std::to_string(i % 3) + "\"/>";
+  return data + "</data>";
+}
+
+const TmxTilesetLoader kTilesetFile = [](const std::string& source, std::string& bytes,
+                                         std::string& problem) {
+  if (source != "board.tsx") {
+    problem = "No such file or directory";
+    return false;
+  }
+  bytes = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + kTileset;
+  return true;
+};
+
+std::vector<std::string> ExpectedCells() {
+  std::vector<std::string> cells;
+  for (int i = 0; i < 50; ++i) cells.push_back(i % 3 == 0 ? "" : i % 3 == 1 ? "FOREST" : "HILL");
+  return cells;
+}
+
+TEST(TmxReader, EveryLayerEncodingAndBothKindsOfTilesetGiveTheSameCells) {
+  const std::string external = " <tileset firstgid=\"1\" source=\"board.tsx\"/>\n";
+  const struct {
+    const char* what;
+    std::string document;
+  } cases[] = {
+      {"csv", CsvMap()},
+      {"xml tiles", Map(Embedded(), XmlTiles())},
+      {"base64",
+       Map(Embedded(), std::string("<data encoding=\"base64\">\n   ") + kBase64 + "\n  </data>")},
+      {"zlib", Map(Embedded(), std::string("<data encoding=\"base64\" compression=\"zlib\">") +
+                                   kZlib + "</data>")},
+      {"gzip", Map(Embedded(), std::string("<data encoding=\"base64\" compression=\"gzip\">") +
+                                   kGzip + "</data>")},
+      {"external tileset",
+       Map(external, std::string("<data encoding=\"csv\">") + kCsv + "</data>")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TmxMapData data;
+    std::string problem;
+    ASSERT_TRUE(ReadTmxMap(c.document, kTilesetFile, data, problem)) << problem;
+    EXPECT_EQ(data.columns, 10);
+    EXPECT_EQ(data.rows, 5);
+    ASSERT_EQ(data.layers.size(), 1u);
+    EXPECT_EQ(data.layers[0].name, "icons");
+    EXPECT_EQ(data.layers[0].cells, ExpectedCells());
+    EXPECT_TRUE(data.warnings.empty());
+  }
+}
+
+// Each bad input is the good CSV map with one text replaced.
+TEST(TmxReader, BadInputIsRefusedNamingTheProblem) {
+  const struct {
+    const char* from;
+    std::string to;
+    const char* problem;
+  } cases[] = {
+      {"</layer>", "</layr>", "not well-formed XML (Start-end tags mismatch on line 10)"},
+      {"<map ", "<mop ", "not well-formed XML"},
+      {"hexagonal", "orthogonal", "not a hexagonal map (orientation \"orthogonal\")"},
+      {"staggeraxis=\"x\"", "staggeraxis=\"y\"", "not staggered as Plotwyn's maps are"},
+      {"staggerindex=\"even\"", "staggerindex=\"odd\"", "not staggered as Plotwyn's maps are"},
+      {"infinite=\"0\"", "infinite=\"1\"", "an infinite map"},
+      {"width=\"10\" height=\"5\" tilewidth", "width=\"102\" height=\"5\" tilewidth",
+       "a map of 102 x 5 cells, larger than 100 x 100"},
+      {"width=\"10\" height=\"5\" tilewidth", "width=\"10\" height=\"101\" tilewidth",
+       "larger than 100 x 100"},
+      {"name=\"icons\" width=\"10\"", "name=\"icons\" width=\"12\"",
+       "layer \"icons\" is not the map's 10 x 5 cells"},
+      {"0,1,2,0,1\"", "0,1,2,0,1,2\"", "holds more tiles than its 50 cells"},
+      {",0,1</data>", "</data>", "holds fewer tiles than its 50 cells"},
+      {"<data encoding=\"csv\">0,1,2,", "<data encoding=\"csv\">0,3,2,",
+       "layer \"icons\", cell 2,5: tile 3 lies outside the tilesets"},
+      {"<data encoding=\"csv\">0,1,", "<data encoding=\"csv\">0,x,", "not one in its CSV data"},
+      {"<data encoding=\"csv\">0,1,", "<data encoding=\"csv\">0,-1,", "not one in its CSV data"},
+      {"encoding=\"csv\"", "encoding=\"hex\"", "unknown data encoding \"hex\""},
+      {"<property name=\"icon\" value=\"HILL\"/>", "",
+       "tile 1 of tileset \"board-icons\" has no icon property"},
+      {"firstgid=\"1\" ", "", "a tileset without a first tile number"},
+      {"tile id=\"1\"", "tile id=\"2\"", "has a tile numbered \"2\" outside its 2 tiles"},
+  };
+  for (const auto& c : cases) {
+    std::string document = CsvMap();
+    // The CSV's end is the closing quote of the cases' texts above.
+    std::string from = c.from, to = c.to;
+    if (!from.empty() && from.back() == '"' && from.find(",0,1") != std::string::npos) {
+      from.back() = '<';
+      if (!to.empty()) to.back() = '<';
+    }
+    const std::size_t at = document.find(from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    document.replace(at, from.size(), to);
+    TmxMapData data;
+    std::string problem;
+    EXPECT_FALSE(ReadTmxMap(document, kTilesetFile, data, problem)) << c.from;
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << c.from << ": " << problem;
+  }
+}
+
+TEST(TmxReader, CompressedDataThatIsNotWhatItSaysIsRefused) {
+  const struct {
+    std::string data;
+    const char* problem;
+  } cases[] = {
+      {"<data encoding=\"base64\">AAAA*AAA</data>", "is not base64"},
+      {"<data encoding=\"base64\">AAAAAAE=</data>", "not whole tile numbers"},
+      {std::string("<data encoding=\"base64\" compression=\"zlib\">") + kBase64 + "</data>",
+       "its zlib data does not unpack"},
+      {std::string("<data encoding=\"base64\" compression=\"zstd\">") + kZlib + "</data>",
+       "zstd compression is not read"},
+      {"<data encoding=\"csv\"><chunk x=\"0\" y=\"0\"/></data>", "is made of chunks"},
+  };
+  for (const auto& c : cases) {
+    TmxMapData data;
+    std::string problem;
+    EXPECT_FALSE(ReadTmxMap(Map(Embedded(), c.data), kTilesetFile, data, problem));
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << c.data << ": " << problem;
+  }
+  TmxMapData data;
+  std::string problem;
+  EXPECT_FALSE(ReadTmxMap(kTileset, kTilesetFile, data, problem));
+  EXPECT_EQ(problem, "not a Tiled map (its root element is <tileset>)");
+  EXPECT_FALSE(ReadTmxMap(Map(" <tileset firstgid=\"1\" source=\"lost.tsx\"/>\n",
+                              std::string("<data encoding=\"csv\">") + kCsv + "</data>"),
+                          kTilesetFile, data, problem));
+  EXPECT_EQ(problem, "tileset lost.tsx: No such file or directory");
+}
+
+TEST(TmxReader, TurnedTilesAreReadWithAWarning) {
+  std::string document = CsvMap();
+  document.replace(document.find(">0,1,2,"), 7, ">0,2147483649,2,");  // 1 flipped
+  TmxMapData data;
+  std::string problem;
+  ASSERT_TRUE(ReadTmxMap(document, kTilesetFile, data, problem)) << problem;
+  EXPECT_EQ(data.layers[0].cells, ExpectedCells());
+  ASSERT_EQ(data.warnings.size(), 1u);
+}
+
+TEST(TmxImport, TheMapHasTheLayersSizeAndCellsOnAShallowTree) {
+  TmxMapData data;
+  std::string problem;
+  ASSERT_TRUE(ReadTmxMap(CsvMap(), kTilesetFile, data, problem)) << problem;
+  HexMap map;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(MapFromTmx(data, map, problem, warnings)) << problem;
+  EXPECT_EQ(map.width, 5);
+  EXPECT_EQ(map.length, 5);
+  // Tiled's top row is row 5; its first cell (column 1) is empty, its second FOREST.
+  EXPECT_TRUE(FindCellIcon(MakeCellKey(1, 5), map.root).empty());
+  EXPECT_EQ(FindCellIcon(MakeCellKey(2, 5), map.root).str(), "FOREST");
+  EXPECT_EQ(FindCellIcon(MakeCellKey(3, 5), map.root).str(), "HILL");
+  EXPECT_EQ(FindCellIcon(MakeCellKey(10, 1), map.root).str(), "FOREST");
+  int cells = 0;
+  ForEachCellPreOrder(map.root, [&](const MapCell&) { ++cells; });
+  EXPECT_EQ(cells, 33);
+  ClearMap(map.root);
+}
+
+int Depth(const MapNode* node) {
+  return node == nullptr ? 0 : 1 + std::max(Depth(node->left), Depth(node->right));
+}
+
+TEST(TmxImport, AFullMapIsAsDeepAsABalancedTree) {
+  std::vector<MapCell> cells;
+  for (int column = 1; column <= 100; ++column)
+    for (int row = 1; row <= 100; ++row) cells.push_back({MakeCellKey(column, row), "X"});
+  HexMap map;
+  for (const MapCell& cell : ShallowInsertionOrder(cells)) ASSERT_TRUE(InsertCell(cell, map.root));
+  EXPECT_EQ(Depth(map.root), 14);  // 2^14 > 10,000 > 2^13
+  std::vector<CellKey> keys;
+  ForEachCellPreOrder(map.root, [&](const MapCell& cell) { keys.push_back(cell.key); });
+  EXPECT_EQ(keys.size(), 10000u);
+  ClearMap(map.root);
+}
+
+TEST(TmxImport, SizesThatNoPlotwynMapHasAreRefused) {
+  const struct {
+    int columns, rows;
+    const char* problem;
+  } cases[] = {
+      {11, 5, "an odd number of columns (11)"},
+      {8, 5, "a map of 8 x 5 cells; Plotwyn's maps have 10 to 100 columns and 5 to 100 rows"},
+      {10, 4, "a map of 10 x 4 cells"},
+  };
+  for (const auto& c : cases) {
+    TmxMapData data;
+    data.columns = c.columns;
+    data.rows = c.rows;
+    data.layers.push_back({"icons", std::vector<std::string>(c.columns * c.rows)});
+    HexMap map;
+    std::string problem;
+    std::vector<std::string> warnings;
+    EXPECT_FALSE(MapFromTmx(data, map, problem, warnings));
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+  }
+}
+
+TEST(TmxImport, ALongIconNameIsCutWithAWarning) {
+  TmxMapData data;
+  data.columns = 10;
+  data.rows = 5;
+  data.layers.push_back({"icons", std::vector<std::string>(50)});
+  data.layers[0].cells[45] = "WATERFALL";  // bottom row, column 6
+  HexMap map;
+  std::string problem;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(MapFromTmx(data, map, problem, warnings));
+  EXPECT_EQ(FindCellIcon(MakeCellKey(6, 1), map.root).str(), "WATERFAL");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("\"WATERFALL\" is longer than 8 characters"), std::string::npos);
+  ClearMap(map.root);
+}
+
+}  // namespace
