@@ -3,9 +3,10 @@
 # and runs the program, and by test.sh, which also needs the test tools.
 
 # Building and running the program: the compiler and build tools, SDL2 (the window),
-# libpng and zlib (screenshots, PNG export), cairo (SVG and PDF export).
+# libpng and zlib (screenshots, PNG export), cairo (SVG and PDF export), pugixml (the
+# import of Tiled maps).
 plotwyn_build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev
-                        libcairo2-dev)
+                        libcairo2-dev libpugixml-dev)
 # The tests and the checks ./test.sh runs: GoogleTest and Google Benchmark; clang with its
 # fuzzer runtime (the fuzz targets); clang-format (the formatting check); the independent
 # decoders and validators the tests call: netpbm (pcxtoppm, pnmtopng), poppler-utils

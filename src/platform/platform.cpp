@@ -45,7 +45,10 @@ constexpr const char* kUsage =
     "\n"
     "   or: plotwyn export [options] MAP OUTPUT\n"
     "Renders a map to PCX, PNG, SVG, PDF or a Tiled map without the editor, a PDF at true\n"
-    "scale as a poster over several sheets; plotwyn export --help lists its options.\n";
+    "scale as a poster over several sheets; plotwyn export --help lists its options.\n"
+    "   or: plotwyn import [options] IN.tmx OUT.MAP\n"
+    "Reads a Tiled map that the export wrote back into a map file; plotwyn import --help\n"
+    "lists its options.\n";
 
 enum class Backends { None, Headless, Window };
 Backends started = Backends::None;
