@@ -395,6 +395,7 @@ void TakeStep(EditorVisit& v, bool redo) {
     AfterDrawing(v, DrawMap(View(v), v.map.root));
     return;
   }
+  v.state.paintWaitsForMove = true;
   if (taken.sizeChanged) {
     SetCursor(v, {1, 1});
     Recentre(v);
@@ -405,14 +406,23 @@ void TakeStep(EditorVisit& v, bool redo) {
   }
 }
 
+// The paint/erase step after a key or a click, unless it waits after an undo or redo and
+// the cursor is still on the cell it was on before.
+void PaintAndEraseAfterMove(EditorVisit& v, CursorCell before) {
+  if (!(Cursor(v) == before)) v.state.paintWaitsForMove = false;
+  if (!v.state.paintWaitsForMove) PaintAndErase(v);
+}
+
 // A key's own action and the paint/erase step after it are one step; undo and redo have no
-// paint/erase step (which would put back at once what undo took away).
+// paint/erase step (which would put back at once what undo took away), and the ones after
+// them wait until the cursor moves.
 void ActOnKey(EditorVisit& v, Key key) {
   EndStroke(v);
   if (key == kUndo || key == kRedo) return TakeStep(v, key == kRedo);
+  const CursorCell before = Cursor(v);
   BeginUndoStep(MapHistory);
   ActOnBinding(v, key);
-  PaintAndErase(v);
+  PaintAndEraseAfterMove(v, before);
   FinishStep(v);
 }
 
@@ -449,15 +459,17 @@ void ActOnMouse(EditorVisit& v, const MouseEvent& m) {
       BeginUndoStep(MapHistory);
       if (left) v.strokeOpen = true;
       if (onCell) {
+        const CursorCell before = Cursor(v);
         SetCursor(v, cell);
         if (!left) InsertAtCursor(v);
-        PaintAndErase(v);
+        PaintAndEraseAfterMove(v, before);
       }
       if (!left) FinishStep(v);
       return;
     case MouseAction::Drag:
       if (!v.strokeOpen || !onCell || cell == Cursor(v)) return;
       SetCursor(v, cell);
+      v.state.paintWaitsForMove = false;
       PaintAndErase(v);
       return;
     case MouseAction::Release:

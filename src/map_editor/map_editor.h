@@ -22,6 +22,9 @@ struct EditorState {
   bool eraseMode = false;         // every cell the cursor reaches loses its icon
   // The map point at the work area's top-left pixel.
   double originX = 0.0, originY = 0.0;
+  // An undo or redo has changed the cells: the paint/erase step waits until a key or the
+  // mouse moves the cursor, so that the next key does not take back what undo gave back.
+  bool paintWaitsForMove = false;
 };
 
 // The state as the last visit left it.

@@ -61,9 +61,13 @@ bool OneCellApart(const MapState& a, const MapState& b, CursorCell& cell) {
 struct Action {
   enum Kind { Keys, Undo, Redo } kind;
   std::vector<Key> keys;
+  bool still = false;    // keys that must leave the map as it is
+  bool changes = false;  // keys that must change it
 };
 const Action kU{Action::Undo, {kUndo}}, kR{Action::Redo, {kRedo}};
 Action Press(std::vector<Key> keys) { return {Action::Keys, std::move(keys)}; }
+Action Still(std::vector<Key> keys) { return {Action::Keys, std::move(keys), true}; }
+Action Changes(std::vector<Key> keys) { return {Action::Keys, std::move(keys), false, true}; }
 
 struct Walk {
   const char* name;
@@ -100,6 +104,15 @@ const Walk kWalks[] = {
    {Press({kF5, '2', '0', kEnter}), Press({kCtrlPgUp, kEnter}), kU, kU, kR, kR}},
   {"F5 with the same width is no step", {},
    {Press({kEnter}), Press({kF5, kEnter}), kU, kR}},
+  // After an undo or redo the paint/erase step waits for the cursor to move: keys that do
+  // not move it (F10 and its window, Down on row 1, F7 twice) leave the cell undone.
+  {"erase mode: undo, then keys that do not move", {{1, 1}},
+   {Press({kF8}), kU, Still({kF10, ' '}), Still({kDown}), kR, kU, Still({kF9, kEnter}), kR}},
+  {"paint mode: redo, then keys that do not move", {},
+   {Press({kF7}), Press({kUp}), kU, Still({kF10, ' '}), kR, kU, kU, Still({kF7, kF7}), kR,
+    Press({kUp}), kU}},
+  {"both modes: undo, then a move paints again", {{3, 1}},
+   {Press({kF7, kF8}), Press({kRight}), kU, Still({kF10, ' '}), Changes({kLeft, kRight}), kU}},
 };
 // clang-format on
 
@@ -154,6 +167,12 @@ TEST_P(EditorHistoryWalk, FollowsTheModel) {
       const MapState now = StateOfMap();
       const std::size_t was = at;
       if (done.kind == Action::Keys) {
+        if (done.still) {
+          EXPECT_EQ(Describe(now), Describe(states[at])) << where;
+        }
+        if (done.changes) {
+          EXPECT_NE(Describe(now), Describe(states[at])) << where;
+        }
         if (!(now == states[at])) {  // a key that changed nothing is no step
           states.resize(at + 1);
           states.push_back(now);
