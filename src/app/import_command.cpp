@@ -8,6 +8,8 @@
 
 #include "app/export_command.h"
 #include "base/dos_files.h"
+#include "base/paths.h"
+#include "base/safe_save.h"
 #include "config/config_file.h"
 #include "icons/icon_file.h"
 #include "map/cell_tree.h"
@@ -16,7 +18,6 @@
 #include "map/tmx_reader.h"
 #include "platform/batch_console.h"
 #include "ui/io_error.h"
-#include "ui/safe_save.h"
 
 const char kImportUsage[] =
     "Usage: plotwyn import [options] IN.tmx OUT.MAP\n"
