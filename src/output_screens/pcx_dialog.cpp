@@ -3,11 +3,13 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "base/safe_save.h"
 #include "output_screens/pcx_export.h"
 #include "platform/graphics.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "ui/directory_picker.h"
+#include "ui/io_error.h"
 #include "ui/line_input.h"
 #include "ui/message_lines.h"
 #include "ui/overwrite_question.h"
@@ -31,6 +33,17 @@ void EditScale(PcxOptions& options) {
   Bar(96, 62, 336, 73);
   SetColor(DrawColor);
   OutTextFixed(97, 61, PlainDecimalText(options.Scale));
+}
+
+// Whether a save under Name can begin: its file is created and taken away again, so that a
+// name that cannot be created (a folder that does not exist, a place that takes no files)
+// is an I/O error at the prompt, before the export's window opens. False with the code
+// pending.
+bool CanCreate(const std::string& name) {
+  SafeSave probe;
+  if (!BeginSafeSave(probe, name)) return false;
+  AbandonSafeSave(probe);
+  return true;
 }
 
 constexpr int kScaleRow = 6;
@@ -102,6 +115,10 @@ void SavePcxDialog(HexMap& map) {
     if (key != kEnter || name.empty()) continue;
     ShowMessage("Saving PCX file...");
     if (!ConfirmOverwrite(name)) continue;
+    if (!CanCreate(name)) {
+      CheckIoError();
+      continue;
+    }
     if (ExportPcx(map, name)) return;
   }
 }

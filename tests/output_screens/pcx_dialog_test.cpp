@@ -210,11 +210,25 @@ TEST_F(PcxDialogTest, ADiskThatFillsPartWayShowsTheErrorAndKeepsTheOldFile) {
   EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
 }
 
-TEST_F(PcxDialogTest, AFolderThatDoesNotExistShowsTheErrorAndThePromptReturns) {
-  Run(Typed("NODIR/X.PCX", {kEnter, ' ', kEsc}));
-  EXPECT_EQ(CountDrawn("Error #3 - Path not found."), 1);
-  EXPECT_EQ(CountDrawn(std::string(kPrompt)), 2);
-  EXPECT_TRUE(DirectoryEmpty(dir.path()));
+// A file that cannot be created is found out before the "Save PCX File" window opens: the
+// I/O error shows over the prompt, and the prompt returns.
+TEST_F(PcxDialogTest, AFileThatCannotBeCreatedShowsTheErrorBeforeTheWindow) {
+  const struct {
+    const char* name;
+    const char* error;
+  } cases[] = {
+      {"NODIR/X.PCX", "Error #3 - Path not found."},
+      {"/proc/X.PCX", "Error #2 - File not found."},  // a place that takes no new files
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend.texts.clear();
+    Run(Typed(c.name, {kEnter, ' ', kEsc}));
+    EXPECT_EQ(CountDrawn(c.error), 1);
+    EXPECT_EQ(CountDrawn("Save PCX File"), 0);
+    EXPECT_EQ(CountDrawn(std::string(kPrompt)), 2);
+    EXPECT_TRUE(DirectoryEmpty(dir.path()));
+  }
 }
 
 TEST_F(PcxDialogTest, NoMemoryForTheWindowLeavesNoFileAndSaysSo) {
