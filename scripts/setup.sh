@@ -11,10 +11,11 @@ plotwyn_build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev 
 # fuzzer runtime (the fuzz targets); clang-format (the formatting check); the independent
 # decoders and validators the tests call: netpbm (pcxtoppm, pnmtopng), poppler-utils
 # (pdftoppm, pdfinfo), libxml2-utils (xmllint), tiled (tmxrasterizer, tiled), and
-# desktop-file-utils and man-db for the installed desktop entry and manual page.
+# desktop-file-utils and man-db for the installed desktop entry and manual page; emscripten
+# (the web page's build) and chromium (its browser test, headless).
 plotwyn_test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                        clang-format netpbm poppler-utils libxml2-utils tiled desktop-file-utils
-                       man-db)
+                       man-db emscripten chromium)
 
 # Installs those of the named packages that are missing: as root with apt-get; otherwise
 # prints the one command to run and fails.

@@ -3,8 +3,6 @@
 #include <cstdio>
 
 #include "base/png_encoder.h"
-#include "platform/graphics.h"
-#include "platform/text_font.h"
 
 namespace {
 
@@ -22,25 +20,6 @@ int BitsFor(std::size_t colours) {
 }
 
 }  // namespace
-
-void CaptureScreen(IndexedPicture& picture) {
-  if (GraphicsActive()) {
-    picture.width = FrameWidth();
-    picture.height = FrameHeight();
-    picture.pixels.assign(FramePixels(),
-                          FramePixels() + static_cast<std::size_t>(picture.width) * picture.height);
-    picture.palette.resize(static_cast<std::size_t>(FrameColours()));
-    for (int i = 0; i < FrameColours(); ++i)
-      picture.palette[static_cast<std::size_t>(i)] = PaletteColour(i);
-    return;
-  }
-  picture.width = kTextPixelWidth;
-  picture.height = kTextPixelHeight;
-  picture.pixels.resize(static_cast<std::size_t>(kTextPixelWidth) * kTextPixelHeight);
-  RenderTextScreen(picture.pixels.data());
-  picture.palette.resize(16);
-  for (int i = 0; i < 16; ++i) picture.palette[static_cast<std::size_t>(i)] = TextPaletteColour(i);
-}
 
 bool EncodeScreenshot(const IndexedPicture& picture, std::vector<std::uint8_t>& bytes) {
   bytes.clear();

@@ -1,0 +1,162 @@
+#include "platform/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/screenshot.h"
+#include "platform/printer.h"
+#include "platform/text_screen.h"
+#include "platform/web_key_mapping.h"
+
+namespace {
+
+// The page's side of each operation lives in web/page.js, on the Module object.
+// clang-format off
+EM_JS(void, JsShow, (const std::uint8_t* rgba, int width, int height), {
+  Module.plotwynShow(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+// Resolves after Milliseconds; a rest also at the next input (see WaitKind).
+EM_ASYNC_JS(void, JsWait, (double milliseconds, int kind), {
+  await Module.plotwynWait(milliseconds, kind);
+});
+EM_ASYNC_JS(void, JsOpenFolder, (), { await Module.plotwynOpenFolder(); });
+EM_ASYNC_JS(void, JsSaveFolder, (), { await Module.plotwynSaveFolder(); });
+EM_JS(int, JsFolderChanged, (), { return Module.plotwynFolderChanged() ? 1 : 0; });
+EM_JS(void, JsTone, (int hertz), { Module.plotwynTone(hertz); });
+EM_JS(void, JsEnded, (), { Module.plotwynEnded(); });
+// clang-format on
+
+// A program that polls for a key in a loop (the line input's cursor blinks every 1500 empty
+// polls) runs at one poll per 0.27 ms, as in the window, so the cursor blinks about every
+// 0.4 s. It hands the page back its time whenever it runs 50 ms ahead of that pace. A
+// program busy between its polls never gets ahead; it hands the page a moment every 50 ms
+// so that its progress shows and a key can stop it.
+constexpr double kPollPaceMs = 0.27;
+constexpr double kSleepAheadMs = 50;
+constexpr double kBusyYieldMs = 50;
+// How long a wait for a key rests before it looks at the folder's changes again.
+constexpr double kIdleWaitMs = 1000;
+
+// How the page waits. A yield only lets the page show the picture and take input; a rest
+// (the program waits for input) ends at the next input too; a delay lasts its whole span.
+// Rests and delays are the times when the program waits, as the page tells its tests.
+enum WaitKind { kYield = 0, kRest = 1, kDelay = 2 };
+
+bool InputQueued() { return !KeyQueueEmpty() || !MouseQueueEmpty(); }
+
+class WebBackend : public Backend {
+ public:
+  void PollInput(bool wait) override {
+    if (wait) {
+      while (!InputQueued()) RestUntilInput(kIdleWaitMs);
+      return;
+    }
+    const double now = emscripten_get_now();
+    if (now - pollDeadline_ > kSleepAheadMs) pollDeadline_ = now;
+    pollDeadline_ += kPollPaceMs;
+    if (pollDeadline_ - now > kSleepAheadMs) {
+      RestUntilInput(pollDeadline_ - now);
+      nextYield_ = emscripten_get_now() + kBusyYieldMs;
+    } else if (now >= nextYield_) {
+      Present();
+      JsWait(0, kYield);
+      nextYield_ = emscripten_get_now() + kBusyYieldMs;
+    }
+  }
+
+  void Present() override {
+    const bool graphics = GraphicsActive();
+    const std::uint64_t generation = graphics ? FrameGeneration() : TextGeneration();
+    if (shown_ && graphics == shownGraphics_ && generation == shownGeneration_) return;
+    shown_ = true;
+    shownGraphics_ = graphics;
+    shownGeneration_ = generation;
+    CaptureScreen(picture_);
+    rgba_.resize(picture_.pixels.size() * 4);
+    std::uint8_t* out = rgba_.data();
+    for (std::uint8_t index : picture_.pixels) {
+      const std::uint32_t rgb = picture_.palette[index];
+      *out++ = static_cast<std::uint8_t>(rgb >> 16);
+      *out++ = static_cast<std::uint8_t>(rgb >> 8);
+      *out++ = static_cast<std::uint8_t>(rgb);
+      *out++ = 255;
+    }
+    JsShow(rgba_.data(), picture_.width, picture_.height);
+  }
+
+  void ToneOn(int hertz) override { JsTone(std::max(hertz, 0)); }
+  void ToneOff() override { JsTone(0); }
+
+  // Sleeps the whole span; keys that come meanwhile wait in the queue.
+  void Delay(int milliseconds) override {
+    Present();
+    if (milliseconds > 0) JsWait(milliseconds, kDelay);
+  }
+
+  std::uint64_t NowMilliseconds() override {
+    return static_cast<std::uint64_t>(emscripten_get_now());
+  }
+  void TextDrawn(int, int, int, std::string_view) override {}
+
+ private:
+  // The program waits: the screen shows its last picture, what it saved reaches the
+  // browser's storage, and the page rests until input or Milliseconds.
+  void RestUntilInput(double milliseconds) {
+    Present();
+    if (JsFolderChanged()) JsSaveFolder();
+    if (!InputQueued()) JsWait(milliseconds, kRest);
+  }
+
+  IndexedPicture picture_;
+  std::vector<std::uint8_t> rgba_;
+  bool shown_ = false;
+  bool shownGraphics_ = false;
+  std::uint64_t shownGeneration_ = 0;
+  double pollDeadline_ = 0;
+  double nextYield_ = 0;
+};
+
+WebBackend web;
+
+}  // namespace
+
+Backend* StartWebBackend() {
+  JsOpenFolder();
+  return &web;
+}
+
+void StopWebBackend() {
+  web.ToneOff();
+  web.Present();
+  PrinterClose();
+  JsSaveFolder();
+  JsEnded();
+}
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int plotwyn_key_down(const char* key, const char* code, unsigned modifiers) {
+  const WebKeyPress k = TranslateWebKey(key, code, modifiers);
+  if (k.key != 0) PushKey(k.key);
+  return (k.held ? 1 : 0) | (k.fullScreen ? 2 : 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void plotwyn_mouse(int action, int button, int x, int y) {
+  // The mouse acts on the graphics screen only.
+  if (!GraphicsActive()) return;
+  MouseEvent mouse;
+  mouse.action = static_cast<MouseAction>(action);
+  mouse.button = static_cast<MouseButton>(button);
+  mouse.x = x;
+  mouse.y = y;
+  PushMouseEvent(mouse);
+}
+
+EMSCRIPTEN_KEEPALIVE int plotwyn_input_queued() { return InputQueued() ? 1 : 0; }
+}

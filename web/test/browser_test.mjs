@@ -1,0 +1,223 @@
+#!/usr/bin/env node
+// The page in Debian's headless Chromium, against the desktop program run headless on the
+// same keys:
+//   1. a key script played through the page's keyboard gives the same screens, pixel for
+//      pixel: the title window, the main menu, the editing screen of the sample, the icon
+//      editor; the keys of the program's shortcuts are held back from the browser;
+//   2. a map edited and saved in the page is still there after a reload, byte for byte the
+//      file that the desktop program saves for the same keys, and shows the same screen;
+//   3. a PCX picture made in the page and downloaded with its button is byte for byte the
+//      desktop program's.
+// Usage: node web/test/browser_test.mjs PAGE_DIR PLOTWYN_PROGRAM
+// Prints one line per check and "N passed, N failed"; exits 1 when a check failed. A
+// screen that differs is written as NAME-page.png beside NAME-desktop.png in the folder
+// that the failure names.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { Chromium } from './chromium.mjs';
+import { parseScript, press, keyEvent } from './keys.mjs';
+import { decodePng } from './png.mjs';
+
+const [pageDir, program] = process.argv.slice(2);
+if (!pageDir || !program) {
+  console.error('usage: browser_test.mjs PAGE_DIR PLOTWYN_PROGRAM');
+  process.exit(2);
+}
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const examples = path.join(root, 'examples');
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'plotwyn-web-test-'));
+
+// The examples' folder as the desktop program sees it, after each of Scripts in turn.
+function runDesktop(name, ...scripts) {
+  const dir = path.join(work, name);
+  fs.cpSync(examples, dir, { recursive: true });
+  scripts.forEach((script, n) => {
+    const scriptFile = path.join(work, `${name}-${n}.keys`);
+    fs.writeFileSync(scriptFile, script);
+    const shots = path.join(dir, `shots-${n}`);
+    const run = spawnSync(path.resolve(program), ['--script', scriptFile, '--shots', shots], { cwd: dir });
+    if (run.status !== 3 && run.status !== 0)
+      throw new Error(`the desktop program ended with ${run.status}: ${run.stderr}`);
+  });
+  return dir;
+}
+
+// The page's folder, served on the loopback address.
+function serve() {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const server = http.createServer((request, response) => {
+    const name = path.basename(new URL(request.url, 'http://x').pathname) || 'index.html';
+    const file = path.join(pageDir, name);
+    if (!fs.existsSync(file)) { response.writeHead(404).end(); return; }
+    response.writeHead(200, { 'Content-Type': types[path.extname(name)] ?? 'application/octet-stream' });
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+let passed = 0, failed = 0;
+function check(ok, what, detail = '') {
+  if (ok) passed++; else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${ok || !detail ? '' : ': ' + detail}`);
+}
+
+const waiting = 'Module.plotwynWaiting && Module.plotwynWaiting()';
+
+async function canvasPicture(page) {
+  const url = await page.evaluate("document.getElementById('screen').toDataURL('image/png')");
+  return Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
+}
+
+// The RGBA pixels of two pictures that differ; -1 when their sizes differ.
+function differingPixels(a, b) {
+  if (a.width !== b.width || a.height !== b.height) return -1;
+  let differing = 0;
+  for (let i = 0; i < a.rgba.length; i += 4)
+    if (a.rgba.readUInt32BE(i) !== b.rgba.readUInt32BE(i)) differing++;
+  return differing;
+}
+
+// The canvas compared with a screenshot of the desktop program. A blinking cursor shows
+// each of its pictures in turn, and the desktop's shot is one of them, so the canvas is
+// looked at for a blink cycle and more before it counts as different.
+async function compareScreen(page, shotsDir, name, label) {
+  const expected = decodePng(fs.readFileSync(path.join(shotsDir, `${name}.png`)));
+  const end = Date.now() + 1500;
+  let png, differing;
+  do {
+    await page.until(waiting, `the page to wait (${label}, ${name})`);
+    png = await canvasPicture(page);
+    differing = differingPixels(decodePng(png), expected);
+  } while (differing !== 0 && Date.now() < end);
+  let detail = '';
+  if (differing !== 0) {
+    const shown = decodePng(png);
+    fs.writeFileSync(path.join(shotsDir, `${name}-page.png`), png);
+    detail = `${shown.width}x${shown.height} against ${expected.width}x${expected.height}, ` +
+             `${differing} pixels differ; see ${shotsDir}/${name}-page.png`;
+  }
+  check(differing === 0, `${label}: ${name} is the desktop's screen pixel for pixel`, detail);
+}
+
+// Plays the script's keys, comparing the screen at each shot.
+async function play(page, script, shotsDir, label) {
+  for (const item of parseScript(script)) {
+    await page.until(waiting, `the page to wait for a key (${label})`);
+    if (item.key) await press(page, item.key);
+    else await compareScreen(page, shotsDir, item.shot, label);
+  }
+  await page.until(waiting, `the page to wait after ${label}`);
+}
+
+// The page on a fresh folder: the browser's storage for the origin emptied first.
+async function openFresh(browser, url) {
+  const page = await browser.newPage();
+  await page.send('Storage.clearDataForOrigin', { origin: new URL(url).origin, storageTypes: 'all' });
+  await page.navigate(url);
+  await page.until(waiting, 'the program to start');
+  return page;
+}
+
+// Waits until whatever the program changed in its folder has reached the browser's storage.
+async function filesKept(page) {
+  await page.until('!Module.plotwynFolderChanged() && Module.plotwynWaiting()', 'the files to be kept');
+}
+
+const kScreens = `
+  @shot title SPACE @shot main_menu "h" "e" @shot editing
+  F2 @shot editing_fit ESC ESC "i" "e" DOWN ENTER @shot icon_editor`;
+// Erases a cell and places the city there, undoes that and redoes it (Ctrl+Z, Ctrl+Y),
+// then saves the map over SAMPLE.MAP. No shot here: how often the cursor has blinked on
+// the edited cell by then is a matter of time, and the desktop's run blinks once per key.
+const kEdit = `SPACE "h" "e" RIGHT*3 DEL DOWN*2 INS DOWN*3 ENTER CTRLZ CTRLY ESC "s" "m" ENTER "y"`;
+const kAfterReload = `SPACE "h" "e" @shot reloaded`;
+// The headless program takes a shot even while the job polls for a cancel key; the page
+// waits only when the job is done, so this script has none.
+const kPcx = `SPACE "h" "s" "p" "SAMPLE.PCX" ENTER`;
+// Keys that the browser has uses of its own: every one must reach the program alone.
+const kHeldKeys = ['F1', 'F3', 'F5', 'F6', 'F10', 'F11', 'F12', 'ALTD', 'ALTF', 'ALTE', 'ALTH',
+                   'CTRLS', 'CTRLZ', 'CTRLY', 'CTRLR', 'TAB', 'STAB', 'BKSP', 'SPACE', 'DOWN', 'PGDN'];
+
+async function main() {
+  const server = await serve();
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const downloads = path.join(work, 'downloads');
+  fs.mkdirSync(downloads);
+  const browser = await Chromium.start(downloads);
+  try {
+    // 1. The screens, and the held-back keys.
+    {
+      const desktop = runDesktop('screens', kScreens);
+      const page = await openFresh(browser, url);
+      await play(page, kScreens, path.join(desktop, 'shots-0'), 'screens');
+      await page.evaluate(`window.plotwynSeen = [];
+        document.addEventListener('keydown', (e) => window.plotwynSeen.push(e.defaultPrevented))`);
+      for (const name of kHeldKeys) await press(page, keyEvent(name));
+      const seen = await page.evaluate('window.plotwynSeen');
+      const passedOn = kHeldKeys.filter((name, i) => seen[i] !== true);
+      check(seen.length === kHeldKeys.length && passedOn.length === 0,
+            'the program\'s keys are held back from the browser', `passed on: ${passedOn.join(' ')}`);
+      check(page.errors.length === 0, 'screens: no errors in the page', page.errors.join('; '));
+      await page.send('Page.close');
+    }
+    // 2. Edited, saved, reloaded.
+    {
+      const desktop = runDesktop('edit', kEdit, kAfterReload);
+      const page = await openFresh(browser, url);
+      const original = Buffer.from(await page.evaluate("Array.from(Module.plotwynReadFile('SAMPLE.MAP'))"));
+      await play(page, kEdit, path.join(desktop, 'shots-0'), 'edit');
+      await filesKept(page);
+      await page.reload();
+      await page.until(waiting, 'the program to start again');
+      const kept = Buffer.from(await page.evaluate("Array.from(Module.plotwynReadFile('SAMPLE.MAP'))"));
+      const expected = fs.readFileSync(path.join(desktop, 'SAMPLE.MAP'));
+      check(!expected.equals(original), 'edit: the desktop program changed the map');
+      check(kept.equals(expected), 'edit: the saved map survives a reload as the desktop saves it',
+            `${kept.length} bytes against ${expected.length}`);
+      await play(page, kAfterReload, path.join(desktop, 'shots-1'), 'reload');
+      check(page.errors.length === 0, 'edit: no errors in the page', page.errors.join('; '));
+      await page.send('Page.close');
+    }
+    // 3. A PCX picture, downloaded.
+    {
+      const desktop = runDesktop('pcx', kPcx);
+      const made = fs.readdirSync(desktop).filter((n) => /\.PCX$/i.test(n));
+      check(made.length === 1, 'pcx: the desktop program wrote one PCX file', made.join(' '));
+      const page = await openFresh(browser, url);
+      await play(page, kPcx, path.join(desktop, 'shots-0'), 'pcx');
+      await filesKept(page);
+      const name = made[0];
+      await page.evaluate(`(() => { const files = document.getElementById('files');
+        files.dispatchEvent(new Event('focus')); files.value = ${JSON.stringify(name)}; })()`);
+      const box = await page.evaluate(`(() => { const r = document.getElementById('download')
+        .getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+      const done = browser.waitFor('Browser.downloadProgress', (p) => p.state !== 'inProgress');
+      for (const type of ['mousePressed', 'mouseReleased'])
+        await page.send('Input.dispatchMouseEvent', { type, x: box[0], y: box[1], button: 'left', clickCount: 1 });
+      const progress = await done;
+      const file = path.join(downloads, name);
+      const ok = progress.state === 'completed' && fs.existsSync(file);
+      check(ok && fs.readFileSync(file).equals(fs.readFileSync(path.join(desktop, name))),
+            `pcx: ${name} downloaded from the page is the desktop's file byte for byte`,
+            ok ? 'the bytes differ' : `download ${progress.state}`);
+      check(page.errors.length === 0, 'pcx: no errors in the page', page.errors.join('; '));
+      await page.send('Page.close');
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  if (failed === 0) fs.rmSync(work, { recursive: true, force: true });
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+main().catch((error) => {
+  console.error(`browser test: ${error.stack ?? error}`);
+  console.log(`${passed} passed, ${failed + 1} failed`);
+  process.exit(1);
+});
