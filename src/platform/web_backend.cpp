@@ -9,8 +9,8 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "platform/screenshot.h"
 #include "platform/printer.h"
+#include "platform/screenshot.h"
 #include "platform/text_screen.h"
 #include "platform/web_key_mapping.h"
 
