@@ -17,8 +17,10 @@
 #include "map/map_file.h"
 #include "map_editor/map_file_dialogs.h"
 #include "platform/backend.h"
+#include "platform/batch_console.h"
 #include "platform/dos_services.h"
 #include "platform/graphics.h"
+#include "platform/program_folders.h"
 #include "platform/text_screen.h"
 #include "ui/directory_picker.h"
 #include "ui/feedback.h"
@@ -82,9 +84,10 @@ void WriteOverLoadingLine(std::string_view message) {
   TextWrite(message);
 }
 
-// Reads the configuration and takes its file names; returns the graphics choice character.
-char ReadConfigurationFile() {
-  const ConfigFile config = ReadConfigFile(kConfigFileName);
+// Reads the configuration at Path and takes its file names, counted from Directory when
+// they are relative; returns the graphics choice character.
+char ReadConfigurationFile(const std::string& path, const std::string& directory) {
+  const ConfigFile config = ReadConfigFile(path);
   if (config.error == ConfigError::NotOpened) {
     WriteOverLoadingLine(config.ioCode == 2 ? "\aPLOTWY.CFG file not found!   "
                                             : "ERROR: \aDisk error!");
@@ -95,9 +98,12 @@ char ReadConfigurationFile() {
   const bool headerRead =
       config.error == ConfigError::None || (config.error == ConfigError::Io && config.line > 1);
   if (!headerRead) return '8';
-  StartIconFile = config.iconFile;
+  const auto beside = [&directory](const std::string& name) {
+    return name.empty() || directory.empty() ? name : PathBeside(directory, name);
+  };
+  StartIconFile = beside(config.iconFile);
   CurrentIconFile = StartIconFile;
-  StartMapFile = config.mapFile;
+  StartMapFile = beside(config.mapFile);
   CurrentMapFile = StartMapFile;
   return config.graphics.empty() ? '8' : config.graphics[0];
 }
@@ -143,6 +149,26 @@ bool FirstParameterIsBanner() {
          !FileExists(first) && !IsSpecialFile(first);
 }
 
+int FirstNamedFile() { return FirstParameterIsBanner() ? 2 : 1; }
+
+// The configuration to read: PLOTWY.CFG of the current folder; without one, the one beside
+// the first map file named on the command line, so that a map opened from another folder
+// gets its own icons and graphics mode, as the export finds them. Directory is where its
+// relative names count from (empty for the current folder).
+std::string ConfigurationPath(std::string& directory) {
+  directory.clear();
+  if (FileExists(kConfigFileName)) return std::string(kConfigFileName);
+  for (int i = FirstNamedFile(); i <= ParamCount(); ++i) {
+    const std::string name = ParamStr(i);
+    if (KindByFirstLine(name) != FileKind::Map) continue;
+    const std::string beside = PathBeside(DirectoryOf(name), kConfigFileName);
+    if (!FileExists(beside)) break;
+    directory = DirectoryOf(name);
+    return beside;
+  }
+  return std::string(kConfigFileName);
+}
+
 // The files named after the banner's parameter take the place of the start-up files of PLOTWY.CFG:
 // the first map file and the first icon file, known by their first lines, whatever their
 // names. Then a file whose first line tells nothing (it cannot be read, or is neither)
@@ -164,7 +190,7 @@ void TakeCommandLineFiles() {
     std::fprintf(stderr, "plotwyn: %s not loaded: one map file and one icon file are loaded\n",
                  name.c_str());
   };
-  for (int i = FirstParameterIsBanner() ? 2 : 1; i <= ParamCount(); ++i) {
+  for (int i = FirstNamedFile(); i <= ParamCount(); ++i) {
     const std::string name = ParamStr(i);
     const FileKind kind = KindByFirstLine(name);
     if (kind == FileKind::Unknown)
@@ -174,6 +200,34 @@ void TakeCommandLineFiles() {
   }
   for (const std::string& name : unknown)
     if (!take(NamedLikeIconFile(name), name)) refuse(name);
+}
+
+// Started with no PLOTWY.CFG and no file named, as from the desktop's menu (in the home
+// folder), an installed Plotwyn works in a folder of its own, made on the first start with
+// a copy of the installed examples, and says so on standard error. A program that finds no
+// installed examples (one run from its build folder) starts where it is.
+void ChooseWorkingFolder() {
+  if (FileExists(kConfigFileName) || ParamCount() >= FirstNamedFile()) return;
+  const std::string examples = InstalledExamplesFolder();
+  const std::string folder = UserDataFolder();
+  if (examples.empty() || folder.empty()) return;
+  std::string error;
+  const bool made = !IsFolder(folder);
+  if (made && !(MakeFolder(folder, error) && CopyFolderFiles(examples, folder, error))) {
+    std::fprintf(stderr, "plotwyn: cannot make the working folder %s: %s\n", folder.c_str(),
+                 error.c_str());
+    return;
+  }
+  if (!ChangeFolder(folder, error)) {
+    std::fprintf(stderr, "plotwyn: cannot work in %s: %s\n", folder.c_str(), error.c_str());
+    return;
+  }
+  if (made)
+    std::fprintf(stderr, "plotwyn: working in %s, made with a copy of the examples of %s\n",
+                 folder.c_str(), examples.c_str());
+  else
+    std::fprintf(stderr, "plotwyn: no PLOTWY.CFG in the folder started in; working in %s\n",
+                 folder.c_str());
 }
 
 bool RegisterLinkedDrivers() {
@@ -192,7 +246,9 @@ void ReadConfiguration() {
   ShowBanner();
   StartIconFile.clear();
   StartMapFile.clear();
-  SetGraphicsChoice(ReadConfigurationFile());
+  std::string directory;
+  const std::string configuration = ConfigurationPath(directory);
+  SetGraphicsChoice(ReadConfigurationFile(configuration, directory));
   TakeCommandLineFiles();
 }
 
@@ -221,6 +277,7 @@ bool HasUnsavedWork() { return Map.changed || IconsChanged; }
 }  // namespace
 
 void RunProgram() {
+  ChooseWorkingFolder();
   InitSearchPath();
   CurrentMapFile.clear();
   SetUnsavedChangesQuery(HasUnsavedWork);

@@ -164,15 +164,17 @@ PlatformStart StartHeadless(const PlatformOptions& options) {
                  options.shotsDir.c_str(), ec.message().c_str());
     return PlatformStart::ExitError;
   }
+  // Absolute, since the program may change its folder before the first shot.
+  const std::string shots = std::filesystem::absolute(options.shotsDir, ec).string();
   std::string error;
-  Backend* backend = StartHeadlessBackend(std::move(items), options.shotsDir, error);
+  Backend* backend = StartHeadlessBackend(std::move(items), ec ? options.shotsDir : shots, error);
   if (backend == nullptr) {
     std::fprintf(stderr, "plotwyn: %s\n", error.c_str());
     return PlatformStart::ExitError;
   }
   SetBackend(backend);
   started = Backends::Headless;
-  shotsFolder = options.shotsDir;
+  shotsFolder = ec ? options.shotsDir : shots;
   return PlatformStart::Run;
 }
 

@@ -26,6 +26,9 @@ for file in bin/plotwyn share/applications/plotwyn.desktop \
   [ -f "$file" ] || fail "$file is not installed"
 done
 [ -x bin/plotwyn ] || fail "bin/plotwyn is not executable"
+# The examples are a fixed list, never what a user saved beside them in the source tree.
+examples="$(cd share/plotwyn/examples && ls -A | tr '\n' ' ')"
+[ "$examples" = "PLOTWY.CFG SAMPLE.MAP TERRAIN.ICO " ] || fail "installed examples: $examples"
 
 # A PNG's width and height are the big-endian words at bytes 16 and 20.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $3 * 256 + $4 "x" $7 * 256 + $8}'; }
@@ -64,4 +67,20 @@ mkdir work && cp share/plotwyn/examples/* work/
 bin/plotwyn export work/SAMPLE.MAP work/sample.png 2>export.txt || fail "export: $(cat export.txt)"
 [ ! -s export.txt ] || fail "export warns: $(cat export.txt)"
 [ -s work/sample.png ] || fail "the export wrote nothing"
+
+# Started as the desktop starts it (an empty home, a folder without PLOTWY.CFG, no file),
+# the installed program works in its own folder with a copy of the installed examples: the
+# Icon Editor's chooser lists their icons (text.log has each character drawn; a row's
+# characters joined give its text).
+mkdir home desktop
+printf 'SPACE "i" "e" @shot chooser ESC ESC ESC "q"' >keys
+(cd desktop && env -u XDG_DATA_HOME -u PLOTWYN_EXAMPLES HOME="$prefix/home" \
+  "$prefix/bin/plotwyn" --script ../keys --shots ../shots 2>../start.txt) ||
+  fail "the desktop's start: $(cat start.txt)"
+grep -q "working in $prefix/home/.local/share/plotwyn" start.txt || fail "start: $(cat start.txt)"
+for file in PLOTWY.CFG SAMPLE.MAP TERRAIN.ICO; do
+  cmp -s "share/plotwyn/examples/$file" "home/.local/share/plotwyn/$file" || fail "$file not copied"
+done
+awk '{ row[$2] = row[$2] $4 } END { for (y in row) print row[y] }' shots/text.log |
+  grep -qx FOREST || fail "the chooser lists no icons"
 echo "install into $prefix: every check passed"
