@@ -19,11 +19,11 @@ fi
 
 echo "== fuzz build"
 cmake --preset fuzz -S "$root" >/dev/null
-cmake --build "$root/build/fuzz" -j "$(nproc)" --target config_fuzzer icon_file_fuzzer map_file_fuzzer tmx_reader_fuzzer
+cmake --build "$root/build/fuzz" -j "$(nproc)" --target config_fuzzer icon_file_fuzzer map_file_fuzzer tmx_reader_fuzzer companion_fuzzer
 
 scratch="$(mktemp -d /tmp/plotwyn-fuzz-run-XXXXXX)"
 trap 'rm -rf "$scratch"' EXIT
-for target in config icon_file map_file tmx_reader; do
+for target in config icon_file map_file tmx_reader companion; do
   echo "== fuzz $target: $runs runs"
   mkdir -p "$scratch/$target"
   cp "$root/fuzz/corpus/$target/"* "$scratch/$target/"

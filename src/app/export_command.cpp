@@ -17,6 +17,7 @@
 #include "config/config_file.h"
 #include "icons/icon_file.h"
 #include "map/cell_tree.h"
+#include "map/companion_file.h"
 #include "map/map_file.h"
 #include "output/map_picture.h"
 #include "output/pcx_writer.h"
@@ -202,6 +203,13 @@ bool LoadInputs(const ExportRequest& request, const std::string& mapFile,
   if (!ReadMapQuietly(mapFile, Map, problem)) {
     Report(mapName, problem);
     return false;
+  }
+  // A companion that cannot be read leaves the map without its extras, as in the editor.
+  if (request.mapFile != "-") {
+    const CompanionReadResult extras = ReadCompanionOf(mapFile, Map);
+    if (extras.error != CompanionError::None)
+      warnings.Add(mapName, CompanionProblem(extras, CompanionFileName(mapFile)) +
+                                "; the map is drawn without its extras");
   }
   if (iconFile.empty()) {
     if (request.icons && Map.root != nullptr)

@@ -22,7 +22,7 @@ constexpr MenuItem<HexMap> kSaveMenu[] = {
 // clang-format on
 
 void SaveMenu(HexMap& map) {
-  if (map.root == nullptr) {
+  if (MapHoldsNothing(map)) {
     ShowWarning("Nothing to save!  Press any key to continue...");
     return;
   }

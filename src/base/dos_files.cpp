@@ -248,6 +248,20 @@ void ReadLine(DosFile& file, std::string& line, std::size_t maxLength) {
   }
 }
 
+bool ReadRest(DosFile& file, std::string& bytes, std::size_t maxBytes) {
+  bytes.clear();
+  if (!Ready(file, Use::Input)) return true;
+  char buffer[4096];
+  for (;;) {
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.handle);
+    if (got == 0) break;
+    if (bytes.size() + got > maxBytes) return false;
+    bytes.append(buffer, got);
+  }
+  if (std::ferror(file.handle)) Fail(kReadError);
+  return true;
+}
+
 void ReadInteger(DosFile& file, std::int32_t& value) {
   value = 0;
   if (!Ready(file, Use::Input)) return;

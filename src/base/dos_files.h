@@ -62,6 +62,9 @@ void ReadLine(DosFile& file, std::string& line, std::size_t maxLength = 255);
 // With a code pending, Line and Value come back empty and 0.
 void ReadInteger(DosFile& file, std::int32_t& value);
 void SkipLine(DosFile& file);
+// Reads the rest of the file as it is, byte for byte (no end-of-file mark is looked for);
+// false, with nothing more read, once it holds more than maxBytes.
+bool ReadRest(DosFile& file, std::string& bytes, std::size_t maxBytes);
 bool Eof(DosFile& file);  // true when nothing is left to read, or a code is pending
 
 void WriteText(DosFile& file, std::string_view text);

@@ -129,6 +129,21 @@ bool CommitSafeSaveGroup(SafeSave* const* saves, std::size_t count) {
   return complete;
 }
 
+bool CommitSafeSaveRemoving(SafeSave& save, std::string_view obsolete) {
+  const std::string aside = std::string(obsolete) + kGroupBackup;
+  if (PeekIOResult() == 0) RenameFile(obsolete, aside);
+  if (CommitSafeSave(save)) {
+    EraseFile(aside);
+    IOResult();  // a backup left behind harms nothing
+    return true;
+  }
+  const int code = IOResult();
+  if (FileExists(aside)) RenameFile(aside, obsolete);
+  IOResult();
+  SetIOResult(code);
+  return false;
+}
+
 void AbandonSafeSave(SafeSave& save) {
   const int code = IOResult();
   if (save.file.handle != nullptr) Close(save.file);

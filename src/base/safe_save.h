@@ -40,6 +40,10 @@ bool CommitSafeSave(SafeSave& save);
 // not exist is removed), so that either all the new files are there or none. False with the
 // code of the first failure pending; the caller then abandons every save of the group.
 bool CommitSafeSaveGroup(SafeSave* const* saves, std::size_t count);
+// CommitSafeSave that takes away Obsolete (a file that belonged with the old target) in the
+// same move: it is moved aside before the rename and put back when the save fails, so that
+// either the new target is there and Obsolete gone, or both old files are as they were.
+bool CommitSafeSaveRemoving(SafeSave& save, std::string_view obsolete);
 // Closes and erases the temporary file. The code pending before the call stays pending, so
 // that the caller can still show it.
 void AbandonSafeSave(SafeSave& save);

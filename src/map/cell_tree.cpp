@@ -132,6 +132,7 @@ void ClearMap(MapNode*& root) {
 
 void NewMap(HexMap& map) {
   ClearMap(map.root);
+  ClearExtras(map.extras);
   map.width = 10;
   map.length = 10;
   map.scale = 1.75;

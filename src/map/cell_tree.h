@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "icons/icon_library.h"
+#include "map/map_extras.h"
 
-// Column in the high byte, row in the low byte; compared as unsigned 16-bit values.
+// Column in the high byte, row in the low byte; compared as unsigned 16-bit values (declared
+// in map/map_extras.h too).
 using CellKey = std::uint16_t;
 
 struct MapCell {
@@ -32,7 +34,22 @@ struct HexMap {
   bool changed = false;
   bool editorStateSaved = false;
   bool redrawPending = true;
+  // Layers 2 to 9, paths, sides and labels: the companion file's (map/companion_file.h).
+  MapExtras extras;
 };
+
+// Nothing to save: no cell on layer 1 and no extras.
+inline bool MapHoldsNothing(const HexMap& map) {
+  return map.root == nullptr && !HasExtras(map.extras);
+}
+
+// The tree of a layer's icons: the map's own for layer 1, the extras' for 2 to 9.
+inline MapNode*& LayerRoot(HexMap& map, int layer) {
+  return layer <= 1 ? map.root : map.extras.layers[layer].root;
+}
+inline const MapNode* LayerRoot(const HexMap& map, int layer) {
+  return layer <= 1 ? map.root : map.extras.layers[layer].root;
+}
 
 // The one map of the run.
 extern HexMap Map;
@@ -98,8 +115,8 @@ bool RestoreCell(const MapCell& cell, const CellRemoval& removal, MapNode*& root
 // Frees every node; the root becomes none.
 void ClearMap(MapNode*& root);
 
-// ClearMap, then width 10, length 10, scale 1.75, nothing changed, no saved editor state, a
-// redraw pending.
+// ClearMap and ClearExtras, then width 10, length 10, scale 1.75, nothing changed, no saved editor
+// state, a redraw pending.
 void NewMap(HexMap& map);
 
 // The pre-order walk (a node, then its left subtree, then its right subtree) that the map

@@ -6,6 +6,11 @@ UndoLog MapHistory;
 
 namespace {
 
+// The edits of paths, sides and labels that steps name, for the run: a few bytes an edit,
+// and an edit is a key of the user's.
+// FIXME: edits of steps the heap takes back stay here; free them with their steps.
+std::vector<ExtraEdit> extraEdits;
+
 void Record(UndoLog& history, const MapChange& change) {
   AddRecordToUndoStep(history, change, true);
 }
@@ -22,6 +27,10 @@ bool IsCell(const MapChange& change) {
   return change.kind == MapChange::Kind::CellPlaced || change.kind == MapChange::Kind::CellErased;
 }
 
+bool IsExtra(const MapChange& change) {
+  return change.kind == MapChange::Kind::Extra || (IsCell(change) && ChangeLayer(change) > 1);
+}
+
 enum class Applied { Changed, Nothing, OutOfMemory };
 
 // Makes one change, or takes it back, with the tree's shape as it was at that point of the
@@ -35,21 +44,26 @@ Applied ApplyChange(HexMap& map, const MapChange& change, bool forward, const Ce
     case MapChange::Kind::Length:
       map.length = forward ? change.after : change.before;
       return Applied::Changed;
+    case MapChange::Kind::Extra:
+      ApplyExtraEdit(map.extras, extraEdits[change.removal.depth], forward);
+      return Applied::Changed;
     case MapChange::Kind::CellPlaced:
     case MapChange::Kind::CellErased:
       break;
   }
   const MapCell cell{change.key, change.iconName};
   const bool placed = change.kind == MapChange::Kind::CellPlaced;
+  MapNode*& root = LayerRoot(map, ChangeLayer(change));
+  // The screen draws the layers' icons over the map again as a whole.
+  const bool show = ChangeLayer(change) <= 1;
   if (placed == forward) {
-    const bool inserted =
-        placed ? InsertCell(cell, map.root) : RestoreCell(cell, change.removal, map.root);
+    const bool inserted = placed ? InsertCell(cell, root) : RestoreCell(cell, change.removal, root);
     if (!inserted) return Applied::OutOfMemory;
-    shown(cell, true);
+    if (show) shown(cell, true);
     return Applied::Changed;
   }
-  if (!DeleteCell(change.key, map.root)) return Applied::Nothing;
-  shown(cell, false);  // the drawing needs the cell's name alone, not the tree
+  if (!DeleteCell(change.key, root)) return Applied::Nothing;
+  if (show) shown(cell, false);  // the drawing needs the cell's name alone, not the tree
   return Applied::Changed;
 }
 
@@ -57,6 +71,8 @@ Applied ApplyChange(HexMap& map, const MapChange& change, bool forward, const Ce
 void Describe(const UndoStep& step, bool forward, MapStepTaken& taken) {
   for (std::size_t i = 0; i < RecordCount<MapChange>(step); ++i) {
     const MapChange change = RecordAt<MapChange>(step, i);
+    if (IsExtra(change)) taken.extrasChanged = true;
+    if (change.kind == MapChange::Kind::Extra) continue;
     if (!IsCell(change)) {
       taken.sizeChanged = true;
     } else if (forward || !taken.hasCell) {
@@ -116,14 +132,17 @@ bool ChangesNothing(const UndoStep& step) {
   for (std::size_t i = 0; i < count; ++i) {
     const MapChange first = RecordAt<MapChange>(step, i);
     if (!IsCell(first)) return false;
+    const auto same = [&first](const MapChange& c) {
+      return c.key == first.key && c.before == first.before;
+    };
     bool seenBefore = false;
     for (std::size_t j = 0; j < i && !seenBefore; ++j)
-      seenBefore = RecordAt<MapChange>(step, j).key == first.key;
+      seenBefore = same(RecordAt<MapChange>(step, j));
     if (seenBefore) continue;
     MapChange last = first;
     for (std::size_t j = i + 1; j < count; ++j) {
       const MapChange later = RecordAt<MapChange>(step, j);
-      if (later.key == first.key) last = later;
+      if (same(later)) last = later;
     }
     const bool heldBefore = first.kind == MapChange::Kind::CellErased;
     const bool heldAfter = last.kind == MapChange::Kind::CellPlaced;
@@ -141,21 +160,36 @@ StepRecorded EndMapStep(UndoLog& history) {
   return EndUndoStep(history);
 }
 
-void RecordCellPlaced(UndoLog& history, const MapCell& cell) {
+void RecordCellPlaced(UndoLog& history, const MapCell& cell, int layer) {
   MapChange change;
   change.kind = MapChange::Kind::CellPlaced;
+  change.before = static_cast<std::int16_t>(layer - 1);
   change.key = cell.key;
   change.iconName = cell.iconName;
   Record(history, change);
 }
 
-void RecordCellErased(UndoLog& history, const MapCell& cell, const CellRemoval& removal) {
+void RecordCellErased(UndoLog& history, const MapCell& cell, const CellRemoval& removal,
+                      int layer) {
   MapChange change;
   change.kind = MapChange::Kind::CellErased;
+  change.before = static_cast<std::int16_t>(layer - 1);
   change.key = cell.key;
   change.iconName = cell.iconName;
   change.removal = removal;
   Record(history, change);
+}
+
+void RecordExtraEdits(UndoLog& history, ExtraEdits& edits) {
+  for (ExtraEdit& edit : edits) {
+    if (!history.recording) break;
+    MapChange change;
+    change.kind = MapChange::Kind::Extra;
+    change.removal.depth = static_cast<std::uint32_t>(extraEdits.size());
+    extraEdits.push_back(std::move(edit));
+    Record(history, change);
+  }
+  edits.clear();
 }
 
 void RecordMapWidth(UndoLog& history, int before, int after) {
@@ -166,18 +200,19 @@ void RecordMapLength(UndoLog& history, int before, int after) {
   RecordSize(history, MapChange::Kind::Length, before, after);
 }
 
-bool PlaceCellRecorded(HexMap& map, UndoLog& history, const MapCell& cell) {
-  if (!InsertCell(cell, map.root)) return false;
-  RecordCellPlaced(history, cell);
+bool PlaceCellRecorded(HexMap& map, UndoLog& history, const MapCell& cell, int layer) {
+  if (!InsertCell(cell, LayerRoot(map, layer))) return false;
+  RecordCellPlaced(history, cell, layer);
   map.changed = true;
   return true;
 }
 
-void EraseCellRecorded(HexMap& map, UndoLog& history, CellKey key) {
-  const MapCell cell{key, FindCellIcon(key, map.root)};
+void EraseCellRecorded(HexMap& map, UndoLog& history, CellKey key, int layer) {
+  MapNode*& root = LayerRoot(map, layer);
+  const MapCell cell{key, FindCellIcon(key, root)};
   CellRemoval removal;
-  if (!DeleteCell(key, map.root, &removal)) return;
-  RecordCellErased(history, cell, removal);
+  if (!DeleteCell(key, root, &removal)) return;
+  RecordCellErased(history, cell, removal, layer);
   map.changed = true;
 }
 

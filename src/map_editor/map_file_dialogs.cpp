@@ -1,5 +1,7 @@
 #include "map_editor/map_file_dialogs.h"
 
+#include "base/paths.h"
+#include "map/companion_file.h"
 #include "map/map_file.h"
 #include "map/map_history.h"
 #include "platform/graphics.h"
@@ -15,16 +17,32 @@ std::string CurrentMapFile;
 
 namespace {
 
+// The companion that could not be read at the last load: it stays as it is until the user
+// agrees to replace it.
+std::string unreadableCompanion;
+
+const CompanionSave* MapCompanion(HexMap& map) {
+  static CompanionSave companion;
+  companion = CompanionSave{
+      [](std::string_view name) { return CompanionFileName(name); },
+      [&map] { return HasExtras(map.extras); },
+      [&map](DosFile& file) { WriteCompanionFile(file, map.extras); },
+      [](std::string_view name) { return name == unreadableCompanion; },
+  };
+  return &companion;
+}
+
 SaveSubject MapSubject(HexMap& map) {
   return SaveSubject{
       "Enter the filename to SAVE the hex map to. [Esc] to exit. [F1] for a directory.",
       "You have made changes to the current map.",
       "Press [Esc] to escape. Save changes (Y)?",
-      map.root == nullptr,
+      MapHoldsNothing(map),
       &map.changed,
       &MapHistory,
       &CurrentMapFile,
       [&map](DosFile& file) { WriteMapFile(file, map); },
+      MapCompanion(map),
   };
 }
 
@@ -53,11 +71,26 @@ void ShowReadFailure(const MapReadResult& result) {
   }
 }
 
+// The extras from the map's companion file, if it has one. One that cannot be read leaves
+// the map without extras, says why and where, and is kept from being replaced.
+void ReadCompanion(HexMap& map, std::string_view mapFileName) {
+  const std::string name = CompanionFileName(mapFileName);
+  const CompanionReadResult result = ReadCompanionOf(mapFileName, map);
+  if (result.error == CompanionError::None) return;
+  unreadableCompanion = name;
+  if (result.error != CompanionError::OutOfMemory)
+    ShowWarning(CompanionProblem(result, FileNameOf(name)), kPressAnyKey);
+}
+
 }  // namespace
 
 bool AskSaveChanges(HexMap& map) { return AskAboutUnsavedChanges(MapSubject(map)); }
 
-void SaveMapDialog(HexMap& map) { RunSaveDialog(MapSubject(map)); }
+void SaveMapDialog(HexMap& map) {
+  RunSaveDialog(MapSubject(map));
+  if (!map.changed && CompanionFileName(CurrentMapFile) == unreadableCompanion)
+    unreadableCompanion.clear();
+}
 
 void LoadMapDialog(HexMap& map) {
   if (!AskSaveChanges(map)) return;
@@ -79,5 +112,10 @@ bool LoadMap(HexMap& map, std::string_view fileName) {
   // Even a failed load has emptied the map, which its history no longer describes.
   ClearUndoLog(MapHistory, !map.changed);
   ShowReadFailure(result);
-  return result.error == MapFileError::None;
+  if (result.error != MapFileError::None) {
+    ClearExtras(map.extras);
+    return false;
+  }
+  ReadCompanion(map, fileName);
+  return true;
 }

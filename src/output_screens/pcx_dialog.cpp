@@ -97,7 +97,7 @@ void SavePcxDialog(HexMap& map) {
   PcxSettings.Aspect = AspectRatio;
   std::string name = ".PCX";
   for (;;) {
-    if (map.root == nullptr) {
+    if (MapHoldsNothing(map)) {
       ShowWarning("Nothing to save!  Press any key to continue...");
       return;
     }

@@ -1,21 +1,69 @@
 #include "ui/save_dialog.h"
 
 #include "base/safe_save.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "ui/file_name_prompt.h"
 #include "ui/io_error.h"
 #include "ui/message_lines.h"
 #include "ui/overwrite_question.h"
+#include "ui/screen_globals.h"
 
-bool SaveToFile(std::string_view name, const FileWriter& write) {
+namespace {
+
+bool ConfirmReplacingGuarded(const CompanionSave& companion, const std::string& companionName) {
+  if (!companion.guarded || !companion.guarded(companionName) || !FileExists(companionName))
+    return true;
+  ShowMessage("Saving...");  // the overwrite question goes
+  SetColor(DrawColor);
+  OutTextXY(0, 12, "Companion file unreadable! Replace(Y)?");
+  const Key key = ReadWholeKey();
+  return key == 'Y' || key == 'y';
+}
+
+// The work's file, begun, with its companion written beside it or taken away.
+bool CommitWithCompanion(SafeSave& save, const CompanionSave& companion,
+                         const std::string& companionName) {
+  if (!companion.wanted()) {
+    if (!FileExists(companionName)) return CommitSafeSave(save);
+    return CommitSafeSaveRemoving(save, companionName);
+  }
+  SafeSave second;
+  if (!BeginSafeSave(second, companionName)) {
+    AbandonSafeSave(save);
+    return false;
+  }
+  companion.write(second.file);
+  SafeSave* const group[] = {&save, &second};
+  if (CommitSafeSaveGroup(group, 2)) return true;
+  AbandonSafeSave(second);
+  AbandonSafeSave(save);
+  return false;
+}
+
+}  // namespace
+
+bool SaveToFile(std::string_view name, const FileWriter& write, const CompanionSave* companion) {
   if (name.empty()) return false;
   ShowMessage("Saving...");
   if (!ConfirmOverwrite(name)) return false;
-  const SafeSaveResult save = WriteThroughSafeSave(name, [&write](DosFile& file) {
-    write(file);
-    return true;
-  });
-  if (save.written) return true;
-  if (save.ioError != 0) ShowIoError(save.ioError);
+  const std::string companionName = companion != nullptr ? companion->nameFor(name) : "";
+  if (companion != nullptr && !ConfirmReplacingGuarded(*companion, companionName)) return false;
+  if (companion == nullptr) {
+    const SafeSaveResult save = WriteThroughSafeSave(name, [&write](DosFile& file) {
+      write(file);
+      return true;
+    });
+    if (save.written) return true;
+    if (save.ioError != 0) ShowIoError(save.ioError);
+    return false;
+  }
+  SafeSave save;
+  if (BeginSafeSave(save, name)) {
+    write(save.file);
+    if (CommitWithCompanion(save, *companion, companionName)) return true;
+  }
+  CheckIoError();
   return false;
 }
 
@@ -25,7 +73,7 @@ void RunSaveDialog(const SaveSubject& subject) {
     return;
   }
   while (AskFileName(subject.savePrompt, *subject.fileName)) {
-    if (SaveToFile(*subject.fileName, subject.write)) {
+    if (SaveToFile(*subject.fileName, subject.write, subject.companion)) {
       *subject.changed = false;
       if (subject.history != nullptr) MarkUndoSaved(*subject.history);
       return;

@@ -13,11 +13,24 @@
 // and leaves its code pending.
 using FileWriter = std::function<void(DosFile& file)>;
 
+// A second file that belongs with the work, saved beside it so that both are replaced or
+// neither.
+struct CompanionSave {
+  std::function<std::string(std::string_view name)> nameFor;  // its name for the work's file
+  // False: no companion is written, and one that is there goes as part of the save.
+  std::function<bool()> wanted;
+  FileWriter write;
+  // True for a companion that must not be replaced or removed without a Y to "Companion
+  // file unreadable! Replace(Y)?" (one that could not be read).
+  std::function<bool(std::string_view companionName)> guarded;
+};
+
 // Saves to Name: "Saving...", the overwrite question when the file exists, then Write
-// through a temporary file (base/safe_save.h). True when the file was written completely;
-// false for an empty name (nothing is shown then), a No to the question, or a failure,
-// which the I/O error window has shown.
-bool SaveToFile(std::string_view name, const FileWriter& write);
+// through a temporary file (base/safe_save.h), together with the companion when one is given.
+// True when the file was written completely; false for an empty name (nothing is shown
+// then), a No to a question, or a failure, which the I/O error window has shown.
+bool SaveToFile(std::string_view name, const FileWriter& write,
+                const CompanionSave* companion = nullptr);
 
 // What the dialog and the question work on: the map or the icon library.
 struct SaveSubject {
@@ -29,6 +42,7 @@ struct SaveSubject {
   UndoLog* history = nullptr;       // a save makes its present state the saved one
   std::string* fileName = nullptr;  // the name offered, and the one entered
   FileWriter write;
+  const CompanionSave* companion = nullptr;  // none: the work is one file
 };
 
 // "Nothing to save!" and a key for an empty subject. Otherwise asks for the file name (F1
