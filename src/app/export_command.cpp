@@ -36,6 +36,8 @@ constexpr int kMaxSheets = 10000;
 constexpr double kProgressDelaySeconds = 0.5;  // a quicker export shows no bar
 constexpr int kProgressWidth = 40;
 constexpr int kMaxJobs = 256;
+constexpr double kMaxScale = 10;  // the editor's Save PCX dialog takes up to 10
+constexpr double kMaxPngScale = 100;
 
 bool IsVectorFormat(ExportFormat format) {
   return format == ExportFormat::Svg || format == ExportFormat::Pdf;
@@ -347,11 +349,14 @@ std::string CheckExportRanges(const ExportRequest& r) {
            " is out of range (0 < MM <= " + number(kMaxHexSizeMm) + ")";
   if (!(r.aspect > 0 && r.aspect < 10))
     return "--aspect: " + number(r.aspect) + " is out of range (0 < A < 10)";
-  if (!(r.scale > 0 && r.scale < 10)) {
+  // A PNG prints true-scale boards (25.4 mm hexagons at 600 dpi take a scale of 34.6); the
+  // band's 16-bit fields then bound its size, and so its memory and time.
+  const double maxScale = r.format == ExportFormat::Png ? kMaxPngScale : kMaxScale;
+  if (!(r.scale > 0 && r.scale < maxScale)) {
+    const std::string range = ", out of range (0 < S < " + number(maxScale) + ")";
     if (r.dpiGiven && r.hexSizeGiven && r.format == ExportFormat::Png)
-      return "--hex-size and --dpi give a scale of " + number(r.scale) +
-             ", out of range (0 < S < 10)";
-    return "--scale: " + number(r.scale) + " is out of range (0 < S < 10)";
+      return "--hex-size and --dpi give a scale of " + number(r.scale) + range;
+    return "--scale: " + number(r.scale) + " is" + range.substr(1);
   }
   const PaperSize paper = PaperDimensions(r.paper);
   const double shortSide = std::min(paper.width, paper.height);

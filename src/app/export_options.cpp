@@ -107,7 +107,7 @@ constexpr ExportOption kOptions[] = {
      if (FindNamed(kFormats, v, r.format)) return std::string();
      return "unknown format " + v + " (pcx, png, svg, pdf or tmx)";
    }},
-  {"--scale", "S", "pcx png tmx", "pixels per map unit, 0 < S < 10 (default 3)",
+  {"--scale", "S", "pcx png tmx", "pixels per map unit, 0 < S < 10, in a PNG 0 < S < 100 (default 3)",
    [](const std::string& v, ExportRequest& r) {
      r.scaleGiven = true;
      return Number(v, r.scale);

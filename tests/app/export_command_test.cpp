@@ -163,15 +163,18 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
        2,
        p + "PLOTWY.CFG: is an input file; choose another OUTPUT"},
       // Bad input.
-      {{"--scale", "10", "SAMPLE.MAP", "old.png"},
+      {{"--scale", "100", "SAMPLE.MAP", "old.png"},
+       1,
+       p + "--scale: 100 is out of range (0 < S < 100)"},
+      {{"--scale", "10", "SAMPLE.MAP", "out.pcx"},
        1,
        p + "--scale: 10 is out of range (0 < S < 10)"},
       {{"--scale", "0", "SAMPLE.MAP", "out.pcx"}, 1, p + "--scale: 0 is out of range (0 < S < 10)"},
       {{"--dpi", "0", "SAMPLE.MAP", "out.png"}, 1, p + "--dpi: 0 is out of range (0 < D <= 10000)"},
-      // 1200 dots an inch, a regular hexagon 30 mm high: 1417 dots, 81.8 dots a map unit.
-      {{"--dpi", "1200", "--hex-size", "30", "SAMPLE.MAP", "out.png"},
+      // 1200 dots an inch, a regular hexagon 50 mm high: 2362 dots, 136 dots a map unit.
+      {{"--dpi", "1200", "--hex-size", "50", "SAMPLE.MAP", "out.png"},
        1,
-       p + "--hex-size and --dpi give a scale of 81.8292, out of range (0 < S < 10)"},
+       p + "--hex-size and --dpi give a scale of 136.382, out of range (0 < S < 100)"},
       {{"--aspect", "-1", "SAMPLE.MAP", "out.png"},
        1,
        p + "--aspect: -1 is out of range (0 < A < 10)"},

@@ -142,6 +142,41 @@ TEST_F(ExportOptionsTest, PngCarriesItsResolution) {
   EXPECT_EQ(pixelsPerMetre(ReadWholeFile(File("plain.png"))), -1);
 }
 
+// True-scale boards for a printer: the README's 19 mm counters at 300 dpi, and 1-inch
+// hexagons at 600 dpi on the widest map the band takes at that size, in the default heap
+// and on every core; a wider one is refused before anything is drawn.
+TEST_F(ExportOptionsTest, TrueScalePngReachesWhatAPrinterNeeds) {
+  const auto size = [](const std::string& png) {
+    const auto word = [&png](std::size_t at) {
+      long value = 0;
+      for (std::size_t i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<unsigned char>(png[at + i]);
+      return value;
+    };
+    return std::make_pair(word(16), word(20));
+  };
+  struct Case {
+    std::string map, hexSize, dpi;
+    long units;  // the map's height in map units: 20 x length + 10
+  };
+  WriteWholeFile(File("wide.map"), "HEXMAPVER1.0\r\n30\r\n100\r\n515\r\nWOODS\r\n");
+  const Case cases[] = {{"SAMPLE.MAP", "19", "300", 410}, {"wide.map", "25.4", "600", 2010}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.map);
+    ASSERT_EQ(Export({"--hex-size", c.hexSize, "--dpi", c.dpi, c.map, "board.png"}), 0) << Errors();
+    const std::string png = ReadWholeFile(File("board.png"));
+    // A hexagon (20 map units high) is HexSize on paper at Dpi dots an inch.
+    const double dotsPerUnit = std::stod(c.dpi) / 25.4 * std::stod(c.hexSize) / 20;
+    EXPECT_EQ(size(png).second, 1 + std::lround(static_cast<double>(c.units) * dotsPerUnit));
+    EXPECT_NE(png.find("pHYs"), std::string::npos);
+  }
+  EXPECT_EQ(size(ReadWholeFile(File("board.png"))).first, 31351);  // Round(905 x 34.64) + 1
+  WriteWholeFile(File("wider.map"), "HEXMAPVER1.0\r\n50\r\n100\r\n");
+  EXPECT_EQ(Export({"--hex-size", "25.4", "--dpi", "600", "wider.map", "wider.png"}), 1);
+  EXPECT_NE(Errors().find("52136 x 60301 pixels is too large"), std::string::npos) << Errors();
+  EXPECT_FALSE(PathExists(File("wider.png")));
+}
+
 TEST_F(ExportOptionsTest, StandardOutputAndInput) {
   ASSERT_EQ(Export({"SAMPLE.MAP", "file.png"}), 0);
   ASSERT_TRUE(InDir("$P export --format png SAMPLE.MAP - > piped.png"));
