@@ -37,6 +37,7 @@ void ClearMap(HexMap& map) {
   WorkAreaView();
   SetFillStyle(SolidFill, BackColor);
   Bar(0, 0, WorkWidth, WorkHeight);
+  MapFileName.clear();
 }
 
 // clang-format off
@@ -58,6 +59,17 @@ constexpr MenuItem<HexMap> kHexMapEditorMenu[] = {
 };
 // clang-format on
 
+// Ctrl+S: the map saved to its own file at once; the confirmation waits for no key.
+void QuickSaveStep(HexMap& map) {
+  if (QuickSaveMap(map) == QuickSaveResult::Quiet) ShowSavedBriefly(MapFileName);
+}
+
+// clang-format off
+constexpr MenuKey<HexMap> kHexMapEditorKeys[] = {
+  {kCtrlS, QuickSaveStep},
+};
+// clang-format on
+
 }  // namespace
 
 void HexMapEditorMenu(HexMap& map) {
@@ -65,6 +77,6 @@ void HexMapEditorMenu(HexMap& map) {
   SetColor(DrawColor);
   SetBkColor(BackColor);
   SetStatusLabel("Hex Map Editor Ver 1.0");
-  RunMenu(kHexMapEditorMenu, map);
+  RunMenu(kHexMapEditorMenu, kHexMapEditorKeys, map);
   SetStatusLabel("Main Menu");
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/desktop_window.h"
 #include "app/main_menu.h"
 #include "app/program_window.h"
 #include "base/dos_files.h"
@@ -281,6 +282,7 @@ void RunProgram() {
   InitSearchPath();
   CurrentMapFile.clear();
   SetUnsavedChangesQuery(HasUnsavedWork);
+  ConnectDesktopWindow();
   IconsChanged = false;
   ShowIconGrid = false;
   SetHeapErrorHook(OutOfMemoryHook);

@@ -73,6 +73,7 @@ void ClearLibrary(IconEditorVisit& v) {
   if (!AskSaveIconChanges(v.library)) return;
   ClearIconLibrary(v.library);
   ClearUndoLog(IconHistory);
+  IconFileName.clear();
   v.cursor = nullptr;
   v.redrawPending = true;
   IconsChanged = false;
@@ -115,10 +116,16 @@ void TakeStep(IconEditorVisit& v, bool redo) {
 void UndoStep(IconEditorVisit& v) { TakeStep(v, false); }
 void RedoStep(IconEditorVisit& v) { TakeStep(v, true); }
 
+// Ctrl+S: the library saved to its own file at once; the confirmation waits for no key.
+void QuickSaveStep(IconEditorVisit& v) {
+  if (QuickSaveIcons(v.library) == QuickSaveResult::Quiet) ShowSavedBriefly(IconFileName);
+}
+
 // clang-format off
 constexpr MenuKey<IconEditorVisit> kIconEditorKeys[] = {
   {kUndo, UndoStep},
   {kRedo, RedoStep},
+  {kCtrlS, QuickSaveStep},
 };
 // clang-format on
 

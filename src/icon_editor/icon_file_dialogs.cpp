@@ -12,6 +12,8 @@
 #include "ui/screen_globals.h"
 #include "ui/text_output.h"
 
+std::string IconFileName;
+
 namespace {
 
 constexpr int kSkipPauseMs = 800;
@@ -32,6 +34,8 @@ SaveSubject IconSubject(IconLibrary library) {
       &IconHistory,
       &CurrentIconFile,
       [library](DosFile& file) { WriteIconFile(file, library); },
+      nullptr,  // no companion
+      &IconFileName,
   };
 }
 
@@ -79,13 +83,18 @@ bool LoadIconFile(IconLibrary& library, std::string_view name) {
   // A read error among the icons ends them but not the load: the icons read so far stay.
   const bool loaded =
       result.error == IconFileError::None || (result.error == IconFileError::Io && result.line > 1);
-  if (loaded) IconsChanged = false;
+  if (loaded) {
+    IconsChanged = false;
+    IconFileName = name;
+  }
   // The history cannot undo icons it never saw come in.
   if (loaded || IconCount(library) != before) ClearUndoLog(IconHistory, loaded);
   return loaded;
 }
 
 void SaveIconsDialog(IconLibrary library) { RunSaveDialog(IconSubject(library)); }
+
+QuickSaveResult QuickSaveIcons(IconLibrary library) { return QuickSave(IconSubject(library)); }
 
 void LoadIconsDialog(IconLibrary& library) {
   if (!AskSaveIconChanges(library)) return;

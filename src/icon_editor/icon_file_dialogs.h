@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "icons/icon_library.h"
+#include "ui/save_dialog.h"
 
 // Writes the whole library to the named file, after asking "File exists! Overwrite(Y)?"
 // when it exists. True when the file was written completely. An empty name fails silently.
@@ -24,3 +25,8 @@ void LoadIconsDialog(IconLibrary& library);
 // The question about unsaved icon changes. True when the caller may go on (nothing to save,
 // saved, or declined); false when the user pressed Esc or the save did not happen.
 bool AskSaveIconChanges(IconLibrary library);
+
+// The file the library was last loaded from or saved to (the last of several loads); empty
+// for a new library. Ctrl+S in the Icon Editor menu saves to it (QuickSave).
+extern std::string IconFileName;
+QuickSaveResult QuickSaveIcons(IconLibrary library);

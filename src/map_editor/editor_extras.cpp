@@ -9,6 +9,7 @@
 #include "map/hex_grid.h"
 #include "map/map_history.h"
 #include "map_editor/icon_palette.h"
+#include "map_editor/map_file_dialogs.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/sound.h"
@@ -29,6 +30,8 @@ constexpr int kMarkingX = 520, kMarkingY = 0;
 constexpr int kReplaceX = 520, kReplaceY = 12;
 constexpr const char* kMarkingFlag = "Marking block";
 constexpr const char* kReplaceFlag = "Replace mode on";
+// Where "Marking block" goes: Ctrl+S ends the marking.
+constexpr const char* kSavedFlag = "Saved.";
 
 // What outlives a visit: the brush and the mode (while the editor state is kept) and the
 // clipboard (for the whole run).
@@ -122,6 +125,8 @@ void EndMarking(EditorVisit& v) {
 
 void ToggleMarking(EditorVisit& v) {
   if (v.extras.marking) return EndMarking(v);
+  if (v.extras.savedShown > 0) WriteFlag(kMarkingX, kMarkingY, kSavedFlag, false);
+  v.extras.savedShown = 0;
   v.extras.marking = true;
   v.extras.mark = CursorOffset(v);
   WriteFlag(kMarkingX, kMarkingY, kMarkingFlag, true);
@@ -213,6 +218,18 @@ void Palette(EditorVisit& v) {
     PutIconOverCell(v, CursorOffset(v), *v.currentIcon);
 }
 
+// Ctrl+S: the map saved to its own file; "Saved." until the next key when nothing else was
+// shown, the status display written again when something was.
+void QuickSaveKey(EditorVisit& v) {
+  EndMarking(v);
+  if (QuickSaveMap(v.map) == QuickSaveResult::Shown) {
+    v.statusDirty = true;
+    return;
+  }
+  WriteFlag(kMarkingX, kMarkingY, kSavedFlag, true);
+  v.extras.savedShown = 1;
+}
+
 using ExtraAction = void (*)(EditorVisit&);
 struct ExtraKey {
   Key key;
@@ -233,6 +250,7 @@ constexpr ExtraKey kExtraKeys[] = {
   {kAltE,      Turn<-1>},
   {kAltM,      Turn<0>},
   {kTab,       Palette},
+  {kCtrlS,     QuickSaveKey},
 };
 // clang-format on
 
@@ -284,9 +302,16 @@ void WriteExtraStatus(const EditorVisit& v) {
   if (v.extras.brushRadius > 0) WriteFlag(kBrushX, kBrushY, BrushText(v.extras.brushRadius), true);
   if (v.extras.marking) WriteFlag(kMarkingX, kMarkingY, kMarkingFlag, true);
   if (v.extras.replaceMode) WriteFlag(kReplaceX, kReplaceY, kReplaceFlag, true);
+  if (v.extras.savedShown > 0) WriteFlag(kMarkingX, kMarkingY, kSavedFlag, true);
 }
 
 void ShowExtrasBeforeWaiting(EditorVisit& v) {
+  if (v.extras.savedShown == 2) {
+    WriteFlag(kMarkingX, kMarkingY, kSavedFlag, false);
+    v.extras.savedShown = 0;
+  } else if (v.extras.savedShown == 1) {
+    v.extras.savedShown = 2;
+  }
   if (v.extras.marking) {
     // The outline of the block before this key goes with a redraw.
     if (v.extras.outlineShown) Redraw(v);

@@ -21,6 +21,7 @@ struct EditorExtras {
   OffsetCell mark;
   bool outlineShown = false;  // the block's outline is on the work area
   std::string note;           // shown once in the message area, until the next key
+  int savedShown = 0;         // Ctrl+S's "Saved." is up: 1 until the screen waits, then 2
 };
 
 struct EditorVisit {

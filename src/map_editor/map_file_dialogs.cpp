@@ -14,6 +14,7 @@
 #include "ui/text_output.h"
 
 std::string CurrentMapFile;
+std::string MapFileName;
 
 namespace {
 
@@ -43,6 +44,7 @@ SaveSubject MapSubject(HexMap& map) {
       &CurrentMapFile,
       [&map](DosFile& file) { WriteMapFile(file, map); },
       MapCompanion(map),
+      &MapFileName,
   };
 }
 
@@ -92,6 +94,13 @@ void SaveMapDialog(HexMap& map) {
     unreadableCompanion.clear();
 }
 
+QuickSaveResult QuickSaveMap(HexMap& map) {
+  const QuickSaveResult result = QuickSave(MapSubject(map));
+  if (!map.changed && CompanionFileName(MapFileName) == unreadableCompanion)
+    unreadableCompanion.clear();
+  return result;
+}
+
 void LoadMapDialog(HexMap& map) {
   if (!AskSaveChanges(map)) return;
   while (AskFileName(
@@ -114,8 +123,10 @@ bool LoadMap(HexMap& map, std::string_view fileName) {
   ShowReadFailure(result);
   if (result.error != MapFileError::None) {
     ClearExtras(map.extras);
+    MapFileName.clear();
     return false;
   }
   ReadCompanion(map, fileName);
+  MapFileName = fileName;
   return true;
 }

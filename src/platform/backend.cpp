@@ -63,13 +63,14 @@ void SetBackend(Backend* backend) { current = backend; }
 void SetUnsavedChangesQuery(UnsavedChangesQuery query) { unsavedQuery = query; }
 bool HasUnsavedChanges() { return unsavedQuery != nullptr && unsavedQuery(); }
 
-bool MayCloseWindow() {
-  if (!HasUnsavedChanges()) return true;
-  if (closeQuestion == nullptr || asking) return false;
+CloseAnswer AnswerClose() {
+  if (!HasUnsavedChanges()) return CloseAnswer::Close;
+  if (closeQuestion == nullptr) return CloseAnswer::RefuseWithBeep;
+  if (asking) return CloseAnswer::Refuse;
   asking = true;
   const bool may = closeQuestion();
   asking = false;
-  return may;
+  return may ? CloseAnswer::Close : CloseAnswer::Refuse;
 }
 
 void SetCloseQuestion(CloseQuestion question) { closeQuestion = question; }

@@ -44,9 +44,11 @@ bool HasUnsavedChanges();
 // when the program may end after all. Without one the close is refused with a beep.
 using CloseQuestion = bool (*)();
 void SetCloseQuestion(CloseQuestion question);
-// True when a close may go ahead: nothing unsaved, or the question allowed it. A close
-// that comes while the question is on the screen is refused.
-bool MayCloseWindow();
+// What a close of the window comes to: it goes ahead when nothing is unsaved or the question
+// allowed it; without a question it is refused with a beep, after the question's No
+// without one. A close that comes while the question is on the screen is refused.
+enum class CloseAnswer { Close, Refuse, RefuseWithBeep };
+CloseAnswer AnswerClose();
 
 // The desktop's clipboard, through the current backend.
 void SetClipboardText(std::string_view text);

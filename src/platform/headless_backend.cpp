@@ -28,6 +28,7 @@ class HeadlessBackend : public Backend {
         textLog_(textLog) {}
 
   void PollInput(bool wait) override {
+    RefreshTitle();
     FlushLogs();
     if (!KeyQueueEmpty() || !MouseQueueEmpty()) return;
     while (next_ < items_.size() && items_[next_].kind == ScriptItem::Kind::Shot)
@@ -69,10 +70,19 @@ class HeadlessBackend : public Backend {
                  text.data());
   }
 
+  // The window's title, each time it changes, one line of title.log (made at the first).
+  void ShowTitle(std::string_view title) override {
+    if (stopped_) return;
+    if (titleLog_ == nullptr) titleLog_ = std::fopen((shotsDir_ + "/title.log").c_str(), "w");
+    if (titleLog_ == nullptr) return;
+    std::fprintf(titleLog_, "%.*s\n", static_cast<int>(title.size()), title.data());
+  }
+
   // Ends the tone and closes the logs; the backend stays usable, logging nothing more.
   void Stop() {
     EndTone();
-    for (std::FILE** log : {&soundLog_, &textLog_}) {
+    stopped_ = true;
+    for (std::FILE** log : {&soundLog_, &textLog_, &titleLog_}) {
       if (*log != nullptr) std::fclose(*log);
       *log = nullptr;
     }
@@ -83,7 +93,7 @@ class HeadlessBackend : public Backend {
   // line, and flushed whenever the program looks for a key: what a key caused is on disk
   // before the next key comes, and at a shot. An empty buffer costs no call.
   void FlushLogs() {
-    for (std::FILE* log : {soundLog_, textLog_})
+    for (std::FILE* log : {soundLog_, textLog_, titleLog_})
       if (log != nullptr) std::fflush(log);
   }
 
@@ -115,6 +125,8 @@ class HeadlessBackend : public Backend {
   std::string shotsDir_;
   std::FILE* soundLog_;
   std::FILE* textLog_;
+  std::FILE* titleLog_ = nullptr;
+  bool stopped_ = false;
   std::uint64_t now_ = 0;
   int toneHertz_ = 0;
   std::uint64_t toneStart_ = 0;

@@ -153,7 +153,12 @@ class WindowBackend : public Backend {
     SDL_Quit();
   }
 
+  void ShowTitle(std::string_view title) override {
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, std::string(title).c_str());
+  }
+
   void PollInput(bool wait) override {
+    RefreshTitle();
     if (wait) {
       PumpEvents();
       while (!InputQueued()) {
@@ -362,9 +367,12 @@ class WindowBackend : public Backend {
     for (int n = TranslateMouseEvent(event, view, mouse); n > 0; --n) PushMouseEvent(mouse);
   }
 
-  // With something unsaved the close is refused with a beep; otherwise the program ends.
+  // With something unsaved the program asks its questions on the screen (a beep when it
+  // has none) and the close goes ahead only when they allow it; otherwise the program ends.
   void CloseRequested() {
-    if (HasUnsavedChanges()) {
+    const CloseAnswer answer = AnswerClose();
+    if (answer == CloseAnswer::Refuse) return;
+    if (answer == CloseAnswer::RefuseWithBeep) {
       const int sounding = toneHertz.load();
       ToneOn(kRefusedCloseHertz);
       SDL_Delay(kRefusedCloseMilliseconds);

@@ -1,8 +1,11 @@
 #include "ui/message_lines.h"
 
+#include <string>
+
 #include "platform/graphics.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
+#include "platform/sound.h"
 #include "ui/feedback.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
@@ -11,6 +14,16 @@ void ShowMessage(std::string_view first) {
   ClearMessageArea();
   SetColor(DrawColor);
   OutTextXY(0, 0, first);
+}
+
+void ShowSavedBriefly(std::string_view fileName) {
+  constexpr int kShownMilliseconds = 700;
+  ViewPortType view;
+  GetViewSettings(view);
+  FullScreenView();
+  ShowMessage("Saved " + std::string(fileName) + ".");
+  Delay(kShownMilliseconds);
+  SetViewPort(view.x1, view.y1, view.x2, view.y2, view.clip);
 }
 
 void ShowSecondMessageLine(std::string_view second) {

@@ -16,6 +16,10 @@ void ShowWarning(std::string_view first, std::string_view second = {});
 // back afterwards. The program goes on.
 void ReportDrawingError();
 
+// "Saved NAME." on the first message line for a moment, without a key wait: the
+// confirmation of Ctrl+S in a menu, which draws its lines again afterwards.
+void ShowSavedBriefly(std::string_view fileName);
+
 enum class SaveAnswer { Yes, No, Escape };
 // The unsaved-changes question: First, a beep, Second; then keys until Y, N (either case)
 // or Esc arrives. Every other key, special keys included, is ignored.

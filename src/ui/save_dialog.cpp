@@ -1,5 +1,7 @@
 #include "ui/save_dialog.h"
 
+#include <string>
+
 #include "base/safe_save.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -11,9 +13,13 @@
 
 namespace {
 
+// A companion that could not be read, which a save asks about before replacing it.
+bool IsGuarded(const CompanionSave& companion, const std::string& companionName) {
+  return companion.guarded && companion.guarded(companionName) && FileExists(companionName);
+}
+
 bool ConfirmReplacingGuarded(const CompanionSave& companion, const std::string& companionName) {
-  if (!companion.guarded || !companion.guarded(companionName) || !FileExists(companionName))
-    return true;
+  if (!IsGuarded(companion, companionName)) return true;
   ShowMessage("Saving...");  // the overwrite question goes
   SetColor(DrawColor);
   OutTextXY(0, 12, "Companion file unreadable! Replace(Y)?");
@@ -41,14 +47,10 @@ bool CommitWithCompanion(SafeSave& save, const CompanionSave& companion,
   return false;
 }
 
-}  // namespace
-
-bool SaveToFile(std::string_view name, const FileWriter& write, const CompanionSave* companion) {
-  if (name.empty()) return false;
-  ShowMessage("Saving...");
-  if (!ConfirmOverwrite(name)) return false;
-  const std::string companionName = companion != nullptr ? companion->nameFor(name) : "";
-  if (companion != nullptr && !ConfirmReplacingGuarded(*companion, companionName)) return false;
+// The work's file, and its companion when it has one, written through temporary files; a
+// failure is in the I/O error window.
+bool WriteWork(std::string_view name, const FileWriter& write, const CompanionSave* companion,
+               const std::string& companionName) {
   if (companion == nullptr) {
     const SafeSaveResult save = WriteThroughSafeSave(name, [&write](DosFile& file) {
       write(file);
@@ -67,17 +69,52 @@ bool SaveToFile(std::string_view name, const FileWriter& write, const CompanionS
   return false;
 }
 
+std::string CompanionNameFor(const CompanionSave* companion, std::string_view name) {
+  return companion != nullptr ? companion->nameFor(name) : std::string();
+}
+
+void Saved(const SaveSubject& subject, std::string_view name) {
+  *subject.changed = false;
+  if (subject.history != nullptr) MarkUndoSaved(*subject.history);
+  if (subject.ownName != nullptr) *subject.ownName = name;
+}
+
+}  // namespace
+
+bool SaveToFile(std::string_view name, const FileWriter& write, const CompanionSave* companion) {
+  if (name.empty()) return false;
+  ShowMessage("Saving...");
+  if (!ConfirmOverwrite(name)) return false;
+  const std::string companionName = CompanionNameFor(companion, name);
+  if (companion != nullptr && !ConfirmReplacingGuarded(*companion, companionName)) return false;
+  return WriteWork(name, write, companion, companionName);
+}
+
+QuickSaveResult QuickSave(const SaveSubject& subject) {
+  if (subject.empty || subject.ownName == nullptr || subject.ownName->empty()) {
+    RunSaveDialog(subject);
+    return QuickSaveResult::Shown;
+  }
+  const std::string name = *subject.ownName;
+  const std::string companionName = CompanionNameFor(subject.companion, name);
+  // A companion that could not be read is replaced only after its question, as in the dialog.
+  const bool asks = subject.companion != nullptr && IsGuarded(*subject.companion, companionName);
+  if (asks && !ConfirmReplacingGuarded(*subject.companion, companionName))
+    return QuickSaveResult::Shown;
+  if (!WriteWork(name, subject.write, subject.companion, companionName))
+    return QuickSaveResult::Shown;
+  Saved(subject, name);
+  return asks ? QuickSaveResult::Shown : QuickSaveResult::Quiet;
+}
+
 void RunSaveDialog(const SaveSubject& subject) {
   if (subject.empty) {
     ShowWarning("Nothing to save!  Press any key to continue...");
     return;
   }
   while (AskFileName(subject.savePrompt, *subject.fileName)) {
-    if (SaveToFile(*subject.fileName, subject.write, subject.companion)) {
-      *subject.changed = false;
-      if (subject.history != nullptr) MarkUndoSaved(*subject.history);
-      return;
-    }
+    if (SaveToFile(*subject.fileName, subject.write, subject.companion))
+      return Saved(subject, *subject.fileName);
   }
 }
 

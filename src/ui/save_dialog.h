@@ -43,11 +43,19 @@ struct SaveSubject {
   std::string* fileName = nullptr;  // the name offered, and the one entered
   FileWriter write;
   const CompanionSave* companion = nullptr;  // none: the work is one file
+  std::string* ownName = nullptr;            // the file the work was last saved to or read from
 };
 
 // "Nothing to save!" and a key for an empty subject. Otherwise asks for the file name (F1
 // for a directory) and saves, again after a failure, until a save succeeds or Esc.
 void RunSaveDialog(const SaveSubject& subject);
+
+// Ctrl+S: saves under the work's own name (OwnName) at once, with no prompt and no question,
+// through the same safe save. "Nothing to save!" and a key for an empty subject; without an
+// own name, the save dialog. Quiet: saved with nothing shown, for the caller to confirm;
+// Shown: the message lines were used (the dialog, a message, an I/O error), saved or not.
+enum class QuickSaveResult { Quiet, Shown };
+QuickSaveResult QuickSave(const SaveSubject& subject);
 
 // True when the caller may go on and discard the work: nothing changed, the work was saved,
 // or the user declined to save. False when the user pressed Esc or the save did not happen.
