@@ -1,12 +1,12 @@
 #include "app/desktop_window.h"
 
 #include "base/memory.h"
+#include "base/paths.h"
 #include "icon_editor/icon_file_dialogs.h"
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
 #include "map_editor/map_file_dialogs.h"
 #include "platform/backend.h"
-#include "platform/batch_console.h"
 #include "platform/graphics.h"
 #include "ui/feedback.h"
 #include "ui/screen_frame.h"
