@@ -99,6 +99,7 @@ PcxOptions RasterOptions(const ExportRequest& request) {
   options.Scale = request.scale;
   options.Aspect = request.aspect;
   options.Numbers = request.numbers;
+  options.Numbering = request.numbering;
   return options;
 }
 
@@ -113,6 +114,7 @@ VectorOptions VectorOptionsOf(const ExportRequest& request) {
   options.marginMm = request.marginMm;
   options.overlapMm = request.overlapMm;
   options.numbers = request.numbers;
+  options.numbering = request.numbering;
   options.whiteBackground = request.whiteBackground;
   options.title = request.mapFile == "-" ? "standard input" : FileNameOf(request.mapFile);
   return options;
@@ -281,8 +283,9 @@ bool WriteTiledMap(const ExportRequest& request) {
   HexMap empty;
   empty.width = Map.width;
   empty.length = Map.length;
-  const TmxFileResult result = WriteTmxFiles(request.icons ? Map : empty, Icons, request.scale,
-                                             request.aspect, request.numbers, request.outputFile);
+  const TmxFileResult result =
+      WriteTmxFiles(request.icons ? Map : empty, Icons, request.scale, request.aspect,
+                    request.numbers, request.outputFile, request.numbering);
   if (result.written) return true;
   Report(request.outputFile,
          result.ioError != 0 ? SystemErrorText(result.ioError) : result.problem);

@@ -95,6 +95,14 @@ std::string Number(const std::string& value, double& number) {
   return ReadNumber(value, false, number) ? std::string() : value + " is not a number";
 }
 
+// A whole number of a numbering scheme into Number; NumberingProblem checks its range.
+std::string WholeNumber(const std::string& value, int& number) {
+  double read = 0;
+  if (!ReadNumber(value, true, read)) return value + " is not a whole number";
+  number = static_cast<int>(std::clamp(read, -1e6, 1e6));
+  return {};
+}
+
 // clang-format off
 constexpr ExportOption kOptions[] = {
   {"--icons", "FILE", "",
@@ -142,6 +150,46 @@ constexpr ExportOption kOptions[] = {
    "each cell's column and row (CCRR, three digits each on maps that need them) under its "
    "top edge; real text in SVG and PDF, a text layer in a Tiled map",
    [](const std::string&, ExportRequest& r) { r.numbers = true; return std::string(); }},
+  {"--number-format", "FMT", "",
+   "what the hex numbers hold (implies --numbers): %c and %r the column and the row, "
+   "zero-padded to the digits the map needs and at least two; %1c to %9c and %1r to %9r "
+   "padded to that many and no more (%1r: no leading zeros); %C and %R as letters, A to "
+   "Z, AA, AB and on; %% a percent sign; any other character itself (default %c%r)",
+   [](const std::string& v, ExportRequest& r) {
+     r.numbers = true;
+     r.numbering.format = v;
+     return std::string();
+   }},
+  {"--first-column", "N", "", "the number of the leftmost column, 0 to 9999 (default 1; "
+   "implies --numbers)",
+   [](const std::string& v, ExportRequest& r) {
+     r.numbers = true;
+     return WholeNumber(v, r.numbering.firstColumn);
+   }},
+  {"--first-row", "N", "", "the number of the first row, 0 to 9999 (default 1; implies "
+   "--numbers)",
+   [](const std::string& v, ExportRequest& r) {
+     r.numbers = true;
+     return WholeNumber(v, r.numbering.firstRow);
+   }},
+  {"--rows-from", "top|bottom", "",
+   "where the first row is: the bottom, as the editor counts (the default), or the top "
+   "(implies --numbers)",
+   [](const std::string& v, ExportRequest& r) {
+     r.numbers = true;
+     const std::string lower = Lower(v);
+     if (lower != "top" && lower != "bottom") return "unknown side " + v + " (top or bottom)";
+     r.numbering.rowsFromTop = lower == "top";
+     return std::string();
+   }},
+  {"--number-position", "P", "",
+   "where in the hexagon the numbers go: top (under the top edge, the default), centre or "
+   "bottom (implies --numbers)",
+   [](const std::string& v, ExportRequest& r) {
+     r.numbers = true;
+     if (FindNumberPosition(Lower(v), r.numbering.position)) return std::string();
+     return "unknown position " + v + " (top, centre or bottom)";
+   }},
   {"--strict", "", "",
    "a warning (such as icons the library lacks, or a problem in the icon file) fails the "
    "export: nothing is written",
@@ -347,6 +395,9 @@ ExportParse ParseExportArguments(const std::vector<std::string>& words, ExportRe
   if (!TakeFiles(files, request, error)) return ExportParse::BadUsage;
   error = CheckOptionsApply(request, used);
   if (error.empty()) error = SettleAspectAndScale(request);
+  if (error.empty() && request.numbers)
+    if (const std::string problem = NumberingProblem(request.numbering); !problem.empty())
+      error = "the numbering scheme cannot be drawn: " + problem;
   return error.empty() ? ExportParse::Run : ExportParse::BadUsage;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "map/hex_numbering.h"
 #include "output/vector_writer.h"
 
 enum class ExportFormat { Pcx, Png, Svg, Pdf, Tmx };
@@ -33,7 +34,8 @@ struct ExportRequest {
   double overlapMm = 10;
   bool aspectGiven = false;      // --aspect: otherwise --regular or --hex-size may choose it
   bool regular = false;          // --regular: regular hexagons
-  bool numbers = false;          // --numbers: each cell's column and row
+  bool numbers = false;          // --numbers: each cell's label
+  NumberingScheme numbering;     // --number-format and the others: what the labels hold
   bool whiteBackground = false;  // --background white (svg)
   bool dpiGiven = false;
   double dpi = 0;          // --dpi (png)

@@ -94,6 +94,6 @@ bool DrawPictureStrip(const PictureGeometry& g, int strip, PictureContent conten
   const MapView view = StripView(g, strip);
   if (content.grid) DrawGridIntoRaster(view);
   const bool corrupt = content.icons && DrawAllIconsToBand(view, root);
-  if (content.numbers) DrawHexNumbersIntoBand(view);
+  if (content.numbers) DrawHexNumbersIntoBand(view, content.numbering);
   return corrupt;
 }

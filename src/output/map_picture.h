@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "map/cell_tree.h"
+#include "map/hex_numbering.h"
 #include "map/map_view.h"
 
 inline constexpr int kStripRows = 100;    // rows drawn per strip
@@ -61,7 +62,8 @@ MapView StripView(const PictureGeometry& g, int strip);
 struct PictureContent {
   bool grid = true;
   bool icons = true;
-  bool numbers = false;  // each cell's column and row (output/hex_numbers.h)
+  bool numbers = false;            // each cell's label (output/hex_numbers.h)
+  NumberingScheme numbering = {};  // what the labels hold, and where
 };
 
 // The pixel block of one strip from the program heap: 100 x bytesPerRow bytes, made the

@@ -204,7 +204,7 @@ PcxRunResult WritePcxPicture(const HexMap& map, const PcxOptions& options, const
   StripPipeline pipeline{StripCount(g), jobs, 0};
   const int workers = StripWorkers(pipeline);
   pipeline.slots = workers + kSpareSlots;
-  const PictureContent content{options.Hexagons, options.Icons, options.Numbers};
+  const PictureContent content{options.Hexagons, options.Icons, options.Numbers, options.Numbering};
   PcxRun run{g, options, content, hooks, map.root, {}, {}, {}};
   for (int w = 0; w < workers; ++w) {
     std::uint8_t* block = ObtainStripBlock(g);

@@ -18,14 +18,15 @@
 #include "output/map_picture.h"
 
 struct PcxOptions {
-  bool Hexagons = true;  // draw the hexagon grid
-  bool Icons = true;     // draw the placed icons
-  bool Text = true;      // shown and toggled, read by no step of the export
-  bool Key = true;       // shown and toggled, read by no step of the export
-  bool Inverse = false;  // complement every pixel byte written
-  double Scale = 3.0;    // pixels per map unit across
-  double Aspect = 1.0;   // one map unit of y is Aspect x Scale pixels
-  bool Numbers = false;  // hex numbers: only the batch export asks for them
+  bool Hexagons = true;            // draw the hexagon grid
+  bool Icons = true;               // draw the placed icons
+  bool Text = true;                // shown and toggled, read by no step of the export
+  bool Key = true;                 // shown and toggled, read by no step of the export
+  bool Inverse = false;            // complement every pixel byte written
+  double Scale = 3.0;              // pixels per map unit across
+  double Aspect = 1.0;             // one map unit of y is Aspect x Scale pixels
+  bool Numbers = false;            // hex numbers: only the batch export asks for them
+  NumberingScheme Numbering = {};  // what they hold, and where
 };
 
 inline constexpr std::size_t kPcxHeaderSize = 128;

@@ -88,8 +88,9 @@ PngEnd WritePngPicture(const HexMap& map, const PcxOptions& options, const ByteS
   StripPipeline pipeline{StripCount(g), jobs, 0};
   const int workers = StripWorkers(pipeline);
   pipeline.slots = workers + kSpareSlots;
-  PngRun run{g, {options.Hexagons, options.Icons, options.Numbers}, map.root, options.Inverse, {},
-             {}};
+  PngRun run{g,        {options.Hexagons, options.Icons, options.Numbers, options.Numbering},
+             map.root, options.Inverse,
+             {},       {}};
   run.slots.resize(static_cast<std::size_t>(pipeline.slots));
   if (!EquipWorkers(run, workers)) {
     ReleaseWorkers(run);

@@ -75,8 +75,10 @@ void WriteGrid(SvgOut& out, const HexMap& map, const Placement& at, double width
   out.Put("\"/>\n</g>\n");
 }
 
-void WriteIcons(SvgOut& out, const HexMap& map, const Placement& at, double width,
-                const char* ink) {
+void WriteIcons(SvgOut& out, const HexMap& map, const Placement& at, double width, const char* ink,
+                const NumberingScheme& scheme) {
+  // Each cell is named as the hex numbers name it.
+  const HexNumbering numbering = MakeHexNumbering(scheme, map.width, map.length);
   out.Put(std::string("<g id=\"icons\" fill=\"none\" stroke=\"") + ink + "\" stroke-width=\"" +
           Mm(width) + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n");
   ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
@@ -85,7 +87,7 @@ void WriteIcons(SvgOut& out, const HexMap& map, const Placement& at, double widt
     // A corrupt command word cannot come from the icon reader; its icon simply ends there.
     WalkCellIcon(cell, path);
     out.Put("<g><title>" + XmlEscaped(cell.iconName.view()) + " at " +
-            HexNumberLabel(column, row, map.width, map.length) + "</title>");
+            XmlEscaped(HexNumberText(numbering, column, row)) + "</title>");
     if (path.missing)
       out.Put("<circle cx=\"" + at.X(path.cx) + "\" cy=\"" + at.Y(path.cy) + "\" r=\"" +
               Mm(kMissingMarkRadiusMm) + "\" fill=\"" + ink + "\" stroke=\"none\"/>");
@@ -96,17 +98,19 @@ void WriteIcons(SvgOut& out, const HexMap& map, const Placement& at, double widt
   out.Put("</g>\n");
 }
 
-void WriteNumbers(SvgOut& out, const HexMap& map, const Placement& at, const char* ink) {
+void WriteNumbers(SvgOut& out, const HexMap& map, const Placement& at, const char* ink,
+                  const NumberingScheme& scheme) {
+  const HexNumbering numbering = MakeHexNumbering(scheme, map.width, map.length);
   out.Put(std::string("<g id=\"numbers\" fill=\"") + ink +
           "\" font-family=\"sans-serif\" text-anchor=\"middle\">\n");
   for (int column = 1; column <= 2 * map.width; ++column)
     for (int row = 1; row <= map.length; ++row) {
-      const std::string label = HexNumberLabel(column, row, map.width, map.length);
-      const HexNumberPlace place = PlaceHexNumber(column, row, label);
+      const std::string label = HexNumberText(numbering, column, row);
+      const HexNumberPlace place = PlaceHexNumber(column, row, label, scheme.position);
       // The digits of a sans-serif face are about 0.72 of its size tall.
       const double digitHeight = 6 * place.unit * at.unitY;
       out.Put("<text x=\"" + at.X(place.centreX) + "\" y=\"" + at.Y(place.top - 6 * place.unit) +
-              "\" font-size=\"" + Mm(digitHeight / 0.72) + "\">" + label + "</text>\n");
+              "\" font-size=\"" + Mm(digitHeight / 0.72) + "\">" + XmlEscaped(label) + "</text>\n");
     }
   out.Put("</g>\n");
 }
@@ -142,8 +146,8 @@ bool WriteSvgPicture(const HexMap& map, const VectorOptions& options, const Byte
     out.Put("<rect id=\"inverse\" x=\"" + boxX + "\" y=\"" + boxY + "\" width=\"" + boxW +
             "\" height=\"" + boxH + "\" fill=\"#000\"/>\n");
   if (options.grid) WriteGrid(out, map, at, GridLineWidthMm(hexHeightMm), ink);
-  if (options.icons) WriteIcons(out, map, at, iconWidth, ink);
-  if (options.numbers) WriteNumbers(out, map, at, ink);
+  if (options.icons) WriteIcons(out, map, at, iconWidth, ink, options.numbering);
+  if (options.numbers) WriteNumbers(out, map, at, ink, options.numbering);
   out.Put("</svg>\n");
   out.Flush();
   return !out.failed;

@@ -92,14 +92,15 @@ bool EncodeTileImage(const TmxImage& image, std::string& bytes) {
 }
 
 // Each cell's label as a text object where the raster exports draw it, in the map's pixels.
-std::string NumbersLayer(const HexMap& map, const TmxGeometry& g) {
+std::string NumbersLayer(const HexMap& map, const TmxGeometry& g, const NumberingScheme& scheme) {
+  const HexNumbering numbering = MakeHexNumbering(scheme, map.width, map.length);
   std::string out = " <objectgroup id=\"2\" name=\"numbers\">\n";
   const double top = MapUnitsHigh(map.length);
   int id = 1;
   for (int column = 1; column <= 2 * map.width; ++column)
     for (int row = 1; row <= map.length; ++row) {
-      const std::string label = HexNumberLabel(column, row, map.width, map.length);
-      const HexNumberPlace place = PlaceHexNumber(column, row, label);
+      const std::string label = HexNumberText(numbering, column, row);
+      const HexNumberPlace place = PlaceHexNumber(column, row, label, scheme.position);
       // The digits of a sans-serif face are about 0.72 of its size tall.
       const double size = 6 * place.unit * g.scale * g.aspect / 0.72;
       const double width = 10 * g.scale;
@@ -109,7 +110,7 @@ std::string NumbersLayer(const HexMap& map, const TmxGeometry& g) {
                     width, size);
       out += "  <object id=\"" + std::to_string(id++) + "\" " + box + ">\n   <text pixelsize=\"" +
              std::to_string(std::max(1, static_cast<int>(std::lround(size)))) +
-             "\" halign=\"center\">" + label + "</text>\n  </object>\n";
+             "\" halign=\"center\">" + XmlEscaped(label) + "</text>\n  </object>\n";
     }
   out += " </objectgroup>\n";
   return out;
@@ -164,7 +165,7 @@ int TmxCellsOffTheMap(const HexMap& map) {
 
 std::string TmxMapDocument(const HexMap& map, const TmxGeometry& g,
                            const std::vector<IconName>& tiles, std::string_view tilesetFile,
-                           bool numbers) {
+                           bool numbers, const NumberingScheme& numbering) {
   const int columns = 2 * map.width, rows = map.length;
   std::vector<int> layer(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
   // The first cell of a key in the walk wins, as the map's lookup finds it.
@@ -197,7 +198,7 @@ std::string TmxMapDocument(const HexMap& map, const TmxGeometry& g,
     out += '\n';
   }
   out += "</data>\n </layer>\n";
-  if (numbers) out += NumbersLayer(map, g);
+  if (numbers) out += NumbersLayer(map, g, numbering);
   out += "</map>\n";
   return out;
 }
@@ -254,7 +255,8 @@ TmxImage DrawTmxTiles(const TmxGeometry& g, const std::vector<IconName>& tiles,
 }
 
 TmxFileResult WriteTmxFiles(const HexMap& map, IconLibrary library, double scale, double aspect,
-                            bool numbers, std::string_view output) {
+                            bool numbers, std::string_view output,
+                            const NumberingScheme& numbering) {
   TmxFileResult result;
   // Through a link the three files go beside the file it leads to, named after it, so that
   // the map's references to the other two hold.
@@ -274,7 +276,7 @@ TmxFileResult WriteTmxFiles(const HexMap& map, IconLibrary library, double scale
   std::string tilesetName = imageName.substr(0, imageName.size() - 4);
   const std::string documents[3] = {
       png, TmxTilesetDocument(g, tiles, imageName, tilesetName),
-      TmxMapDocument(map, g, tiles, FileNameOf(names.tileset), numbers)};
+      TmxMapDocument(map, g, tiles, FileNameOf(names.tileset), numbers, numbering)};
   const std::string* targets[3] = {&names.image, &names.tileset, &names.map};
   SafeSave saves[3];
   std::vector<SafeSave*> begun;

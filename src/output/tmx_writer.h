@@ -21,6 +21,7 @@
 
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
+#include "map/hex_numbering.h"
 
 struct TmxGeometry {
   int tileWidth = 0, tileHeight = 0;  // one cell's tile in the map
@@ -49,10 +50,10 @@ std::vector<IconName> TmxTileNames(const HexMap& map);
 int TmxCellsOffTheMap(const HexMap& map);
 
 // The three documents in memory. With Numbers the map gets a second layer, an object layer
-// named "numbers" holding each cell's column and row as a text object.
+// named "numbers" holding each cell's label in Numbering as a text object.
 std::string TmxMapDocument(const HexMap& map, const TmxGeometry& g,
                            const std::vector<IconName>& tiles, std::string_view tilesetFile,
-                           bool numbers);
+                           bool numbers, const NumberingScheme& numbering = NumberingScheme{});
 std::string TmxTilesetDocument(const TmxGeometry& g, const std::vector<IconName>& tiles,
                                std::string_view imageFile, std::string_view name);
 // The tileset image as 8-bit grey with alpha, row after row, two bytes a pixel; its width is
@@ -73,4 +74,5 @@ struct TmxFileResult {
 // The three files for OUTPUT, each through a temporary file; they replace their old
 // versions together once all three are complete, or none is changed.
 TmxFileResult WriteTmxFiles(const HexMap& map, IconLibrary library, double scale, double aspect,
-                            bool numbers, std::string_view output);
+                            bool numbers, std::string_view output,
+                            const NumberingScheme& numbering = NumberingScheme{});

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "map/hex_numbering.h"
+
 enum class Paper { A4, Letter, A3, Legal };
 
 struct PaperSize {
@@ -21,10 +23,11 @@ struct VectorOptions {
   double hexSizeMm = 0;  // 0: fit the picture to one sheet
   Paper paper = Paper::A4;
   double marginMm = 10;
-  double overlapMm = 10;         // shared by neighbouring poster sheets
-  bool numbers = false;          // each cell's column and row under its top edge, as text
-  bool whiteBackground = false;  // a white page rather than none (transparent in an SVG)
-  std::string title;             // the document's title; none when empty
+  double overlapMm = 10;           // shared by neighbouring poster sheets
+  bool numbers = false;            // each cell's label in its hexagon, as text
+  NumberingScheme numbering = {};  // what the labels hold, and where
+  bool whiteBackground = false;    // a white page rather than none (transparent in an SVG)
+  std::string title;               // the document's title; none when empty
 };
 
 // The missing-icon mark of the vector pictures: a dot of this radius.

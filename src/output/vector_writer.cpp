@@ -83,12 +83,14 @@ void SetInk(cairo_t* cr, bool inverse) {
 }
 
 // Each cell's label as text that a reader of the PDF can search and copy.
-void DrawNumbers(cairo_t* cr, const HexMap& map, const PagePlacement& page) {
+void DrawNumbers(cairo_t* cr, const HexMap& map, const PagePlacement& page,
+                 const NumberingScheme& scheme) {
+  const HexNumbering numbering = MakeHexNumbering(scheme, map.width, map.length);
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   for (int column = 1; column <= 2 * map.width; ++column)
     for (int row = 1; row <= map.length; ++row) {
-      const std::string label = HexNumberLabel(column, row, map.width, map.length);
-      const HexNumberPlace place = PlaceHexNumber(column, row, label);
+      const std::string label = HexNumberText(numbering, column, row);
+      const HexNumberPlace place = PlaceHexNumber(column, row, label, scheme.position);
       const double x = place.centreX, baseline = place.top - 6 * place.unit;
       if (!page.MayShow(x, baseline, x, place.top, 10 * page.unitX)) continue;
       // The digits of a sans-serif face are about 0.72 of its size tall.
@@ -139,7 +141,7 @@ void DrawPicture(cairo_t* cr, const HexMap& map, const VectorOptions& options,
     }
     cairo_fill(cr);
   }
-  if (options.numbers) DrawNumbers(cr, map, page);
+  if (options.numbers) DrawNumbers(cr, map, page, options.numbering);
   cairo_restore(cr);
 }
 
