@@ -1,7 +1,8 @@
 #pragma once
 // What the fuzz targets share: each input is read from memory through the same file reading
 // as a file on disk (base/dos_files.h's OpenReadBytes), so that no input costs a file-system
-// round trip; what a target writes goes to a scratch directory of its own.
+// round trip; what a target writes goes to a scratch directory of its own
+// (ScratchPath).
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -13,16 +14,21 @@
 
 #include "base/dos_files.h"
 
-// Makes a fresh directory under TMPDIR (or /tmp) the current one; it is removed at exit.
-inline void EnterScratchDirectory() {
+// A path for Name in a fresh directory under TMPDIR (or /tmp), made at the first call and
+// removed at exit. The current directory stays as it was, so that inputs named by relative
+// paths on the fuzzer's command line are found.
+inline std::string ScratchPath(std::string_view name) {
   static std::string dir;
-  const char* tmp = getenv("TMPDIR");
-  dir = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/plotwyn-fuzz-XXXXXX";
-  if (mkdtemp(dir.data()) == nullptr || chdir(dir.c_str()) != 0) abort();
-  atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  });
+  if (dir.empty()) {
+    const char* tmp = getenv("TMPDIR");
+    dir = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/plotwyn-fuzz-XXXXXX";
+    if (mkdtemp(dir.data()) == nullptr) abort();
+    atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    });
+  }
+  return dir + "/" + std::string(name);
 }
 
 // The input opened for reading as a file of that content.

@@ -19,11 +19,6 @@ std::string Shape(const MapNode* root) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  EnterScratchDirectory();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   HexMap map;
   DosFile file = OpenInput(data, size);
@@ -35,15 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (map.root != nullptr) {
       const std::string shape = Shape(map.root);
       // A new file rather than the last one truncated, which the file system may flush on close.
-      unlink("again.map");
-      Rewrite(file, "again.map");
+      const std::string again = ScratchPath("again.map");
+      unlink(again.c_str());
+      Rewrite(file, again);
       WriteMapFile(file, map);
       Close(file);
       if (IOResult() != 0) abort();
-      HexMap again;
-      if (ReadMapFile("again.map", again).error != MapFileError::None || Shape(again.root) != shape)
+      HexMap reread;
+      if (ReadMapFile(again, reread).error != MapFileError::None || Shape(reread.root) != shape)
         abort();
-      ClearMap(again.root);
+      ClearMap(reread.root);
     }
   } else if (map.root != nullptr || MapReadProblem(result).empty() ||
              (result.error == MapFileError::Io) != (result.ioCode != 0)) {

@@ -234,9 +234,9 @@ void Close(DosFile& file) {
   if (failed && forOutput) Fail(kWriteError);
 }
 
-void ReadLine(DosFile& file, std::string& line, std::size_t maxLength) {
-  line.clear();
-  if (!Ready(file, Use::Input) || AtEndMark(file)) return;
+namespace {
+
+void ReadRestOfLine(DosFile& file, std::string& line, std::size_t maxLength) {
   for (int c = NextByte(file); c != EOF; c = NextByte(file)) {
     if (c == '\n') return;
     if (c == '\r') {
@@ -246,6 +246,19 @@ void ReadLine(DosFile& file, std::string& line, std::size_t maxLength) {
     }
     if (line.size() < maxLength) line.push_back(static_cast<char>(c));
   }
+}
+
+}  // namespace
+
+void ReadLine(DosFile& file, std::string& line, std::size_t maxLength) {
+  line.clear();
+  if (!Ready(file, Use::Input) || AtEndMark(file)) return;
+  ReadRestOfLine(file, line, maxLength);
+}
+
+void ReadDataLine(DosFile& file, std::string& line, std::size_t maxLength) {
+  line.clear();
+  if (Ready(file, Use::Input)) ReadRestOfLine(file, line, maxLength);
 }
 
 bool ReadRest(DosFile& file, std::string& bytes, std::size_t maxBytes) {

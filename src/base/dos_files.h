@@ -54,6 +54,9 @@ void Close(DosFile& file);
 // CR LF or LF end a line, a lone CR is data. At the end of the file it yields the empty
 // string. Memory stays bounded by maxLength whatever the file holds.
 void ReadLine(DosFile& file, std::string& line, std::size_t maxLength = 255);
+// ReadLine for a line that must hold data, wherever it stands (a map's icon name after its
+// key): a Ctrl-Z at its start is a character of the line, not the end of the file.
+void ReadDataLine(DosFile& file, std::string& line, std::size_t maxLength);
 // Reads a whole number free-format: blanks, tabs, CR and LF before it are skipped, then an
 // optional sign and decimal digits up to a blank, tab, CR, LF or the end of the file (that
 // delimiter is left unread). Any other character in the word, a sign without digits or a

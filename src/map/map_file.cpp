@@ -37,6 +37,13 @@ struct MapReader {
     ReadLine(file, text, maxLength);
     return Check(line);
   }
+  // An icon name follows its key whatever it holds: the end-of-file mark counts only where a
+  // key could begin, so that a name made of a lone Ctrl-Z comes back as written.
+  bool ReadNameLine(std::string& text) {
+    const long line = file.line;
+    ReadDataLine(file, text, kNameLineLength);
+    return Check(line);
+  }
 };
 
 bool InRange(std::int32_t value, int low, int high) { return value >= low && value <= high; }
@@ -66,8 +73,7 @@ bool ReadCells(MapReader& reader, HexMap& map) {
   while (!Eof(reader.file)) {
     std::int32_t key = 0;
     long line = 0;
-    if (!reader.ReadNumberLine(key, line) || !reader.ReadTextLine(name, kNameLineLength))
-      return false;
+    if (!reader.ReadNumberLine(key, line) || !reader.ReadNameLine(name)) return false;
     MapCell cell;
     cell.key = static_cast<CellKey>(static_cast<std::uint32_t>(key) & 0xFFFF);
     cell.iconName = name;

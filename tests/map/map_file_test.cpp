@@ -123,6 +123,42 @@ TEST_F(MapFileTest, OddContentIsReadWithinBounds) {
   EXPECT_EQ(Shape(map.root), std::string("770:NNNNNNNN(261:A\0\xff,-)", 23));
 }
 
+// A Ctrl-Z ends the file only where a key could begin: as an icon name, the last line
+// included, it is a name, which a save writes back and a load gives back again.
+TEST_F(MapFileTest, ANameOfALoneCtrlZIsANameWhereverItStands) {
+  const struct {
+    const char* what;
+    std::string content;
+    std::string shape;
+  } cases[] = {
+      {"the last line", "HEXMAPVER1.0\r\n10\r\n8\r\n770\r\n\x1A\r\n", "770:\x1A"},
+      {"without its line end", "HEXMAPVER1.0\r\n10\r\n8\r\n770\r\n\x1A", "770:\x1A"},
+      {"before another cell", "HEXMAPVER1.0\r\n10\r\n8\r\n770\r\n\x1A\r\n261\r\nA\r\n",
+       "770:\x1A(261:A,-)"},
+      // The save writes the cells in the tree's pre-order, which puts the name last.
+      {"written last by the save",
+       "HEXMAPVER1.0\r\n10\r\n8\r\n770\r\nA\r\n1027\r\n\x1A\r\n261\r\nB\r\n",
+       "770:A(261:B,1027:\x1A)"},
+      {"a mark where a key begins ends the file", "HEXMAPVER1.0\r\n10\r\n8\r\n770\r\nA\r\n\x1A\r\n",
+       "770:A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteWholeFile(dir.file("z.map"), c.content);
+    ASSERT_EQ(ReadMapFile(dir.file("z.map"), map).error, MapFileError::None);
+    EXPECT_EQ(Shape(map.root), c.shape);
+    DosFile file;
+    Rewrite(file, dir.file("again.map"));
+    WriteMapFile(file, map);
+    Close(file);
+    ASSERT_EQ(IOResult(), 0);
+    HexMap again;
+    ASSERT_EQ(ReadMapFile(dir.file("again.map"), again).error, MapFileError::None);
+    EXPECT_EQ(Shape(again.root), c.shape) << "saved and loaded again";
+    ClearMap(again.root);
+  }
+}
+
 TEST_F(MapFileTest, CellsBeyondTheHeapAreOutOfMemoryOnTheirLine) {
   std::string content = "HEXMAPVER1.0\r\n50\r\n100\r\n";
   for (int column = 1; column <= 100; ++column)
