@@ -9,16 +9,17 @@
   const help = document.getElementById('help');
 
   // The picture, one canvas pixel per screen pixel; the page's style scales the canvas.
+  // Rows is the RGBA of the rows from First on that changed.
   let image = null;
   Module.plotwynFrames = 0;
-  Module.plotwynShow = (rgba, width, height) => {
+  Module.plotwynShow = (rows, width, height, first) => {
     if (canvas.width !== width || canvas.height !== height || image === null) {
       canvas.width = width;
       canvas.height = height;
       image = context.createImageData(width, height);
     }
-    image.data.set(rgba);
-    context.putImageData(image, 0, 0);
+    image.data.set(rows, first * width * 4);
+    context.putImageData(image, 0, 0, 0, first, width, rows.length / (width * 4));
     Module.plotwynFrames++;
   };
 
@@ -158,12 +159,22 @@
       resolve();
     });
   });
-  Module.plotwynFolderChanged = () => folderState() !== kept;
+  // A waiting program asks up to 20 times a second; the folder is looked at twice a second.
+  let lookedAt = 0, lastAnswer = false;
+  Module.plotwynFolderChanged = () => {
+    const now = performance.now();
+    if (now - lookedAt >= 500) {
+      lookedAt = now;
+      lastAnswer = folderState() !== kept;
+    }
+    return lastAnswer;
+  };
   Module.plotwynSaveFolder = () => new Promise((resolve) => {
     const state = folderState();
     FS.syncfs(false, (error) => {
       if (error) console.error('Plotwyn: cannot keep the files:', error);
       else kept = state;
+      lastAnswer = folderState() !== kept;
       Module.plotwynSaves++;
       listFiles();
       resolve();

@@ -18,8 +18,10 @@ namespace {
 
 // The page's side of each operation lives in web/page.js, on the Module object.
 // clang-format off
-EM_JS(void, JsShow, (const std::uint8_t* rgba, int width, int height), {
-  Module.plotwynShow(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+// Rows First to Last of the RGBA picture changed (all of them when its size did).
+EM_JS(void, JsShow, (const std::uint8_t* rgba, int width, int height, int first, int last), {
+  Module.plotwynShow(HEAPU8.subarray(rgba + first * width * 4, rgba + (last + 1) * width * 4),
+                     width, height, first);
 });
 // Resolves after Milliseconds; a rest also at the next input (see WaitKind).
 EM_ASYNC_JS(void, JsWait, (double milliseconds, int kind), {
@@ -70,24 +72,39 @@ class WebBackend : public Backend {
     }
   }
 
+  // Shows the rows that changed since the last picture: a blinking cursor changes a few.
   void Present() override {
     const bool graphics = GraphicsActive();
     const std::uint64_t generation = graphics ? FrameGeneration() : TextGeneration();
     if (shown_ && graphics == shownGraphics_ && generation == shownGeneration_) return;
-    shown_ = true;
     shownGraphics_ = graphics;
     shownGeneration_ = generation;
     CaptureScreen(picture_);
-    rgba_.resize(picture_.pixels.size() * 4);
-    std::uint8_t* out = rgba_.data();
-    for (std::uint8_t index : picture_.pixels) {
-      const std::uint32_t rgb = picture_.palette[index];
-      *out++ = static_cast<std::uint8_t>(rgb >> 16);
-      *out++ = static_cast<std::uint8_t>(rgb >> 8);
-      *out++ = static_cast<std::uint8_t>(rgb);
-      *out++ = 255;
+    const bool whole = !shown_ || picture_.width != last_.width ||
+                       picture_.height != last_.height || picture_.palette != last_.palette;
+    shown_ = true;
+    const std::size_t width = static_cast<std::size_t>(picture_.width);
+    int first = 0, last = picture_.height - 1;
+    if (!whole) {
+      auto same = [&](int row) {
+        const std::size_t at = static_cast<std::size_t>(row) * width;
+        return std::equal(&picture_.pixels[at], &picture_.pixels[at] + width, &last_.pixels[at]);
+      };
+      while (first <= last && same(first)) ++first;
+      while (last >= first && same(last)) --last;
+      if (first > last) return;
     }
-    JsShow(rgba_.data(), picture_.width, picture_.height);
+    rgba_.resize(picture_.pixels.size() * 4);
+    for (std::size_t i = static_cast<std::size_t>(first) * width;
+         i < static_cast<std::size_t>(last + 1) * width; ++i) {
+      const std::uint32_t rgb = picture_.palette[picture_.pixels[i]];
+      rgba_[i * 4] = static_cast<std::uint8_t>(rgb >> 16);
+      rgba_[i * 4 + 1] = static_cast<std::uint8_t>(rgb >> 8);
+      rgba_[i * 4 + 2] = static_cast<std::uint8_t>(rgb);
+      rgba_[i * 4 + 3] = 255;
+    }
+    JsShow(rgba_.data(), picture_.width, picture_.height, first, last);
+    std::swap(last_, picture_);
   }
 
   void ToneOn(int hertz) override { JsTone(std::max(hertz, 0)); }
@@ -113,7 +130,7 @@ class WebBackend : public Backend {
     if (!InputQueued()) JsWait(milliseconds, kRest);
   }
 
-  IndexedPicture picture_;
+  IndexedPicture picture_, last_;  // the screen now, and as the canvas shows it
   std::vector<std::uint8_t> rgba_;
   bool shown_ = false;
   bool shownGraphics_ = false;
