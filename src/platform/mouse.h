@@ -38,6 +38,11 @@ struct Input {
 bool InputWaiting();
 // Waits for a key or a mouse event and takes it; a key first when both wait.
 Input ReadInput();
+// ReadInput for a screen that cares where a drag has got to, not the way it went (a list, a
+// menu): a Drag is merged with the Drags that come right after it, those waiting and those
+// the backend has for it now, into the last of them, so that the screen draws once for the
+// lot. The editing screen, which paints every cell a drag crosses, reads each one.
+Input ReadInputMergingDrags();
 
 // For the backends and the keyboard.
 void PushMouseEvent(const MouseEvent& event);

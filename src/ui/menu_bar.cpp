@@ -92,7 +92,7 @@ int ItemAt(const ParsedMenu& menu, int x, int y) {
 // Reads one key or click; true when it makes a choice, with Result set.
 bool HandleInput(const ParsedMenu& menu, const MenuBarKeys& extra, int& item, int& result,
                  Key& pressed) {
-  const Input input = ReadInput();
+  const Input input = ReadInputMergingDrags();
   if (input.isMouse) {
     const MouseEvent& m = input.mouse;
     if (m.action != MouseAction::Press || m.button != MouseButton::Left) return false;

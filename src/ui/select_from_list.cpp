@@ -42,7 +42,7 @@ int SelectFromList(int x, int y, int width, int count, int initial) {
     while (!InputWaiting()) {
     }
     PutImage(x, rowY, image, CopyPut);
-    const Input input = ReadInput();
+    const Input input = ReadInputMergingDrags();
     Key key = input.key;
     if (input.isMouse) {
       const int clicked = LineClicked(input.mouse, x, y, width, count);

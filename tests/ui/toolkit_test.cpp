@@ -278,6 +278,26 @@ TEST_F(ToolkitTest, SelectFromListTakesAClickOnALineAndTheWheel) {
   EXPECT_EQ(SelectFromList(10, 50, 100, 3, 1), 3);
 }
 
+// A drag through the list, fed one motion at a time as the backends give them: the list is
+// drawn (its line highlighted, waiting) once for the whole drag, not once per motion.
+TEST_F(ToolkitTest, SelectFromListDrawsOnceForAWholeDrag) {
+  FullScreenView();
+  constexpr int kMotions = 500;
+  int fed = 0, waitsHighlighted = 0;
+  backend.onEmptyPoll = [&](long) {
+    if (ScreenPixel(10, 50) == 15) ++waitsHighlighted;  // the list waits, its line drawn
+    if (fed < kMotions) {
+      PushMouseEvent({MouseAction::Drag, MouseButton::Left, 20 + fed % 80, 60});
+      ++fed;
+    } else {
+      Keys({kEnter});
+    }
+  };
+  EXPECT_EQ(SelectFromList(10, 50, 100, 3, 1), 1);
+  EXPECT_EQ(fed, kMotions);
+  EXPECT_LE(waitsHighlighted, 2);
+}
+
 TEST_F(ToolkitTest, WaitForKeyConsumesBothBytesOfASpecialKey) {
   Keys({kF1, 'a'});
   WaitForKey();
