@@ -134,21 +134,24 @@
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
   // The program's folder lives in IndexedDB: read at start (the examples the first time),
-  // written back whenever the program waits after something in it changed: a file's name,
-  // size or time, compared with what was last written.
-  let kept = '';
+  // written back as soon as the program waits after it changed something in its files, and
+  // when the page goes away.
+  let changed = false;
   const fileNames = () => FS.readdir(folder).filter((name) => FS.isFile(FS.stat(folder + '/' + name).mode)).sort();
-  const folderState = () => fileNames().map((name) => {
-    const stat = FS.stat(folder + '/' + name);
-    return `${name}/${stat.size}/${stat.mtime.getTime()}`;
-  }).join('|');
+  // Every change to a file passes through one of these.
+  const watchChanges = () => {
+    for (const name of ['write', 'rename', 'unlink', 'rmdir', 'mkdir', 'mknod', 'truncate', 'ftruncate', 'symlink', 'chmod', 'utime']) {
+      const original = FS[name];
+      FS[name] = (...args) => { changed = true; return original(...args); };
+    }
+  };
   Module.plotwynSaves = 0;
   Module.plotwynOpenFolder = () => new Promise((resolve) => {
     FS.mkdir(folder);
     FS.mount(IDBFS, {}, folder);
     FS.syncfs(true, (error) => {
       if (error) console.error('Plotwyn: cannot read the saved files:', error);
-      kept = folderState();
+      watchChanges();
       if (fileNames().length === 0) {
         for (const name of FS.readdir('/examples'))
           if (FS.isFile(FS.stat('/examples/' + name).mode))
@@ -159,27 +162,20 @@
       resolve();
     });
   });
-  // A waiting program asks up to 20 times a second; the folder is looked at twice a second.
-  let lookedAt = 0, lastAnswer = false;
-  Module.plotwynFolderChanged = () => {
-    const now = performance.now();
-    if (now - lookedAt >= 500) {
-      lookedAt = now;
-      lastAnswer = folderState() !== kept;
-    }
-    return lastAnswer;
-  };
+  Module.plotwynFolderChanged = () => changed;
   Module.plotwynSaveFolder = () => new Promise((resolve) => {
-    const state = folderState();
+    changed = false;
     FS.syncfs(false, (error) => {
-      if (error) console.error('Plotwyn: cannot keep the files:', error);
-      else kept = state;
-      lastAnswer = folderState() !== kept;
+      if (error) {
+        console.error('Plotwyn: cannot keep the files:', error);
+        changed = true;
+      }
       Module.plotwynSaves++;
       listFiles();
       resolve();
     });
   });
+  window.addEventListener('pagehide', () => { if (changed) FS.syncfs(false, () => {}); });
   Module.plotwynReadFile = (name) => FS.readFile(folder + '/' + name);
 
   // Open: files from the user's disk into the folder, under their own names.
