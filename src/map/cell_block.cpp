@@ -10,15 +10,17 @@ bool InBlock(OffsetCell cell, OffsetCell corner, OffsetCell other) {
          cell.row >= std::min(corner.row, other.row) && cell.row <= std::max(corner.row, other.row);
 }
 
-CellBlock CopyBlock(const MapNode* root, OffsetCell corner, OffsetCell other) {
+CellBlock CopyBlock(const HexMap& map, OffsetCell corner, OffsetCell other) {
   CellBlock block{corner, {}};
   const Axial origin = ToAxial(corner);
-  std::set<CellKey> taken;
-  ForEachCellPreOrder(root, [&](const MapCell& cell) {
-    const OffsetCell c{KeyColumn(cell.key), KeyRow(cell.key)};
-    if (!InBlock(c, corner, other) || !taken.insert(cell.key).second) return;
-    block.icons.push_back({ToAxial(c) - origin, cell.iconName});
-  });
+  for (int layer = 1; layer <= kLastLayer; ++layer) {
+    std::set<CellKey> taken;
+    ForEachCellPreOrder(LayerRoot(map, layer), [&](const MapCell& cell) {
+      const OffsetCell c{KeyColumn(cell.key), KeyRow(cell.key)};
+      if (!InBlock(c, corner, other) || !taken.insert(cell.key).second) return;
+      block.icons.push_back({ToAxial(c) - origin, cell.iconName, layer});
+    });
+  }
   return block;
 }
 
@@ -38,7 +40,7 @@ std::vector<PlacedIcon> PlaceBlock(const CellBlock& block, OffsetCell target, in
   for (const BlockIcon& icon : block.icons) {
     const OffsetCell c = ToOffset(origin + icon.offset);
     if (OnMap(c, width, length))
-      placed.push_back({MakeCellKey(c.column, c.row), icon.iconName});
+      placed.push_back({MakeCellKey(c.column, c.row), icon.iconName, icon.layer});
     else
       ++leftOut;
   }
@@ -86,8 +88,8 @@ std::string BlockToText(const CellBlock& block) {
   text += std::string(kCornerLine) + CellText(block.corner) + "\r\n";
   const Axial origin = ToAxial(block.corner);
   for (const BlockIcon& icon : block.icons)
-    text +=
-        "icon 1 " + CellText(ToOffset(origin + icon.offset)) + " " + icon.iconName.str() + "\r\n";
+    text += "icon " + std::to_string(icon.layer) + " " + CellText(ToOffset(origin + icon.offset)) +
+            " " + icon.iconName.str() + "\r\n";
   return text;
 }
 
@@ -95,21 +97,31 @@ bool BlockFromText(std::string_view text, CellBlock& block) {
   if (NextLine(text) != kMagic) return false;
   CellBlock read;
   bool haveCorner = false;
-  std::vector<std::pair<OffsetCell, IconName>> icons;
+  struct Read {
+    OffsetCell cell;
+    IconName name;
+    int layer;
+  };
+  std::vector<Read> icons;
   while (!text.empty()) {
     std::string_view line = NextLine(text);
     OffsetCell c;
     if (Consume(line, kCornerLine)) {
       haveCorner = ReadCell(line, read.corner);
-    } else if (Consume(line, "icon 1 ") && ReadCell(line, c) && Consume(line, " ") &&
-               !line.empty() && line.find(' ') == std::string_view::npos) {
-      icons.emplace_back(c, IconName(line));
+    } else if (Consume(line, "icon ") && line.size() > 2 && line[0] >= '1' && line[0] <= '9' &&
+               line[1] == ' ') {
+      const int layer = line[0] - '0';
+      line.remove_prefix(2);
+      if (ReadCell(line, c) && Consume(line, " ") && !line.empty() &&
+          line.find(' ') == std::string_view::npos)
+        icons.push_back({c, IconName(line), layer});
     }
   }
   // Without the corner line the first icon's cell is the corner.
-  if (!haveCorner && !icons.empty()) read.corner = icons.front().first;
+  if (!haveCorner && !icons.empty()) read.corner = icons.front().cell;
   const Axial origin = ToAxial(read.corner);
-  for (const auto& [c, name] : icons) read.icons.push_back({ToAxial(c) - origin, name});
+  for (const Read& icon : icons)
+    read.icons.push_back({ToAxial(icon.cell) - origin, icon.name, icon.layer});
   block = std::move(read);
   return true;
 }

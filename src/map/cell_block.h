@@ -6,8 +6,8 @@
 // As text (the desktop's clipboard) a block is a companion-style list of icon lines:
 //   PLOTWYNMPX1.0
 //   # block corner C,R
-//   icon 1 C,R NAME
-// one per icon, at the column and row it was copied from.
+//   icon N C,R NAME
+// one per icon, on layer N at the column and row it was copied from.
 
 #include <string>
 #include <string_view>
@@ -19,6 +19,7 @@
 struct BlockIcon {
   Axial offset;  // from the marked corner
   IconName iconName;
+  int layer = 1;  // 1 to 9
 };
 
 struct CellBlock {
@@ -29,9 +30,10 @@ struct CellBlock {
 // The rectangle of columns and rows between the two corners, both included.
 bool InBlock(OffsetCell cell, OffsetCell corner, OffsetCell other);
 
-// The icons of one layer inside the rectangle of Corner and Other, Corner being the marked
-// one. A key held twice counts once, as the tree's search finds it.
-CellBlock CopyBlock(const MapNode* root, OffsetCell corner, OffsetCell other);
+// The icons of every layer inside the rectangle of Corner and Other, Corner being the
+// marked one, layer by layer. A key held twice in a layer counts once, as the tree's search
+// finds it.
+CellBlock CopyBlock(const HexMap& map, OffsetCell corner, OffsetCell other);
 
 // A sixth of a turn about the marked corner (see TurnAxial), and the mirror image left to
 // right in the column of the corner.
@@ -43,11 +45,12 @@ void MirrorBlock(CellBlock& block);
 struct PlacedIcon {
   CellKey key;
   IconName iconName;
+  int layer = 1;
 };
 std::vector<PlacedIcon> PlaceBlock(const CellBlock& block, OffsetCell target, int width, int length,
                                    int& leftOut);
 
 std::string BlockToText(const CellBlock& block);
 // False when the text is not such a block (the first line decides; lines that are not icon
-// lines of layer 1 are passed over).
+// lines of layers 1 to 9 are passed over).
 bool BlockFromText(std::string_view text, CellBlock& block);

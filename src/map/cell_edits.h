@@ -10,9 +10,10 @@
 #include "map/cell_tree.h"
 #include "map/hex_coords.h"
 
-// Puts Name on the cell, over what it holds (nothing when it holds Name already). False
-// without memory for the node (the heap's hook has shown the message).
-bool PutCellName(HexMap& map, UndoLog& history, CellKey key, const IconName& name);
+// Puts Name on the cell of Layer (1: the map's own, 2 to 9 the extras'), over what it holds
+// (nothing when it holds Name already). False without memory for the node (the heap's hook
+// has shown the message).
+bool PutCellName(HexMap& map, UndoLog& history, int layer, CellKey key, const IconName& name);
 
 // What an edit of many cells did.
 struct CellsEdited {
@@ -20,9 +21,13 @@ struct CellsEdited {
   bool outOfMemory = false;
 };
 
-// Alt+F: the start cell and its region (FillRegion) get Name; nothing when the start cell
-// holds Name already.
-CellsEdited FillCells(HexMap& map, UndoLog& history, OffsetCell start, const IconName& name);
+// Alt+F on Layer: the start cell and its region there (FillRegion) get Name; nothing when
+// the start cell holds Name already.
+CellsEdited FillCells(HexMap& map, UndoLog& history, int layer, OffsetCell start,
+                      const IconName& name);
 
-// The placed icons of a block put on their cells, over what those hold.
+// The placed icons of a block put on their cells of their layers, over what those hold.
 CellsEdited PutPlacedIcons(HexMap& map, UndoLog& history, const std::vector<PlacedIcon>& icons);
+
+// Every layer's icons inside the rectangle of two corners taken off (a cut).
+CellsEdited EraseBlock(HexMap& map, UndoLog& history, OffsetCell corner, OffsetCell other);

@@ -74,7 +74,7 @@ void AfterEdit(EditorVisit& v, const CellsEdited& edited) {
 
 void Fill(EditorVisit& v) {
   if (v.currentIcon == nullptr) return Beep();
-  AfterEdit(v, FillCells(v.map, MapHistory, CursorOffset(v), v.currentIcon->Name));
+  AfterEdit(v, FillCells(v.map, MapHistory, v.activeLayer, CursorOffset(v), v.currentIcon->Name));
 }
 
 // ---- Brush and replace mode ----
@@ -148,7 +148,7 @@ bool CopyMarked(EditorVisit& v) {
     Beep();
     return false;
   }
-  KeepClipboard(CopyBlock(v.map.root, v.extras.mark, CursorOffset(v)));
+  KeepClipboard(CopyBlock(v.map, v.extras.mark, CursorOffset(v)));
   return true;
 }
 
@@ -160,11 +160,7 @@ void Copy(EditorVisit& v) {
 
 void Cut(EditorVisit& v) {
   if (!CopyMarked(v)) return;
-  const Axial origin = ToAxial(kept.clipboard.corner);
-  for (const BlockIcon& icon : kept.clipboard.icons) {
-    const OffsetCell c = ToOffset(origin + icon.offset);
-    EraseCellRecorded(v.map, MapHistory, MakeCellKey(c.column, c.row));
-  }
+  EraseBlock(v.map, MapHistory, v.extras.mark, CursorOffset(v));
   v.extras.marking = false;  // the redraw below takes the outline away
   v.extras.outlineShown = false;
   WriteFlag(kMarkingX, kMarkingY, kMarkingFlag, false);

@@ -32,6 +32,7 @@ struct EditorVisit {
   bool done = false;
   bool strokeOpen = false;  // the left button is down: the cells it paints are one step
   EditorExtras extras;
+  int activeLayer = 1;  // the layer fill acts on (1: the map's own)
 };
 
 // The map on the screen as this visit shows it now.

@@ -563,7 +563,7 @@ MessageLines ChooseAndPlaceIcon(const MapView& view, int column, int row, HexMap
 }
 
 void EditMap(HexMap& map) {
-  EditorVisit v{map, EditorState{}, nullptr, true, false, false, EditorExtras{}};
+  EditorVisit v{map, EditorState{}, nullptr, true, false, false, EditorExtras{}, 1};
   EnterScreen(v);
   while (!v.done) OnePass(v);
   StoreStateOnLeaving(v);

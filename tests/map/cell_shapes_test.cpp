@@ -18,6 +18,7 @@
 #include "map/cell_tree.h"
 #include "map/hex_coords.h"
 #include "map/hex_grid.h"
+#include "map/map_extras.h"
 
 namespace {
 
@@ -54,13 +55,18 @@ std::map<CellKey, int> ModelDistances(OffsetCell start, int width, int length, P
 
 std::set<CellKey> AsSet(const std::vector<CellKey>& keys) { return {keys.begin(), keys.end()}; }
 
+// A map of its own: layer 1's tree, and the trees of the other layers.
 class Tree {
  public:
-  ~Tree() { ClearMap(root); }
-  void Put(int column, int row, const char* name) {
-    ASSERT_TRUE(InsertCell({MakeCellKey(column, row), name}, root));
+  ~Tree() {
+    ClearMap(map.root);
+    ClearExtras(map.extras);
   }
-  MapNode* root = nullptr;
+  void Put(int column, int row, const char* name, int layer = 1) {
+    ASSERT_TRUE(InsertCell({MakeCellKey(column, row), name}, LayerRoot(map, layer)));
+  }
+  HexMap map;
+  MapNode*& root = map.root;
 };
 
 TEST(HexCoords, NeighboursAreTheGeometrysAtEveryParityAndBackToOffsetUnchanged) {
@@ -222,7 +228,7 @@ TEST(Block, PastedTurnedAndMirroredAsThePictureOfCentresAtEveryParity) {
       const OffsetCell target{targetColumn, 6};
       for (const bool mirror : {false, true})
         for (int turns = 0; turns < 6; ++turns) {
-          CellBlock block = CopyBlock(tree.root, corner, other);
+          CellBlock block = CopyBlock(tree.map, corner, other);
           ASSERT_EQ(block.icons.size(), kShape.size());
           if (mirror) MirrorBlock(block);
           TurnBlock(block, turns);
@@ -242,10 +248,35 @@ TEST(Block, PastedTurnedAndMirroredAsThePictureOfCentresAtEveryParity) {
     }
 }
 
+TEST(Block, EveryLayersIconsGoWithTheBlockToTheirOwnLayers) {
+  Tree tree;
+  tree.Put(3, 2, "SEA");
+  tree.Put(3, 2, "SHIP", 4);
+  tree.Put(4, 2, "TOWN", 2);
+  tree.Put(9, 9, "FAR", 2);  // outside the block
+  CellBlock block = CopyBlock(tree.map, {3, 2}, {4, 3});
+  int leftOut = 0;
+  std::map<std::pair<int, CellKey>, std::string> placed;
+  for (const PlacedIcon& p : PlaceBlock(block, {7, 5}, 10, 10, leftOut))
+    placed[{p.layer, p.key}] = p.iconName.str();
+  // (4, 2) lies up-right of (3, 2); up-right of (7, 5) is (8, 5).
+  EXPECT_EQ(placed,
+            (std::map<std::pair<int, CellKey>, std::string>{{{1, MakeCellKey(7, 5)}, "SEA"},
+                                                            {{2, MakeCellKey(8, 5)}, "TOWN"},
+                                                            {{4, MakeCellKey(7, 5)}, "SHIP"}}));
+  const std::string text = BlockToText(block);
+  EXPECT_NE(text.find("icon 2 4,2 TOWN\r\n"), std::string::npos);
+  EXPECT_NE(text.find("icon 4 3,2 SHIP\r\n"), std::string::npos);
+  CellBlock back;
+  ASSERT_TRUE(BlockFromText(text, back));
+  ASSERT_EQ(back.icons.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(back.icons[i].layer, block.icons[i].layer);
+}
+
 TEST(Block, TheOtherWayUndoesATurnAndSixTurnsAreNone) {
   Tree tree;
   for (const auto& [d, name] : kShape) tree.Put(3 + d.column, 2 + d.row, name);
-  const CellBlock copied = CopyBlock(tree.root, {3, 2}, {5, 4});
+  const CellBlock copied = CopyBlock(tree.map, {3, 2}, {5, 4});
   CellBlock block = copied;
   TurnBlock(block, 1);
   TurnBlock(block, -1);
@@ -259,7 +290,7 @@ TEST(Block, TheOtherWayUndoesATurnAndSixTurnsAreNone) {
 TEST(Block, CellsOffTheMapAreLeftOutAndCounted) {
   Tree tree;
   for (const auto& [d, name] : kShape) tree.Put(3 + d.column, 2 + d.row, name);
-  const CellBlock block = CopyBlock(tree.root, {3, 2}, {5, 4});
+  const CellBlock block = CopyBlock(tree.map, {3, 2}, {5, 4});
   int leftOut = 0;
   // The corner on the top right cell of a map of width 3, length 5: only A stays, and D and
   // E (right of it) and B, C, F (above it) fall off.
@@ -272,8 +303,8 @@ TEST(Block, CellsOffTheMapAreLeftOutAndCounted) {
 TEST(Block, ThroughTextItComesBackTheSameAndForeignTextIsRefused) {
   Tree tree;
   for (const auto& [d, name] : kShape) tree.Put(4 + d.column, 3 + d.row, name);
-  CellBlock block = CopyBlock(tree.root, {6, 5}, {4, 3});  // marked at the top right
-  TurnBlock(block, 2);                                     // some cells now lie left of column 1
+  CellBlock block = CopyBlock(tree.map, {6, 5}, {4, 3});  // marked at the top right
+  TurnBlock(block, 2);                                    // some cells now lie left of column 1
   const std::string text = BlockToText(block);
   EXPECT_EQ(text.substr(0, 41), "PLOTWYNMPX1.0\r\n# block corner 6,5\r\nicon 1");
   CellBlock back;
@@ -287,7 +318,7 @@ TEST(Block, ThroughTextItComesBackTheSameAndForeignTextIsRefused) {
   // Line feeds alone, no corner line: the first icon is the corner; other lines pass.
   ASSERT_TRUE(
       BlockFromText("PLOTWYNMPX1.0\nlayer 2 \"x\"\nicon 1 2,2 TREE\nicon 1 3,2 HILL\n"
-                    "icon 2 3,3 TOWN\n",
+                    "icon 0 3,3 TOWN\nicon 2 3,3 two words\n",
                     back));
   ASSERT_EQ(back.icons.size(), 2u);
   EXPECT_EQ(back.corner, (OffsetCell{2, 2}));

@@ -196,7 +196,7 @@ TEST_F(EditorExtras, ABlockCopiedAndPastedKeepsItsShapeAtEveryParity) {
     const Cells before = CellsOfMap();
     Visit(GoTo(p.sourceColumn, 3) + std::vector<Key>{kAltK} + GoTo(p.sourceColumn + 2, 5) +
           std::vector<Key>{kAltC} + p.turnKeys + GoTo(p.targetColumn, 5) + std::vector<Key>{kAltV});
-    CellBlock block = CopyBlock(Map.root, {p.sourceColumn, 3}, {p.sourceColumn + 2, 5});
+    CellBlock block = CopyBlock(Map, {p.sourceColumn, 3}, {p.sourceColumn + 2, 5});
     if (p.mirror) MirrorBlock(block);
     TurnBlock(block, p.turns);
     int leftOut = 0;
@@ -221,6 +221,24 @@ TEST_F(EditorExtras, CutTakesTheBlockOffAndAPasteOffTheEdgeCountsWhatItLeftOut) 
   EXPECT_EQ(CellsOfMap().at(MakeCellKey(20, 10)), "A");
   EXPECT_EQ(CellsOfMap().size(), before.size() + 1);
   EXPECT_EQ(CountDrawn("5 icons fell off the map and were left out."), 1);
+}
+
+TEST_F(EditorExtras, CutAndPasteCarryTheIconsOfEveryLayerAndUndoGivesThemBack) {
+  Put(3, 3, "AAA");
+  ASSERT_TRUE(InsertCell({MakeCellKey(3, 3), "TOWN"}, Map.extras.layers[2].root));
+  ASSERT_TRUE(InsertCell({MakeCellKey(4, 3), "SHIP"}, Map.extras.layers[5].root));
+  Visit(GoTo(3, 3) + std::vector<Key>{kAltK} + GoTo(4, 3) + std::vector<Key>{kAltX} + GoTo(7, 7) +
+        std::vector<Key>{kAltV});
+  EXPECT_EQ(CellsOfMap(), (Cells{{MakeCellKey(7, 7), "AAA"}}));
+  EXPECT_FALSE(CellOccupied(MakeCellKey(3, 3), Map.extras.layers[2].root));
+  EXPECT_EQ(FindCellIcon(MakeCellKey(7, 7), Map.extras.layers[2].root).str(), "TOWN");
+  // (4, 3) is up-right of (3, 3); up-right of (7, 7) is (8, 7).
+  EXPECT_EQ(FindCellIcon(MakeCellKey(8, 7), Map.extras.layers[5].root).str(), "SHIP");
+  Visit({kUndo, kUndo});
+  EXPECT_EQ(CellsOfMap(), (Cells{{MakeCellKey(3, 3), "AAA"}}));
+  EXPECT_EQ(FindCellIcon(MakeCellKey(3, 3), Map.extras.layers[2].root).str(), "TOWN");
+  EXPECT_EQ(FindCellIcon(MakeCellKey(4, 3), Map.extras.layers[5].root).str(), "SHIP");
+  EXPECT_FALSE(CellOccupied(MakeCellKey(8, 7), Map.extras.layers[5].root));
 }
 
 TEST_F(EditorExtras, EscEndsTheMarkingBeforeItLeavesAndCopyWithoutABlockBeeps) {
