@@ -323,11 +323,11 @@ bool WriteToFile(const ExportRequest& request, ProgressBar& bar) {
 // The output; false after the message.
 bool WriteOutput(const ExportRequest& request) {
   ProgressBar bar;
-  EraseOnInterrupt(SafeSaveTemporaryName(request.outputFile));
+  EraseSavesOnInterrupt(true);
   const bool written = request.format == ExportFormat::Tmx ? WriteTiledMap(request)
                        : request.outputFile == "-"         ? WriteToStandardOutput(request, bar)
                                                            : WriteToFile(request, bar);
-  EraseOnInterrupt("");
+  EraseSavesOnInterrupt(false);
   bar.Finish();
   return written;
 }
@@ -399,16 +399,19 @@ int RunExportCommand(const std::vector<std::string>& words) {
   }
   std::string origin, configuration;
   const std::string iconFile = ChooseIconFile(request, origin, configuration);
-  // Writing over an input would destroy it, and so would the temporary file that is
-  // written first and then renamed to OUTPUT.
-  const std::string temporary = SafeSaveTemporaryName(request.outputFile);
-  for (const std::string& input : {request.mapFile, iconFile, configuration}) {
-    if (!input.empty() && input != "-" && request.outputFile != "-" &&
-        (SameFile(input, request.outputFile) || SameFile(input, temporary))) {
-      Report(request.outputFile, "is an input file; choose another OUTPUT");
-      return kExportBadUsage;
-    }
+  // Writing over an input would destroy it: every file the export writes is checked (a
+  // Tiled map writes three). Their temporary files never replace anything.
+  std::vector<std::string> written = {request.outputFile};
+  if (request.format == ExportFormat::Tmx) {
+    const TmxFileNames names = TmxFilesWritten(request.outputFile);
+    written = {names.map, names.tileset, names.image};
   }
+  for (const std::string& input : {request.mapFile, iconFile, configuration})
+    for (const std::string& output : written)
+      if (!input.empty() && input != "-" && output != "-" && SameFile(input, output)) {
+        Report(output, "is an input file; choose another OUTPUT");
+        return kExportBadUsage;
+      }
   // A map on standard input is read from a copy, as the reader reads files by name.
   std::string mapFile = request.mapFile;
   if (mapFile == "-") {

@@ -73,16 +73,14 @@ std::string MissingIcons(const HexMap& map, IconLibrary library) {
 }
 
 bool WriteMap(const ImportRequest& request, const HexMap& map) {
-  SafeSave save;
-  EraseOnInterrupt(SafeSaveTemporaryName(request.mapFile));
-  bool written = BeginSafeSave(save, request.mapFile);
-  if (written) {
-    WriteMapFile(save.file, map);
-    written = CommitSafeSave(save);  // abandons it after a failed write too
-  }
-  EraseOnInterrupt("");
-  if (!written) Report(request.mapFile, SystemErrorText(IOResult()));
-  return written;
+  EraseSavesOnInterrupt(true);
+  const SafeSaveResult save = WriteThroughSafeSave(request.mapFile, [&map](DosFile& file) {
+    WriteMapFile(file, map);
+    return true;
+  });
+  EraseSavesOnInterrupt(false);
+  if (!save.written) Report(request.mapFile, SystemErrorText(save.ioError));
+  return save.written;
 }
 
 }  // namespace
@@ -143,8 +141,8 @@ int RunImportCommand(const std::vector<std::string>& words) {
     case ImportParse::Run:
       break;
   }
-  const std::string temporary = SafeSaveTemporaryName(request.mapFile);
-  if (SameFile(request.tmxFile, request.mapFile) || SameFile(request.tmxFile, temporary)) {
+  // The map's temporary file never replaces anything, so the Tiled map is safe from it.
+  if (SameFile(request.tmxFile, request.mapFile)) {
     Report(request.mapFile, "is the Tiled map itself; choose another OUT.MAP");
     return kExportBadUsage;
   }

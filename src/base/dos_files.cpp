@@ -87,6 +87,8 @@ void ReleaseQuietly(DosFile& file) {
 // before stdio sees it: a FIFO would wait for its other end and a device such as /dev/zero
 // would never end. Such a name gives 5, as a directory does. The handle is not inherited
 // by printer commands started later.
+int lastOpenError = 0;  // errno of the last open(2) that failed
+
 void Open(DosFile& file, std::string_view path, int flags, bool forInput) {
   if (pendingResult != 0) return;
   ReleaseQuietly(file);
@@ -95,6 +97,7 @@ void Open(DosFile& file, std::string_view path, int flags, bool forInput) {
   if (fd < 0) {
     // A socket, or a FIFO nobody reads, cannot even be opened; it is still no file.
     const int error = errno;
+    lastOpenError = error;
     Fail(IsSpecialFile(name) ? kAccessDenied : DosErrorForPath(error, name));
     return;
   }
@@ -201,6 +204,15 @@ void OpenRead(DosFile& file, std::string_view path) { Open(file, path, O_RDONLY,
 
 void Rewrite(DosFile& file, std::string_view path) {
   Open(file, path, O_WRONLY | O_CREAT | O_TRUNC, false);
+}
+
+bool CreateNew(DosFile& file, std::string_view path) {
+  if (pendingResult != 0) return true;
+  lastOpenError = 0;
+  Open(file, path, O_WRONLY | O_CREAT | O_EXCL, false);
+  if (pendingResult == 0 || lastOpenError != EEXIST) return true;
+  pendingResult = 0;
+  return false;
 }
 
 void Append(DosFile& file, std::string_view path) { Open(file, path, O_WRONLY | O_APPEND, false); }

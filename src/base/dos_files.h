@@ -37,6 +37,9 @@ int DosErrorFromErrno(int error);
 // gives 5 (access denied) at once.
 void OpenRead(DosFile& file, std::string_view path);  // Reset
 void Rewrite(DosFile& file, std::string_view path);   // create or truncate, for writing
+// Creates Path for writing only when nothing of that name exists, never replacing anything;
+// false, with no code pending, when something does. Other failures as Rewrite's.
+bool CreateNew(DosFile& file, std::string_view path);
 // Opens an existing file for writing after its last byte (a missing file is 2).
 void Append(DosFile& file, std::string_view path);
 // Opens Bytes for reading as the content of a file, so that a reader can be given text it

@@ -1,8 +1,12 @@
 #include "base/safe_save.h"
 
-#include <cstdint>
-#include <cstdio>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,29 +14,108 @@
 
 namespace {
 
-constexpr char kGroupBackup[] = ".$$~";
+constexpr char kTemporaryEnd[] = ".$$$";
+constexpr char kBackupEnd[] = ".$$~";
+constexpr int kMostNames = 1000;  // names tried for one temporary file or backup
 
-// The temporary file of the save under way, if any. A run that ends in the middle of a save
-// (a headless script that runs out while an export asks whether to cancel) must not leave
-// it behind; the target itself is untouched until the rename.
-std::string pendingTemporary;
+// The temporary files of the saves under way, kept as fixed buffers so that a signal handler
+// may read them and call unlink (EraseSafeSaveTemporaries). A run that ends in the middle
+// of a save (a headless script that runs out while an export asks whether to cancel, an
+// interrupt) must not leave them behind; the targets are untouched until the renames.
+constexpr int kLiveSlots = 8;
+constexpr std::size_t kPathRoom = 4096;
+char liveTemporaries[kLiveSlots][kPathRoom] = {};
 
-void ErasePendingTemporary() {
-  if (!pendingTemporary.empty()) std::remove(pendingTemporary.c_str());
-}
+void EraseAtExit() { EraseSafeSaveTemporaries(); }
 
-void SetPendingTemporary(const std::string& path) {
-  static const bool registered = std::atexit(ErasePendingTemporary) == 0;
+// Notes Path as a live temporary file; too long a name, or a ninth save at once, is left
+// to chance.
+void Remember(const std::string& path) {
+  static const bool registered = std::atexit(EraseAtExit) == 0;
   (void)registered;
-  pendingTemporary = path;
+  if (path.empty() || path.size() >= kPathRoom) return;
+  for (char* slot : liveTemporaries) {
+    if (slot[0] != '\0') continue;
+    // The first byte goes in last, so that a signal in between never sees a partial name.
+    std::memcpy(slot + 1, path.data() + 1, path.size() - 1);
+    slot[path.size()] = '\0';
+    slot[0] = path[0];
+    return;
+  }
 }
+
+void Forget(const std::string& path) {
+  for (char* slot : liveTemporaries)
+    if (slot[0] != '\0' && path == slot) slot[0] = '\0';
+}
+
+// The Index'th name of a file of its own beside Target: Target.$$$, then Target.1.$$$ and
+// so on (with End the ending).
+std::string NameBeside(const std::string& target, int index, const char* end) {
+  return index == 0 ? target + end : target + "." + std::to_string(index) + end;
+}
+
+// Creates a temporary file for Target that no other save uses: the first name of the row
+// that nothing has yet. False with the code pending when none can be created.
+bool CreateTemporary(SafeSave& save) {
+  for (int i = 0; i < kMostNames; ++i) {
+    save.temporary = NameBeside(save.target, i, kTemporaryEnd);
+    if (CreateNew(save.file, save.temporary)) {
+      if (PeekIOResult() != 0) return false;
+      Remember(save.temporary);
+      return true;
+    }
+  }
+  SetIOResult(kAccessDenied);
+  return false;
+}
+
+// A second name for the old Target, made as a hard link under a name nothing has, so that
+// the rename of the new file over Target keeps the old one to go back to. Empty with the
+// code pending when it cannot be made.
+std::string LinkBackup(const std::string& target) {
+  for (int i = 0; i < kMostNames; ++i) {
+    const std::string backup = NameBeside(target, i, kBackupEnd);
+    if (::link(target.c_str(), backup.c_str()) == 0) return backup;
+    if (errno != EEXIST) break;
+  }
+  SetIOResult(DosErrorFromErrno(errno));
+  return {};
+}
+
+void (*stepHook)(int) = nullptr;
+
+void Step(int& steps) {
+  ++steps;
+  if (stepHook != nullptr) stepHook(steps);
+}
+
+// Holds SIGINT, SIGTERM and SIGHUP for the calling thread while it lives; one that arrives
+// meanwhile is delivered when it ends.
+class HeldInterrupts {
+ public:
+  HeldInterrupts() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~HeldInterrupts() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  HeldInterrupts(const HeldInterrupts&) = delete;
+  HeldInterrupts& operator=(const HeldInterrupts&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 }  // namespace
 
-std::string SafeSaveTemporaryName(std::string_view target) {
-  const std::string file = FollowLinks(target);
-  return (file.empty() ? std::string(target) : file) + ".$$$";
+void EraseSafeSaveTemporaries() {
+  for (const char* slot : liveTemporaries)
+    if (slot[0] != '\0') ::unlink(slot);
 }
+
+void SetSafeSaveStepHook(void (*hook)(int step)) { stepHook = hook; }
 
 bool BeginSafeSave(SafeSave& save, std::string_view target) {
   if (PeekIOResult() != 0) return false;
@@ -40,11 +123,11 @@ bool BeginSafeSave(SafeSave& save, std::string_view target) {
   // temporary file is written beside that file, so that the rename replaces it and not
   // the link. A dangling link gets its file.
   save.target = FollowLinks(target);
+  save.temporary.clear();
   if (save.target.empty()) {
     SetIOResult(kPathNotFound);  // links that go round in a loop
     return false;
   }
-  save.temporary = save.target + ".$$$";
   // Only a file is replaced. A directory, FIFO, device or socket in its place is refused
   // as the loads refuse it, before anything is created. The name itself is looked at too:
   // the links of /proc (behind /dev/stdout) name a pipe or a socket by no path.
@@ -62,10 +145,7 @@ bool BeginSafeSave(SafeSave& save, std::string_view target) {
     Close(probe);
     if (PeekIOResult() != 0) return false;
   }
-  Rewrite(save.file, save.temporary);
-  if (PeekIOResult() != 0) return false;
-  SetPendingTemporary(save.temporary);
-  return true;
+  return CreateTemporary(save);
 }
 
 bool CommitSafeSave(SafeSave& save) {
@@ -84,7 +164,7 @@ bool CommitSafeSave(SafeSave& save) {
     AbandonSafeSave(save);
     return false;
   }
-  SetPendingTemporary("");
+  Forget(save.temporary);
   return true;
 }
 
@@ -94,51 +174,59 @@ bool CommitSafeSaveGroup(SafeSave* const* saves, std::size_t count) {
     if (PeekIOResult() == 0) Close(saves[i]->file);
     if (PeekIOResult() != 0) return false;
   }
-  // The old targets are moved aside first, so that a failure half way can put them back.
-  std::vector<bool> existed(count, false);
+  // Each old target gets a second name first, so that a failure half way can put it back;
+  // the target itself is never missing, as the rename replaces it at once.
+  int steps = 0;
+  std::vector<std::string> backups(count);
   std::size_t renamed = 0;
   for (; renamed < count; ++renamed) {
     const SafeSave& save = *saves[renamed];
-    existed[renamed] = FileExists(save.target);
-    if (existed[renamed]) RenameFile(save.target, save.target + kGroupBackup);
-    if (PeekIOResult() != 0) break;
+    if (FileExists(save.target)) {
+      backups[renamed] = LinkBackup(save.target);
+      if (backups[renamed].empty()) break;
+      Step(steps);
+    }
     RenameFile(save.temporary, save.target);
     if (PeekIOResult() != 0) {
       const int code = IOResult();
-      if (existed[renamed]) RenameFile(save.target + kGroupBackup, save.target);
+      if (!backups[renamed].empty()) EraseFile(backups[renamed]);
       IOResult();
       SetIOResult(code);
       break;
     }
+    Forget(save.temporary);
+    Step(steps);
   }
   const bool complete = renamed == count;
   const int code = IOResult();
   for (std::size_t i = 0; i < renamed; ++i) {
     const std::string& target = saves[i]->target;
     if (complete) {
-      if (existed[i]) EraseFile(target + kGroupBackup);
-    } else if (existed[i]) {
-      RenameFile(target + kGroupBackup, target);
+      if (!backups[i].empty()) EraseFile(backups[i]);
+    } else if (!backups[i].empty()) {
+      RenameFile(backups[i], target);
     } else {
       EraseFile(target);
     }
     IOResult();
+    Step(steps);
   }
   SetIOResult(code);
-  if (complete) SetPendingTemporary("");
   return complete;
 }
 
 bool CommitSafeSaveRemoving(SafeSave& save, std::string_view obsolete) {
-  const std::string aside = std::string(obsolete) + kGroupBackup;
-  if (PeekIOResult() == 0) RenameFile(obsolete, aside);
+  // The obsolete file keeps a second name of its own until the save is done, to come back
+  // under its own should the save fail.
+  const std::string aside = PeekIOResult() == 0 ? LinkBackup(std::string(obsolete)) : "";
+  if (!aside.empty()) EraseFile(obsolete);
   if (CommitSafeSave(save)) {
     EraseFile(aside);
     IOResult();  // a backup left behind harms nothing
     return true;
   }
   const int code = IOResult();
-  if (FileExists(aside)) RenameFile(aside, obsolete);
+  if (!aside.empty()) RenameFile(aside, obsolete);
   IOResult();
   SetIOResult(code);
   return false;
@@ -148,9 +236,9 @@ void AbandonSafeSave(SafeSave& save) {
   const int code = IOResult();
   if (save.file.handle != nullptr) Close(save.file);
   IOResult();
-  if (FileExists(save.temporary)) EraseFile(save.temporary);
+  if (!save.temporary.empty() && FileExists(save.temporary)) EraseFile(save.temporary);
   IOResult();
-  SetPendingTemporary("");
+  Forget(save.temporary);
   SetIOResult(code);
 }
 
@@ -164,6 +252,28 @@ SafeSaveResult WriteThroughSafeSave(std::string_view name, const SafeSaveWriter&
     else
       AbandonSafeSave(save);
   }
+  result.ioError = IOResult();
+  return result;
+}
+
+SafeSaveResult WriteGroupThroughSafeSave(const std::vector<std::string>& names,
+                                         const SafeSaveGroupWriter& write) {
+  SafeSaveResult result;
+  const HeldInterrupts held;
+  std::vector<SafeSave> saves(names.size());
+  std::vector<SafeSave*> begun;
+  bool ok = true;
+  for (std::size_t i = 0; i < names.size() && ok; ++i) {
+    ok = BeginSafeSave(saves[i], names[i]);
+    if (!ok) break;
+    begun.push_back(&saves[i]);
+    ok = write(i, saves[i].file) && PeekIOResult() == 0;
+  }
+  result.begun = begun.size() == names.size();
+  if (ok) ok = CommitSafeSaveGroup(begun.data(), begun.size());
+  if (!ok)
+    for (SafeSave* save : begun) AbandonSafeSave(*save);
+  result.written = ok;
   result.ioError = IOResult();
   return result;
 }

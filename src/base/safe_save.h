@@ -4,15 +4,19 @@
 // been written, flushed and closed without an error. A failed save leaves the target as it
 // was, byte for byte, and removes the temporary file.
 //
-// The temporary file is the target's name with ".$$$" added (SAMPLE.MAP.$$$), in the same
-// directory, so that the rename never crosses devices. A leftover of that name is replaced.
-// A target that is a symbolic link is followed first: the file at the end of the link is
-// the target (the temporary file sits beside it), and the link stays.
+// Each save has a temporary file of its own, created where nothing of its name exists, in
+// the target's directory so that the rename never crosses devices: the target's name with
+// ".$$$" added (SAMPLE.MAP.$$$), or when that is taken (by another save under way, or a
+// leftover, which is left alone) SAMPLE.MAP.1.$$$, SAMPLE.MAP.2.$$$ and so on. Two saves to
+// one file at once therefore never share a file: the last to finish replaces the target
+// with its complete file. A target that is a symbolic link is followed first: the file at
+// the end of the link is the target (the temporary file sits beside it), and the link stays.
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/dos_files.h"
 
@@ -21,9 +25,6 @@ struct SafeSave {
   std::string target;  // the file replaced: the name saved under, its links followed
   std::string temporary;
 };
-
-// The temporary file of a save under Target: beside the file its links lead to.
-std::string SafeSaveTemporaryName(std::string_view target);
 
 // Creates the temporary file for Target. False with the DOS code pending (IOResult) when it
 // cannot be created, when Target exists and may not be written (5 for a read-only file),
@@ -35,10 +36,13 @@ bool BeginSafeSave(SafeSave& save, std::string_view target);
 // A code already pending when it is called (a failed write) counts as that first failure.
 bool CommitSafeSave(SafeSave& save);
 // CommitSafeSave for files that belong together: every temporary file is flushed and closed
-// first, and only when all are complete are they renamed over their targets, in order. When
-// a rename fails, the targets already replaced get their old files back (a target that did
-// not exist is removed), so that either all the new files are there or none. False with the
-// code of the first failure pending; the caller then abandons every save of the group.
+// first, and only when all are complete are they renamed over their targets, in order, each
+// old target first given a second name of its own (TARGET.$$~, a hard link) to go back to.
+// When a step fails, the targets already replaced get their old files back (a target that
+// did not exist is removed), so that either all the new files are there or none; the second
+// names go in either case. False with the code of the first failure pending; the caller then
+// abandons every save of the group. Interrupts are not held here: see
+// WriteGroupThroughSafeSave.
 bool CommitSafeSaveGroup(SafeSave* const* saves, std::size_t count);
 // CommitSafeSave that takes away Obsolete (a file that belonged with the old target) in the
 // same move: it is moved aside before the rename and put back when the save fails, so that
@@ -62,3 +66,22 @@ using SafeSaveWriter = std::function<bool(DosFile& file)>;
 // The whole safe save of one file: BeginSafeSave for Name, Write, then CommitSafeSave, or
 // AbandonSafeSave when Write returned false. No code is left pending afterwards.
 SafeSaveResult WriteThroughSafeSave(std::string_view name, const SafeSaveWriter& write);
+
+// Writes the Index'th file of a group to its temporary file, as SafeSaveWriter does.
+using SafeSaveGroupWriter = std::function<bool(std::size_t index, DosFile& file)>;
+
+// The safe save of files that belong together (a Tiled map, its tileset and its image):
+// each through its own temporary file, then CommitSafeSaveGroup. SIGINT, SIGTERM and SIGHUP
+// are held from the first temporary file until every temporary is renamed or gone, so that
+// an interrupt, delivered afterwards, finds all the old files or all the new ones and
+// nothing else. Written only when every file was. No code is left pending afterwards.
+SafeSaveResult WriteGroupThroughSafeSave(const std::vector<std::string>& names,
+                                         const SafeSaveGroupWriter& write);
+
+// Erases the temporary file of every save under way: for a signal handler (it only reads
+// fixed buffers and calls unlink), and at exit.
+void EraseSafeSaveTemporaries();
+
+// For tests: Hook is called with a count after each step of a group commit that changes a
+// name on disk (a second name made, a rename, a second name removed); null for none.
+void SetSafeSaveStepHook(void (*hook)(int step));

@@ -190,6 +190,39 @@ PcxRunResult RunInParallel(PcxRun& run, const ByteSink& sink, PcxOutputBuffer& b
   return result;
 }
 
+// The workers beyond the first that the heap can feed, up to Wanted in all: each a strip
+// block and a slot of encoded rows, with the spare slots as soon as there are two workers.
+// Everything is taken here, in one order and before any thread starts, so that the same
+// heap gives the same count on every run; a worker that does not fit is left out, and with
+// one worker left the strips run serially, needing no slot at all.
+int EquipParallelWorkers(PcxRun& run, int wanted) {
+  const std::size_t slotBytes =
+      static_cast<std::size_t>(kStripAdvance) * static_cast<std::size_t>(run.g.bytesPerRow);
+  int workers = 1;
+  while (workers < wanted) {
+    const std::size_t slotsBefore = run.slots.size();
+    const int newSlots = workers == 1 ? 2 + kSpareSlots : 1;
+    auto* block = static_cast<std::uint8_t*>(HeapTryAlloc(
+        static_cast<std::size_t>(kStripRows) * static_cast<std::size_t>(run.g.bytesPerRow)));
+    bool fits = block != nullptr;
+    for (int i = 0; i < newSlots && fits; ++i) {
+      run.slots.emplace_back();
+      fits = ReserveStripBytes(run.slots.back(), slotBytes);
+    }
+    if (!fits) {
+      HeapFree(block);
+      while (run.slots.size() > slotsBefore) {
+        FreeStripBytes(run.slots.back());
+        run.slots.pop_back();
+      }
+      break;
+    }
+    run.blocks.push_back(block);
+    ++workers;
+  }
+  return workers;
+}
+
 }  // namespace
 
 PcxRunResult WritePcxPicture(const HexMap& map, const PcxOptions& options, const ByteSink& sink,
@@ -202,23 +235,19 @@ PcxRunResult WritePcxPicture(const HexMap& map, const PcxOptions& options, const
     return result;
   }
   StripPipeline pipeline{StripCount(g), jobs, 0};
-  const int workers = StripWorkers(pipeline);
-  pipeline.slots = workers + kSpareSlots;
   const PictureContent content{options.Hexagons, options.Icons, options.Numbers, options.Numbering};
   PcxRun run{g, options, content, hooks, map.root, {}, {}, {}};
-  for (int w = 0; w < workers; ++w) {
-    std::uint8_t* block = ObtainStripBlock(g);
-    if (block == nullptr) break;
-    run.blocks.push_back(block);
-  }
-  if (static_cast<int>(run.blocks.size()) == workers) {
+  if (std::uint8_t* block = ObtainStripBlock(g); block != nullptr) run.blocks.push_back(block);
+  if (!run.blocks.empty()) {
+    const int workers = EquipParallelWorkers(run, StripWorkers(pipeline));
+    pipeline.jobs = workers;
+    pipeline.slots = workers + kSpareSlots;
     PcxOutputBuffer buffer;
     const PcxHeader header = MakePcxHeader(0, 0, g.X, g.Y, g.bytesPerRow);
     if (SinkWrite(buffer, sink, header.data(), header.size())) {
       if (workers == 1) {
         result = RunSerially(run, sink, buffer);
       } else {
-        run.slots.resize(static_cast<std::size_t>(pipeline.slots));
         run.slotMetCorrupt.assign(run.slots.size(), 0);
         result = RunInParallel(run, sink, buffer, pipeline);
       }

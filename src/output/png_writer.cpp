@@ -36,16 +36,59 @@ struct PngRun {
   std::vector<DeflatedPiece> slots;
 };
 
-// Every worker's strip and compressor from the heap; false when one cannot be had.
-bool EquipWorkers(PngRun& run, int count) {
-  const std::size_t rowBytes = static_cast<std::size_t>(run.g.X + 1 + 7) / 8;
-  run.workers.resize(static_cast<std::size_t>(count));
-  for (PngWorker& w : run.workers) {
-    w.block = ObtainStripBlock(run.g);
-    if (w.block == nullptr || !OpenDeflater(w.deflater, kLevel)) return false;
-    w.row.resize(rowBytes + 1);
+void DropLastWorker(PngRun& run) {
+  CloseDeflater(run.workers.back().deflater);
+  HeapFree(run.workers.back().block);
+  run.workers.pop_back();
+}
+
+// One more worker's strip and compressor from the heap; false (with nothing kept) when they
+// cannot be had. The first worker's lack of a strip goes through the heap's error hook. The
+// caller has reserved room, so that no worker moves once its compressor is open (zlib's
+// state points back at its stream).
+bool AddWorker(PngRun& run) {
+  const std::size_t blockBytes =
+      static_cast<std::size_t>(kStripRows) * static_cast<std::size_t>(run.g.bytesPerRow);
+  const bool first = run.workers.empty();
+  PngWorker& w = run.workers.emplace_back();
+  w.block = first ? ObtainStripBlock(run.g) : static_cast<std::uint8_t*>(HeapTryAlloc(blockBytes));
+  if (w.block == nullptr || !OpenDeflater(w.deflater, kLevel)) {
+    DropLastWorker(run);
+    return false;
   }
+  w.row.resize(static_cast<std::size_t>(run.g.X + 1 + 7) / 8 + 1);
   return true;
+}
+
+// The workers the heap can feed, up to Wanted: one, then each further one with its strip,
+// its compressor and a slot for its compressed strip, and the spare slots with the second,
+// the slots given room for a strip that does not compress at all. Everything is taken here,
+// in one order and before any thread starts, so that the same heap gives the same count on
+// every run (a slot that had to grow while the workers run would fail or not by their
+// timing). One worker's slots grow as needed, on the one thread. 0: not even one.
+int EquipWorkers(PngRun& run, int wanted) {
+  run.workers.reserve(static_cast<std::size_t>(wanted));
+  if (!AddWorker(run)) return 0;
+  const std::size_t raw = static_cast<std::size_t>(kStripAdvance) * run.workers[0].row.size();
+  const std::size_t slotBytes = raw + raw / 64 + 64;  // deflate's worst case is a little more
+  while (static_cast<int>(run.workers.size()) < wanted && AddWorker(run)) {
+    const std::size_t slotsBefore = run.slots.size();
+    const int newSlots = run.workers.size() == 2 ? 2 + kSpareSlots : 1;
+    bool fits = true;
+    for (int i = 0; i < newSlots && fits; ++i) {
+      run.slots.emplace_back();
+      fits = ReserveStripBytes(run.slots.back().bytes, slotBytes);
+    }
+    if (!fits) {
+      while (run.slots.size() > slotsBefore) {
+        FreeStripBytes(run.slots.back().bytes);
+        run.slots.pop_back();
+      }
+      DropLastWorker(run);
+      break;
+    }
+  }
+  return static_cast<int>(run.workers.size());
 }
 
 void ReleaseWorkers(PngRun& run) {
@@ -86,16 +129,17 @@ PngEnd WritePngPicture(const HexMap& map, const PcxOptions& options, const ByteS
       PcxPictureGeometry(map.width, map.length, options.Scale, options.Aspect);
   if (!PictureFitsBand(g)) return PngEnd::TooLarge;
   StripPipeline pipeline{StripCount(g), jobs, 0};
-  const int workers = StripWorkers(pipeline);
-  pipeline.slots = workers + kSpareSlots;
   PngRun run{g,        {options.Hexagons, options.Icons, options.Numbers, options.Numbering},
              map.root, options.Inverse,
              {},       {}};
-  run.slots.resize(static_cast<std::size_t>(pipeline.slots));
-  if (!EquipWorkers(run, workers)) {
+  const int workers = EquipWorkers(run, StripWorkers(pipeline));
+  if (workers == 0) {
     ReleaseWorkers(run);
     return PngEnd::NoBlock;
   }
+  pipeline.jobs = workers;
+  pipeline.slots = workers + kSpareSlots;
+  run.slots.resize(static_cast<std::size_t>(pipeline.slots));
   PngHeader png;
   png.width = g.X + 1;
   png.height = g.Y + 1;

@@ -140,6 +140,13 @@ TmxGeometry TmxGeometryFor(double scale, double aspect, const std::vector<const 
   return g;
 }
 
+TmxFileNames TmxFilesWritten(std::string_view output) {
+  // Through a link the three files go beside the file it leads to, named after it, so that
+  // the map's references to the other two hold.
+  const std::string target = FollowLinks(output);
+  return TmxNamesFor(target.empty() ? output : target);
+}
+
 TmxFileNames TmxNamesFor(std::string_view output) {
   const std::string_view stem = EndsWithTmx(output) ? output.substr(0, output.size() - 4) : output;
   return {std::string(output), std::string(stem) + ".tsx", std::string(stem) + "-icons.png"};
@@ -258,10 +265,7 @@ TmxFileResult WriteTmxFiles(const HexMap& map, IconLibrary library, double scale
                             bool numbers, std::string_view output,
                             const NumberingScheme& numbering) {
   TmxFileResult result;
-  // Through a link the three files go beside the file it leads to, named after it, so that
-  // the map's references to the other two hold.
-  const std::string target = FollowLinks(output);
-  const TmxFileNames names = TmxNamesFor(target.empty() ? output : target);
+  const TmxFileNames names = TmxFilesWritten(output);
   const std::vector<IconName> tiles = TmxTileNames(map);
   std::vector<const IconDef*> icons;
   for (const IconName& name : tiles) icons.push_back(FindIcon(library, name));
@@ -277,23 +281,12 @@ TmxFileResult WriteTmxFiles(const HexMap& map, IconLibrary library, double scale
   const std::string documents[3] = {
       png, TmxTilesetDocument(g, tiles, imageName, tilesetName),
       TmxMapDocument(map, g, tiles, FileNameOf(names.tileset), numbers, numbering)};
-  const std::string* targets[3] = {&names.image, &names.tileset, &names.map};
-  SafeSave saves[3];
-  std::vector<SafeSave*> begun;
-  bool ok = true;
-  for (int i = 0; i < 3 && ok; ++i) {
-    ok = BeginSafeSave(saves[i], *targets[i]);
-    if (!ok) break;
-    begun.push_back(&saves[i]);
-    WriteBytes(saves[i].file, documents[i].data(), documents[i].size());
-    ok = PeekIOResult() == 0;
-  }
-  if (ok) ok = CommitSafeSaveGroup(begun.data(), begun.size());
-  if (!ok) {
-    for (SafeSave* save : begun) AbandonSafeSave(*save);
-    result.ioError = IOResult();
-    return result;
-  }
-  result.written = true;
+  const SafeSaveResult save = WriteGroupThroughSafeSave(
+      {names.image, names.tileset, names.map}, [&documents](std::size_t i, DosFile& file) {
+        WriteBytes(file, documents[i].data(), documents[i].size());
+        return true;
+      });
+  result.written = save.written;
+  result.ioError = save.ioError;
   return result;
 }

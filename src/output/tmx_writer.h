@@ -41,6 +41,8 @@ struct TmxFileNames {
   std::string map, tileset, image;
 };
 TmxFileNames TmxNamesFor(std::string_view output);
+// The three files WriteTmxFiles writes for OUTPUT: TmxNamesFor the file its links lead to.
+TmxFileNames TmxFilesWritten(std::string_view output);
 
 // The names of the tiles: every name the map's cells use, once, in name order.
 std::vector<IconName> TmxTileNames(const HexMap& map);

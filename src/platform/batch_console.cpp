@@ -11,14 +11,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/safe_save.h"
+
 namespace {
 
 // Kept as a fixed buffer: the signal handler may only read it and call unlink.
-char interruptPath[4096] = {};
 char inputCopyPath[4096] = {};
+volatile std::sig_atomic_t erasingSaves = 0;
 
 void EraseAndRaise(int signal) {
-  if (interruptPath[0] != '\0') unlink(interruptPath);
+  if (erasingSaves != 0) EraseSafeSaveTemporaries();
   if (inputCopyPath[0] != '\0') unlink(inputCopyPath);
   std::signal(signal, SIG_DFL);
   std::raise(signal);
@@ -112,16 +114,9 @@ double MonotonicSeconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void EraseOnInterrupt(const std::string& path) {
-  if (path.size() >= sizeof interruptPath) return;  // too long to keep: left to chance
-  // The first byte goes in last, so that a signal in between never sees a partial name.
-  interruptPath[0] = '\0';
-  if (!path.empty()) {
-    std::memcpy(interruptPath + 1, path.data() + 1, path.size() - 1);
-    interruptPath[path.size()] = '\0';
-    interruptPath[0] = path[0];
-  }
-  const auto handler = path.empty() && inputCopyPath[0] == '\0' ? SIG_DFL : EraseAndRaise;
+void EraseSavesOnInterrupt(bool on) {
+  erasingSaves = on;
+  const auto handler = !on && inputCopyPath[0] == '\0' ? SIG_DFL : EraseAndRaise;
   std::signal(SIGINT, handler);
   std::signal(SIGTERM, handler);
   std::signal(SIGHUP, handler);

@@ -12,7 +12,7 @@ bool StandardOutputIsTerminal();
 
 // Standard input copied whole into a new temporary file, for a reader that reads files by
 // name; its name, or empty when it could not be made (errno tells why). EraseInputCopy
-// removes it; an interrupt while EraseOnInterrupt is set removes it too.
+// removes it; an interrupt before then removes it too.
 std::string CopyStandardInputToFile();
 void EraseInputCopy(const std::string& path);
 
@@ -26,6 +26,6 @@ bool WriteStandardOutput(const void* data, std::size_t size);
 bool FlushStandardOutput();
 double MonotonicSeconds();  // seconds from an arbitrary start, never going back
 
-// While set, an interrupt or termination signal erases this file before the process ends
-// (with the signal's usual status). Empty clears it.
-void EraseOnInterrupt(const std::string& path);
+// While on, an interrupt or termination signal erases the temporary files of the saves under
+// way (base/safe_save.h) before the process ends, with the signal's usual status.
+void EraseSavesOnInterrupt(bool on);

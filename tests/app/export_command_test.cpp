@@ -88,7 +88,10 @@ class ExportCommandTest : public ::testing::Test {
 
 TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
   WriteWholeFile(File("wide.map"), "HEXMAPVER1.0\r\n51\r\n10\r\n");
-  WriteWholeFile(File("KEPT.MAP.$$$"), ReadWholeFile(File("SAMPLE.MAP")));
+  // Inputs named like the files a Tiled export writes beside its map.
+  for (const char* name : {"x-icons.png", "z.tsx"})
+    WriteWholeFile(File(name), ReadWholeFile(File("SAMPLE.MAP")));
+  WriteWholeFile(File("y.tsx"), ReadWholeFile(File("TERRAIN.ICO")));
   WriteWholeFile(File("old.png"), "the old picture");
   WriteWholeFile(File("big.map"), "HEXMAPVER1.0\r\n50\r\n100\r\n257\r\nWOODS\r\n");
   std::filesystem::create_directory(File("maps"));
@@ -154,10 +157,13 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
       {{"--format", "png", "SAMPLE.MAP", "TERRAIN.ICO"},
        2,
        p + "TERRAIN.ICO: is an input file; choose another OUTPUT"},
-      // OUTPUT.$$$ is written first and renamed to OUTPUT: it must not be an input either.
-      {{"--format", "png", "KEPT.MAP.$$$", "KEPT.MAP"},
+      // A Tiled map writes its tileset and image beside it: none of the three may be an
+      // input (the map, the icon file).
+      {{"x-icons.png", "x.tmx"}, 2, p + "x-icons.png: is an input file; choose another OUTPUT"},
+      {{"--icons", "y.tsx", "SAMPLE.MAP", "y.tmx"},
        2,
-       p + "KEPT.MAP: is an input file; choose another OUTPUT"},
+       p + "y.tsx: is an input file; choose another OUTPUT"},
+      {{"z.tsx", "z.tmx"}, 2, p + "z.tsx: is an input file; choose another OUTPUT"},
       // The PLOTWY.CFG beside the map was read for the icon file's name.
       {{"--format", "svg", "SAMPLE.MAP", "PLOTWY.CFG"},
        2,
@@ -517,23 +523,74 @@ TEST_F(ExportCommandTest, EveryJobCountWritesTheSameFiles) {
   }
 }
 
-// A heap too small for the strips of eight workers fails the export with exit status 1 and
-// leaves the old file; the same heap serves one worker.
-TEST_F(ExportCommandTest, WorkersWithoutMemoryFailTheExportAndLeaveTheOldFile) {
+// More workers than the heap can feed: the export draws on as many as it holds, the same
+// number every time, and writes the file one worker writes.
+TEST_F(ExportCommandTest, WorkersBeyondTheHeapAreLeftOutAndTheFileIsTheSame) {
   WriteWholeFile(File("largest.map"), LargestMap());
-  for (const char* output : {"old.pcx", "old.png"}) {
+  for (const char* output : {"out.pcx", "out.png"}) {
     SCOPED_TRACE(output);
-    WriteWholeFile(File(output), "the old picture");
-    // A strip of 15,036 pixels is 188,000 bytes; eight of them do not fit in 1,000,000.
-    const ExportRun failed = RunExport(
-        work, {"--heap", "1000000", "--jobs", "8", "--scale", "9.99", "largest.map", output});
-    EXPECT_EQ(failed.status, 1);
-    EXPECT_EQ(failed.errors, std::string("plotwyn export: ") + output + ": not enough memory\n");
-    EXPECT_EQ(ReadWholeFile(File(output)), "the old picture");
-    EXPECT_FALSE(PathExists(File(output) + ".$$$"));
-    const ExportRun serial = RunExport(
-        work, {"--heap", "1000000", "--jobs", "1", "--scale", "9.99", "largest.map", output});
-    EXPECT_EQ(serial.status, 0) << serial.errors;
+    const std::vector<std::string> picture = {"--scale", "9.99", "largest.map", output};
+    std::vector<std::string> serial = {"--heap", "1000000", "--jobs", "1"};
+    serial.insert(serial.end(), picture.begin(), picture.end());
+    ASSERT_EQ(RunExport(work, serial).status, 0);
+    const std::string expected = ReadWholeFile(File(output));
+    // A strip of 15,036 pixels is 188,000 bytes: these heaps hold a few of the eight
+    // workers asked for, with their slots.
+    for (const char* heap : {"1000000", "1300000"})
+      for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(std::string(heap) + " bytes, run " + std::to_string(run));
+        std::vector<std::string> args = {"--heap", heap, "--jobs", "8"};
+        args.insert(args.end(), picture.begin(), picture.end());
+        std::filesystem::remove(File(output));
+        const ExportRun parallel = RunExport(work, args);
+        EXPECT_EQ(parallel.status, 0) << parallel.errors;
+        EXPECT_EQ(parallel.errors, "");
+        EXPECT_TRUE(ReadWholeFile(File(output)) == expected);
+        EXPECT_TRUE(SaveLeftovers(File(output)).empty());
+      }
+  }
+}
+
+// Two exports to one file at once, each with its own picture: both succeed, each through a
+// temporary file of its own, and afterwards the file is one of the two pictures, complete
+// (the one that finished last); no temporary file is left.
+TEST_F(ExportCommandTest, TwoExportsToOneFileAtOnceLeaveOneCompletePicture) {
+  WriteWholeFile(File("largest.map"), LargestMap());
+  const std::vector<std::vector<std::string>> options = {{}, {"--inverse"}};
+  std::vector<std::string> pictures;
+  for (const auto& o : options) {
+    std::vector<std::string> args = o;
+    args.insert(args.end(), {"--jobs", "1", "--scale", "9", "largest.map", "alone.png"});
+    ASSERT_EQ(RunExport(work, args).status, 0);
+    pictures.push_back(ReadWholeFile(File("alone.png")));
+  }
+  ASSERT_NE(pictures[0], pictures[1]);
+  for (int trial = 0; trial < 4; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    std::filesystem::remove(File("both.png"));
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+      children[i] = fork();
+      if (children[i] == 0) {
+        if (chdir(work.c_str()) != 0) _exit(126);
+        std::vector<const char*> argv = {PLOTWYN_BINARY, "export", "--jobs", "1", "--scale", "9"};
+        if (i == 1) argv.push_back("--inverse");
+        argv.insert(argv.end(), {"largest.map", "both.png", nullptr});
+        execv(PLOTWYN_BINARY, const_cast<char* const*>(argv.data()));
+        _exit(127);
+      }
+      ASSERT_GT(children[i], 0);
+    }
+    int statuses[2];
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_EQ(waitpid(children[i], &statuses[i], 0), children[i]);
+      ASSERT_TRUE(WIFEXITED(statuses[i]));
+      EXPECT_EQ(WEXITSTATUS(statuses[i]), 0) << "export " << i << " failed";
+    }
+    const std::string written = ReadWholeFile(File("both.png"));
+    EXPECT_TRUE(written == pictures[0] || written == pictures[1])
+        << "the file is neither picture (" << written.size() << " bytes)";
+    EXPECT_TRUE(SaveLeftovers(File("both.png")).empty());
   }
 }
 

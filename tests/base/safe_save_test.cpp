@@ -31,8 +31,21 @@ class SafeSaveTest : public ::testing::Test {
   std::string target;
 };
 
-TEST_F(SafeSaveTest, TemporaryFileSitsBesideTheTarget) {
-  EXPECT_EQ(SafeSaveTemporaryName(target), dir.file("MAP.MAP.$$$"));
+// Two saves of one file at once each write a temporary file of their own, created where
+// nothing was: the one that commits last replaces the target with its complete file.
+TEST_F(SafeSaveTest, EachSaveHasATemporaryFileOfItsOwnBesideTheTarget) {
+  SafeSave first, second;
+  ASSERT_TRUE(BeginSafeSave(first, target));
+  ASSERT_TRUE(BeginSafeSave(second, target));
+  EXPECT_EQ(first.temporary, dir.file("MAP.MAP.$$$"));
+  EXPECT_EQ(second.temporary, dir.file("MAP.MAP.1.$$$"));
+  WriteLine(first.file, "first");
+  WriteLine(second.file, "second");
+  ASSERT_TRUE(CommitSafeSave(second));
+  EXPECT_EQ(ReadWholeFile(target), "second\r\n");
+  ASSERT_TRUE(CommitSafeSave(first));
+  EXPECT_EQ(ReadWholeFile(target), "first\r\n");
+  EXPECT_TRUE(SaveLeftovers(target).empty());
 }
 
 TEST_F(SafeSaveTest, CommitReplacesTheTargetAndLeavesNoTemporary) {
@@ -121,8 +134,7 @@ TEST_F(SafeSaveTest, ReadOnlyTargetIsRefusedAndKept) {
       WriteLine(save.file, "new");
       CommitSafeSave(save);
     }
-    return !begun && code == 5 && save.file.handle == nullptr &&
-           !PathExists(SafeSaveTemporaryName(locked));
+    return !begun && code == 5 && save.file.handle == nullptr && SaveLeftovers(locked).empty();
   });
   EXPECT_TRUE(refused);
   EXPECT_EQ(ReadWholeFile(locked), "old contents\r\n");
@@ -181,10 +193,10 @@ TEST_F(SafeSaveTest, ThroughSymbolicLinksTheFileAtTheEndIsReplaced) {
       const std::string value = to[0] == '@' ? dir.file(to + 1) : to;
       ASSERT_EQ(symlink(value.c_str(), dir.file(link).c_str()), 0);
     }
-    EXPECT_EQ(std::filesystem::path(SafeSaveTemporaryName(name)).lexically_normal(),
-              std::filesystem::path(file + ".$$$"));
     SafeSave save;
     ASSERT_TRUE(BeginSafeSave(save, name));
+    EXPECT_EQ(std::filesystem::path(save.temporary).lexically_normal(),
+              std::filesystem::path(file + ".$$$"));
     EXPECT_TRUE(PathExists(file + ".$$$"));
     WriteLine(save.file, "new");
     ASSERT_TRUE(CommitSafeSave(save));
@@ -235,13 +247,17 @@ TEST_F(SafeSaveTest, WhatIsNoFileIsRefusedAtTheEndOfALinkToo) {
   EXPECT_FALSE(PathExists(loop + ".$$$"));
 }
 
-TEST_F(SafeSaveTest, LeftoverTemporaryIsReplaced) {
-  WriteWholeFile(SafeSaveTemporaryName(target), "stale leftover of a crashed save");
+// A file where a temporary file would go may be another save's, under way: it is never
+// written over, and the save takes the next name.
+TEST_F(SafeSaveTest, AFileUnderTheTemporaryNameIsLeftAlone) {
+  WriteWholeFile(target + ".$$$", "another save's temporary");
   SafeSave save;
   ASSERT_TRUE(BeginSafeSave(save, target));
+  EXPECT_EQ(save.temporary, target + ".1.$$$");
   WriteLine(save.file, "fresh");
   ASSERT_TRUE(CommitSafeSave(save));
   EXPECT_EQ(ReadWholeFile(target), "fresh\r\n");
+  EXPECT_EQ(ReadWholeFile(target + ".$$$"), "another save's temporary");
 }
 
 }  // namespace

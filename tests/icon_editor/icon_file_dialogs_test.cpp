@@ -149,7 +149,7 @@ TEST_F(IconFileDialogsTest, WriterGivesTheFormatByteForByte) {
   library = MakeLibrary("HILL:M-8,-4 D4,8 D4,-8|TOWN:M-5,-5 D10,0 D0,10 D-10,0 D0,-10");
   ASSERT_TRUE(SaveIconFile(library, dir.file("OUT.ICO")));
   EXPECT_EQ(ReadWholeFile(dir.file("OUT.ICO")), ReadWholeFile("icons_data/reader/two_icons.ico"));
-  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(dir.file("OUT.ICO"))));
+  EXPECT_TRUE(SaveLeftovers(dir.file("OUT.ICO")).empty());
 }
 
 TEST_F(IconFileDialogsTest, SaveThenLoadReproducesTheLibrary) {
@@ -223,7 +223,7 @@ TEST_F(IconFileDialogsTest, FullDiskKeepsTheOldFile) {
   EXPECT_TRUE(KeyQueueEmpty());
   EXPECT_TRUE(Shown("Error #101 - Disk write error."));
   EXPECT_EQ(ReadWholeFile(path), old);
-  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
+  EXPECT_TRUE(SaveLeftovers(path).empty());
 }
 
 TEST_F(IconFileDialogsTest, UnwritableDirectoryKeepsTheOldFile) {
@@ -242,7 +242,7 @@ TEST_F(IconFileDialogsTest, UnwritableDirectoryKeepsTheOldFile) {
   });
   EXPECT_TRUE(childSawError);
   EXPECT_EQ(ReadWholeFile(path), old);
-  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
+  EXPECT_TRUE(SaveLeftovers(path).empty());
 }
 
 TEST_F(IconFileDialogsTest, SaveDialog) {

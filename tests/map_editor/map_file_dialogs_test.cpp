@@ -327,7 +327,7 @@ TEST_F(MapFileDialogsTest, FullDiskKeepsTheOldFile) {
   EXPECT_EQ(Count(messages, kSavePrompt), 2);
   EXPECT_TRUE(map.changed);
   EXPECT_EQ(ReadWholeFile(path), old);
-  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
+  EXPECT_TRUE(SaveLeftovers(path).empty());
 }
 
 TEST_F(MapFileDialogsTest, UnwritableDirectoryKeepsTheOldFile) {
@@ -346,7 +346,7 @@ TEST_F(MapFileDialogsTest, UnwritableDirectoryKeepsTheOldFile) {
   });
   EXPECT_TRUE(childSawError);
   EXPECT_EQ(ReadWholeFile(path), old);
-  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
+  EXPECT_TRUE(SaveLeftovers(path).empty());
 }
 
 TEST_F(MapFileDialogsTest, DialogsRefuseWhatIsNoFile) {

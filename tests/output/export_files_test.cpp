@@ -58,7 +58,7 @@ TEST_P(ExportFilesTest, ACompleteFileReplacesTheOldOne) {
   const std::string start[] = {"\x89PNG", "<?xml", "%PDF"};
   EXPECT_EQ(bytes.substr(0, start[static_cast<int>(GetParam())].size()),
             start[static_cast<int>(GetParam())]);
-  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(name)));
+  EXPECT_TRUE(SaveLeftovers(name).empty());
 }
 
 TEST_P(ExportFilesTest, AFullDiskLeavesTheOldFileByteForByte) {
@@ -70,7 +70,7 @@ TEST_P(ExportFilesTest, AFullDiskLeavesTheOldFileByteForByte) {
   EXPECT_FALSE(w.ok);
   EXPECT_EQ(w.ioError, 101);
   EXPECT_EQ(ReadWholeFile(name), "the old picture");
-  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(name)));
+  EXPECT_TRUE(SaveLeftovers(name).empty());
 }
 
 TEST_P(ExportFilesTest, AMissingFolderIsPathNotFound) {

@@ -229,56 +229,65 @@ std::size_t DeflaterBytes() {
   return used;
 }
 
-// A worker without memory fails the whole export, as the serial export fails without its
-// strip: either its block cannot be had, or the room for its encoded rows runs out while it
-// works. No file is left, and an old one stays as it was.
-TEST_F(ParallelExportTest, AWorkerWithoutMemoryFailsTheExportAndLeavesNoFile) {
+// Workers the heap cannot feed are left out: the export runs on as many as it holds (their
+// blocks, compressors and slots are taken before any thread starts) and writes the bytes
+// one worker writes, the same on every run. Without room for even one worker's block, it
+// fails and leaves an old file as it was, and no temporary file.
+TEST_F(ParallelExportTest, WorkersTheHeapCannotFeedAreLeftOut) {
   FillMap(20, 50);
   PcxOptions options;
   options.Scale = 2.9;
   const PictureGeometry g = PcxPictureGeometry(Map.width, Map.length, options.Scale, 1);
   const std::size_t block = static_cast<std::size_t>(kStripRows) * g.bytesPerRow;
   const std::size_t deflater = DeflaterBytes();
+  Bytes serialPcx, serialPng;
+  ASSERT_EQ(WritePcxPicture(Map, options, MemorySink(serialPcx), {}, 1).end, PcxEnd::Completed);
+  ASSERT_EQ(WritePngPicture(Map, options, MemorySink(serialPng), {}, 0, 1), PngEnd::Completed);
   struct Case {
     const char* name;
     int jobs;
     std::size_t pcxRoom, pngRoom;
   };
   const Case cases[] = {
-      {"the second worker has no block", 2, block + block / 2, block + deflater + block / 2},
-      {"the fourth worker has no block", 4, 3 * block + 100, 3 * (block + deflater) + 100},
-      {"the workers' encoded rows find no room", 3, 3 * block + 100, 3 * (block + deflater) + 100},
+      {"room for one worker of two", 2, block + block / 2, 2 * (block + deflater)},
+      {"room for the blocks of three workers of four", 4, 3 * block + 100,
+       3 * (block + deflater) + 100},
+      {"no room for the slots of three", 3, 3 * block + 100, 3 * (block + deflater) + 100},
+      {"room for five of eight", 8, 12 * block, 12 * (block + deflater)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string pcx = dir.file("OLD.PCX"), png = dir.file("OLD.PNG");
-    WriteWholeFile(pcx, "old pcx");
-    WriteWholeFile(png, "old png");
     const std::size_t held = HeapBudget() - MemAvail();
-    SetHeapBudget(held + c.pcxRoom);
-    const PcxFileResult pcxResult = WritePcxFile(Map, options, pcx, {}, c.jobs);
-    EXPECT_EQ(pcxResult.run.end, PcxEnd::NoBlock);
-    SetHeapBudget(held + c.pngRoom);
-    PngEnd pngEnd = PngEnd::Completed;
-    WriteThroughSafeSave(png, [&](DosFile& file) {
-      pngEnd = WritePngPicture(Map, options, FileSink(file), {}, 0, c.jobs);
-      return pngEnd == PngEnd::Completed;
-    });
-    EXPECT_EQ(pngEnd, PngEnd::NoBlock);
-    SetHeapBudget(kDefaultHeapBudget);
-    EXPECT_EQ(MemAvail(), kDefaultHeapBudget - held) << "every block went back to the heap";
-    EXPECT_EQ(ReadWholeFile(pcx), "old pcx");
-    EXPECT_EQ(ReadWholeFile(png), "old png");
-    EXPECT_FALSE(PathExists(pcx + ".$$$"));
-    EXPECT_FALSE(PathExists(png + ".$$$"));
+    for (int run = 0; run < 3; ++run) {
+      Bytes pcx, png;
+      SetHeapBudget(held + c.pcxRoom);
+      EXPECT_EQ(WritePcxPicture(Map, options, MemorySink(pcx), {}, c.jobs).end, PcxEnd::Completed);
+      SetHeapBudget(held + c.pngRoom);
+      EXPECT_EQ(WritePngPicture(Map, options, MemorySink(png), {}, 0, c.jobs), PngEnd::Completed);
+      SetHeapBudget(kDefaultHeapBudget);
+      EXPECT_EQ(MemAvail(), kDefaultHeapBudget - held) << "every block went back to the heap";
+      EXPECT_TRUE(pcx == serialPcx);
+      EXPECT_TRUE(png == serialPng);
+    }
   }
-  // With the room of the last case and one worker, both exports run: it was the workers'
-  // memory that was missing.
+  const std::string pcx = dir.file("OLD.PCX"), png = dir.file("OLD.PNG");
+  WriteWholeFile(pcx, "old pcx");
+  WriteWholeFile(png, "old png");
   const std::size_t held = HeapBudget() - MemAvail();
-  SetHeapBudget(held + 3 * (block + deflater) + 100);
-  Bytes out;
-  EXPECT_EQ(WritePngPicture(Map, options, MemorySink(out), {}, 0, 1), PngEnd::Completed);
-  EXPECT_EQ(WritePcxPicture(Map, options, MemorySink(out), {}, 1).end, PcxEnd::Completed);
+  SetHeapBudget(held + block / 2);
+  EXPECT_EQ(WritePcxFile(Map, options, pcx, {}, 4).run.end, PcxEnd::NoBlock);
+  PngEnd pngEnd = PngEnd::Completed;
+  WriteThroughSafeSave(png, [&](DosFile& file) {
+    pngEnd = WritePngPicture(Map, options, FileSink(file), {}, 0, 4);
+    return pngEnd == PngEnd::Completed;
+  });
+  EXPECT_EQ(pngEnd, PngEnd::NoBlock);
+  SetHeapBudget(kDefaultHeapBudget);
+  EXPECT_EQ(MemAvail(), kDefaultHeapBudget - held);
+  EXPECT_EQ(ReadWholeFile(pcx), "old pcx");
+  EXPECT_EQ(ReadWholeFile(png), "old png");
+  EXPECT_TRUE(SaveLeftovers(pcx).empty());
+  EXPECT_TRUE(SaveLeftovers(png).empty());
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(PcxFileTest, FiveByFiveAtScaleThreeIsTheExamplePictureRowForRow) {
   EXPECT_EQ(Word(file, 8), 465);
   EXPECT_EQ(Word(file, 10), 330);
   EXPECT_EQ(Word(file, 66), 59);
-  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
+  EXPECT_TRUE(SaveLeftovers(path).empty());
   const std::vector<Bytes> rows = DecodeRows(file, 59);
   EXPECT_EQ(rows.size(), 331u) << "exactly the rows the header declares, and nothing after";
 
@@ -202,7 +202,7 @@ TEST_F(PcxFileTest, AFailedWriteLeavesTheOldFileByteForByte) {
   EXPECT_EQ(result.ioError, 101);
   EXPECT_LT(result.run.rowsWritten, 331);
   EXPECT_EQ(ReadWholeFile(path), old);
-  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
+  EXPECT_TRUE(SaveLeftovers(path).empty());
   EXPECT_EQ(Map.scale, 1.75);
 }
 
@@ -215,7 +215,7 @@ TEST_F(PcxFileTest, NoPixelBlockLeavesNoNewFileAndTheOldOneAlone) {
     const PcxFileResult result = WritePcxFile(Map, PcxOptions{}, path, {});
     EXPECT_EQ(result.run.end, PcxEnd::NoBlock) << path;
     EXPECT_EQ(result.run.rowsWritten, 0) << path;
-    EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path))) << path;
+    EXPECT_TRUE(SaveLeftovers(path).empty()) << path;
   }
   EXPECT_FALSE(PathExists(fresh));
   EXPECT_EQ(ReadWholeFile(existing), "kept");
@@ -236,7 +236,7 @@ TEST_F(PcxFileTest, APicturePastTheSignedHeaderFieldsLeavesNoFile) {
     const PcxFileResult result = WritePcxFile(Map, options, path, {});
     EXPECT_EQ(result.run.end, PcxEnd::TooLarge) << path;
     EXPECT_EQ(result.ioError, 0) << path;
-    EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path))) << path;
+    EXPECT_TRUE(SaveLeftovers(path).empty()) << path;
   }
   EXPECT_FALSE(PathExists(fresh));
   EXPECT_EQ(ReadWholeFile(existing), "kept");

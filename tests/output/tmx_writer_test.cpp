@@ -5,14 +5,20 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/dos_files.h"
 #include "base/safe_save.h"
 #include "map/hex_grid.h"
+#include "platform/batch_console.h"
 #include "support/hand_icons.h"
 #include "support/test_support.h"
 
@@ -248,7 +254,7 @@ TEST_F(TmxFilesTest, AFailedWriteChangesNoneOfTheThreeFiles) {
     EXPECT_NE(result.ioError, 0) << after;
     for (const std::string& name : names) {
       EXPECT_EQ(ReadWholeFile(name), "old " + name) << after;
-      EXPECT_FALSE(PathExists(SafeSaveTemporaryName(name))) << name;
+      EXPECT_TRUE(SaveLeftovers(name).empty()) << name;
     }
   }
   // A tileset name taken by a directory refuses the whole export too.
@@ -258,8 +264,54 @@ TEST_F(TmxFilesTest, AFailedWriteChangesNoneOfTheThreeFiles) {
   IOResult();
   EXPECT_EQ(ReadWholeFile(names[0]), "old " + names[0]);
   EXPECT_EQ(ReadWholeFile(names[2]), "old " + names[2]);
-  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(names[0])));
-  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(names[2])));
+  EXPECT_TRUE(SaveLeftovers(names[0]).empty());
+  EXPECT_TRUE(SaveLeftovers(names[2]).empty());
+}
+
+int interruptAtStep = 0;
+void InterruptAtStep(int step) {
+  if (step == interruptAtStep) std::raise(SIGINT);
+}
+
+// Ctrl+C at any step of the commit that changes a name on disk, in an export that erases
+// its temporary files on an interrupt: the process ends by the signal, and the three files
+// are all the old ones or all new ones, with nothing else beside them.
+TEST_F(TmxFilesTest, AnInterruptAtAnyStepOfTheCommitLeavesAllOldOrAllNew) {
+  const std::string folder = dir.file("board");
+  ASSERT_EQ(RunShell("mkdir " + folder), 0);
+  const std::string names[] = {folder + "/m.tmx", folder + "/m.tsx", folder + "/m-icons.png"};
+  bool reachedTheEnd = false;
+  for (int step = 1; step <= 20 && !reachedTheEnd; ++step) {
+    SCOPED_TRACE("interrupted after step " + std::to_string(step));
+    for (const std::string& name : names) WriteWholeFile(name, "old " + name);
+    const pid_t child = fork();
+    if (child == 0) {
+      EraseSavesOnInterrupt(true);
+      interruptAtStep = step;
+      SetSafeSaveStepHook(InterruptAtStep);
+      const bool written = WriteTmxFiles(Map, Icons, 3, 1, false, names[0]).written;
+      _exit(written ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    // Past the last step the export ends by itself, with the new files.
+    reachedTheEnd = WIFEXITED(status);
+    if (reachedTheEnd)
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    else
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    int old = 0;
+    for (const std::string& name : names) old += ReadWholeFile(name) == "old " + name;
+    EXPECT_TRUE(old == 0 || old == 3) << old << " of the three files are old";
+    EXPECT_EQ(ReadWholeFile(names[0]).substr(0, 5), old == 3 ? "old /" : "<?xml");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"m-icons.png", "m.tmx", "m.tsx"}));
+  }
+  EXPECT_TRUE(reachedTheEnd);
 }
 
 }  // namespace

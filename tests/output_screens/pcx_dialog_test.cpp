@@ -183,7 +183,7 @@ TEST_F(PcxDialogTest, TheCancelQuestionAnsweredNGoesOnAndYStops) {
   EXPECT_EQ(CountDrawn("Abort saving the current map?"), 2);
   const std::string file = ReadWholeFile(dir.file("C.PCX"));
   EXPECT_EQ(Word(file, 10), 197) << "two strips of 99 rows out of 221";
-  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(dir.file("C.PCX"))));
+  EXPECT_TRUE(SaveLeftovers(dir.file("C.PCX")).empty());
 }
 
 // The strips are drawn without a word to the user; the export tells of a corrupt icon once,
@@ -207,7 +207,7 @@ TEST_F(PcxDialogTest, ADiskThatFillsPartWayShowsTheErrorAndKeepsTheOldFile) {
   Run(Typed("OLD.PCX", {kEnter, 'y', ' '}));
   EXPECT_EQ(CountDrawn("Error #101 - Disk write error."), 1);
   EXPECT_EQ(ReadWholeFile(path), "yesterday's picture");
-  EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
+  EXPECT_TRUE(SaveLeftovers(path).empty());
 }
 
 // A file that cannot be created is found out before the "Save PCX File" window opens: the

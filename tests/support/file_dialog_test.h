@@ -70,7 +70,7 @@ class FileDialogTest : public UiTest {
       struct stat st {};
       ASSERT_EQ(lstat(path.c_str(), &st), 0);
       EXPECT_FALSE(S_ISREG(st.st_mode));
-      EXPECT_FALSE(PathExists(SafeSaveTemporaryName(path)));
+      EXPECT_TRUE(SaveLeftovers(path).empty());
 
       Keys({kEnter, ' ', kEsc});
       load();

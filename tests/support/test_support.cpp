@@ -16,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/dos_files.h"
+
 TempDir::TempDir() {
   char pattern[] = "/tmp/plotwyn-test-XXXXXX";
   const char* made = mkdtemp(pattern);
@@ -40,6 +42,24 @@ void WriteWholeFile(const std::string& path, const std::string& content) {
 }
 
 bool PathExists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::vector<std::string> SaveLeftovers(const std::string& path) {
+  std::string file = FollowLinks(path);
+  if (file.empty()) file = path;
+  const std::filesystem::path target(file);
+  const std::filesystem::path folder =
+      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  const std::string stem = target.filename().string() + ".";
+  std::vector<std::string> found;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    const bool ours = name.size() >= stem.size() + 3 && name.compare(0, stem.size(), stem) == 0;
+    const std::string end = name.size() >= 4 ? name.substr(name.size() - 4) : "";
+    if (ours && (end == ".$$$" || end == ".$$~")) found.push_back(entry.path().string());
+  }
+  return found;
+}
 
 bool IsSymbolicLink(const std::string& path) { return std::filesystem::is_symlink(path); }
 

@@ -25,6 +25,9 @@ std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& content);
 bool PathExists(const std::string& path);
 bool IsSymbolicLink(const std::string& path);  // the entry itself, not what it leads to
+// The temporary files and second names a save under Path leaves beside the file Path's
+// links lead to (NAME.$$$, NAME.1.$$$, NAME.$$~ ...): none after any save has ended.
+std::vector<std::string> SaveLeftovers(const std::string& path);
 
 // Runs the program in Dir with the given key script and extra arguments; screenshots
 // and logs go to Dir. Returns the exit status (or -1 when it did not exit normally).
