@@ -20,7 +20,8 @@ cmake --install "$build" --prefix "$prefix" >"$prefix/install.log"
 cd "$prefix"
 for file in bin/plotwyn share/applications/plotwyn.desktop \
   share/icons/hicolor/scalable/apps/plotwyn.svg share/icons/hicolor/48x48/apps/plotwyn.png \
-  share/icons/hicolor/256x256/apps/plotwyn.png share/man/man1/plotwyn.1 \
+  share/icons/hicolor/256x256/apps/plotwyn.png share/man/man1/plotwyn.1.gz \
+  share/metainfo/org.plotwyn.plotwyn.metainfo.xml share/doc/plotwyn/copyright \
   share/plotwyn/examples/PLOTWY.CFG share/plotwyn/examples/SAMPLE.MAP \
   share/plotwyn/examples/TERRAIN.ICO; do
   [ -f "$file" ] || fail "$file is not installed"
@@ -45,7 +46,7 @@ command="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")"
 icon="$(sed -n 's/^Icon=//p' "$entry")"
 [ -f "share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no icon named '$icon'"
 
-page=share/man/man1/plotwyn.1
+page=share/man/man1/plotwyn.1.gz
 MANWIDTH=80 man --warnings -l "$page" >manual.txt 2>warnings.txt || fail "man -l failed"
 [ ! -s warnings.txt ] || fail "man -l warns: $(cat warnings.txt)"
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS "USING THE EDITOR" "KEY SCRIPTS" EXPORT \
