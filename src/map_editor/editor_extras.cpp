@@ -277,6 +277,26 @@ bool ActOnExtraKey(EditorVisit& v, Key key) {
   return false;
 }
 
+bool ActOnExtraMouse(EditorVisit& v, const MouseEvent& m) {
+  const bool left = m.button == MouseButton::Left;
+  const bool starts = m.action == MouseAction::Press && left && m.shift;
+  if (!starts && !v.extras.selecting) return false;
+  if (m.action == MouseAction::Release || (!starts && m.action != MouseAction::Drag)) {
+    v.extras.selecting = false;
+    return m.action == MouseAction::Release;
+  }
+  int column = 0, row = 0;
+  if (!CellAtScreenPixel(View(v), m.x, m.y, column, row)) return true;
+  v.state.cursorColumn = static_cast<std::int16_t>(column);
+  v.state.cursorRow = static_cast<std::int16_t>(row);
+  if (starts) {
+    EndMarking(v);
+    ToggleMarking(v);
+    v.extras.selecting = true;
+  }
+  return true;
+}
+
 std::vector<CellKey> BrushAroundCursor(const EditorVisit& v) {
   return BrushCells(CursorOffset(v), v.extras.brushRadius, v.map.width, v.map.length);
 }

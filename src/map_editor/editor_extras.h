@@ -9,6 +9,7 @@
 #include "map/cell_tree.h"
 #include "map_editor/editor_visit.h"
 #include "platform/key_codes.h"
+#include "platform/mouse.h"
 
 // On entry: a fresh visit (no saved editor state) starts with the brush at one cell and
 // replace mode off, otherwise as the last visit left them.
@@ -19,6 +20,11 @@ void LeaveExtras(EditorVisit& v);
 // Acts on one of the added keys; false for any other key, which the screen then handles.
 // Esc is taken only while a block is being marked (it ends the marking).
 bool ActOnExtraKey(EditorVisit& v, Key key);
+
+// A drag with Shift held marks a block: the press marks its corner (as Alt+K), the drag
+// moves the cursor, the other corner, without painting, and the release leaves the block
+// marked for Alt+C or Alt+X. True when the event was such a one.
+bool ActOnExtraMouse(EditorVisit& v, const MouseEvent& m);
 
 // The cells the paint and erase steps act on: the brush around the cursor.
 std::vector<CellKey> BrushAroundCursor(const EditorVisit& v);

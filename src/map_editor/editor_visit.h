@@ -17,7 +17,8 @@
 struct EditorExtras {
   int brushRadius = 0;  // 0 .. 3: the paint and erase steps act on every cell this close
   bool replaceMode = false;
-  bool marking = false;  // Alt+K has marked a corner; the cursor is the other one
+  bool marking = false;    // Alt+K has marked a corner; the cursor is the other one
+  bool selecting = false;  // a drag with Shift is marking the block
   OffsetCell mark;
   bool outlineShown = false;  // the block's outline is on the work area
   std::string note;           // shown once in the message area, until the next key

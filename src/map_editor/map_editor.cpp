@@ -449,6 +449,7 @@ void Zoom(EditorVisit& v, const MouseEvent& m) {
 // follows; holding the button down, every cell the pointer reaches is one such move, all of
 // them one step. A right click moves the cursor and does what Ins does. The wheel zooms.
 void ActOnMouse(EditorVisit& v, const MouseEvent& m) {
+  if (ActOnExtraMouse(v, m)) return;
   CursorCell cell;
   const bool onCell = CellUnder(v, m, cell);
   const bool left = m.button == MouseButton::Left;

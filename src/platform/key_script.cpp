@@ -121,20 +121,22 @@ bool Coordinate(Reader& r, int& value) {
   return true;
 }
 
-void AddMouse(Reader& r, MouseAction action, MouseButton button, int x, int y, int line) {
-  r.items.push_back({ScriptItem::Kind::Mouse, 0, {}, line, {action, button, x, y}});
+void AddMouse(Reader& r, MouseAction action, MouseButton button, int x, int y, int line,
+              bool shift = false) {
+  r.items.push_back({ScriptItem::Kind::Mouse, 0, {}, line, {action, button, x, y, shift}});
 }
 
-// The left button held from one point to the other, a Drag at each pixel of the line.
-void AddDrag(Reader& r, int x1, int y1, int x2, int y2, int line) {
-  AddMouse(r, MouseAction::Press, MouseButton::Left, x1, y1, line);
+// The left button held from one point to the other, a Drag at each pixel of the line; with
+// Shift held throughout when Shift is true.
+void AddDrag(Reader& r, int x1, int y1, int x2, int y2, int line, bool shift = false) {
+  AddMouse(r, MouseAction::Press, MouseButton::Left, x1, y1, line, shift);
   const int steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
   for (int i = 1; i <= steps; ++i) {
     const int x = x1 + static_cast<int>(std::lround(static_cast<double>(x2 - x1) * i / steps));
     const int y = y1 + static_cast<int>(std::lround(static_cast<double>(y2 - y1) * i / steps));
-    AddMouse(r, MouseAction::Drag, MouseButton::Left, x, y, line);
+    AddMouse(r, MouseAction::Drag, MouseButton::Left, x, y, line, shift);
   }
-  AddMouse(r, MouseAction::Release, MouseButton::Left, x2, y2, line);
+  AddMouse(r, MouseAction::Release, MouseButton::Left, x2, y2, line, shift);
 }
 
 struct MouseToken {
@@ -144,7 +146,8 @@ struct MouseToken {
 
 // clang-format off
 constexpr MouseToken kMouseTokens[] = {
-  {"CLICK", 2}, {"RCLICK", 2}, {"DCLICK", 2}, {"DRAG", 4}, {"WHEELUP", 2}, {"WHEELDOWN", 2},
+  {"CLICK", 2}, {"RCLICK", 2}, {"DCLICK", 2}, {"DRAG", 4}, {"SDRAG", 4}, {"WHEELUP", 2},
+  {"WHEELDOWN", 2},
 };
 // clang-format on
 
@@ -169,6 +172,7 @@ bool MouseItems(Reader& r, const MouseToken& token, int line) {
     AddMouse(r, MouseAction::Release, MouseButton::Right, v[0], v[1], line);
   }
   if (token.name == "DRAG") AddDrag(r, v[0], v[1], v[2], v[3], line);
+  if (token.name == "SDRAG") AddDrag(r, v[0], v[1], v[2], v[3], line, true);
   if (token.name == "WHEELUP")
     AddMouse(r, MouseAction::WheelUp, MouseButton::None, v[0], v[1], line);
   if (token.name == "WHEELDOWN")

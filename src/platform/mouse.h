@@ -23,6 +23,7 @@ struct MouseEvent {
   MouseAction action = MouseAction::Press;
   MouseButton button = MouseButton::None;
   int x = 0, y = 0;
+  bool shift = false;  // Shift was held (a press, a drag)
   friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
 };
 

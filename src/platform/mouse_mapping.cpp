@@ -44,6 +44,7 @@ int At(const PointerView& view, int x, int y, MouseEvent& mouse) {
 }  // namespace
 
 int TranslateMouseEvent(const SDL_Event& event, const PointerView& view, MouseEvent& mouse) {
+  mouse.shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

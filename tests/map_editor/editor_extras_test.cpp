@@ -241,6 +241,36 @@ TEST_F(EditorExtras, CutAndPasteCarryTheIconsOfEveryLayerAndUndoGivesThemBack) {
   EXPECT_FALSE(CellOccupied(MakeCellKey(8, 7), Map.extras.layers[5].root));
 }
 
+TEST_F(EditorExtras, ADragWithShiftMarksTheBlockWithoutPainting) {
+  for (const auto& [d, name] : kShape) Put(3 + d.column, 3 + d.row, name);
+  // The view on (4, 4), paint on over the occupied (4, 5): a plain drag would paint.
+  Visit(GoTo(4, 4) + std::vector<Key>{kF3, kUp, kF7});
+  const Cells before = CellsOfMap();
+  const EditorState& s = SavedEditorState();
+  const MapView view = ScreenView(Map, s.originX, s.originY);
+  const auto pixel = [&](int column, int row, MouseAction action) {
+    return MouseEvent{action, MouseButton::Left, 1 + MapToScreenX(view, CellCentreX(column)),
+                      26 + MapToScreenY(view, CellCentreY(column, row)), true};
+  };
+  PushMouseEvent(pixel(3, 3, MouseAction::Press));
+  PushMouseEvent(pixel(4, 4, MouseAction::Drag));
+  PushMouseEvent(pixel(5, 5, MouseAction::Drag));
+  PushMouseEvent(pixel(5, 5, MouseAction::Release));
+  backend.onEmptyPoll = [](long) {
+    if (MouseQueueEmpty() && KeyQueueEmpty())
+      Keys(std::vector<Key>{kF7, kAltC} + GoTo(13, 3) + std::vector<Key>{kAltV, kEsc});
+  };
+  EditMap(Map);
+  backend.onEmptyPoll = nullptr;
+  Cells expected = before;
+  int leftOut = 0;
+  for (const PlacedIcon& icon :
+       PlaceBlock(CopyBlock(Map, {3, 3}, {5, 5}), {13, 3}, 10, 10, leftOut))
+    expected[icon.key] = icon.iconName.str();
+  EXPECT_EQ(CellsOfMap(), expected) << "the block was marked and nothing painted";
+  EXPECT_EQ(expected.size(), before.size() + kShape.size());
+}
+
 TEST_F(EditorExtras, EscEndsTheMarkingBeforeItLeavesAndCopyWithoutABlockBeeps) {
   Put(1, 1, "BBB");
   Keys({kAltK, kEsc, kAltC, kEsc});

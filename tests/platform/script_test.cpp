@@ -53,6 +53,7 @@ std::string Typed(const std::string& script) {
       const char* button = item.mouse.button == MouseButton::Left    ? "L"
                            : item.mouse.button == MouseButton::Right ? "R"
                                                                      : "-";
+      if (item.mouse.shift) out += "shift";
       out += std::string("[") + ActionName(item.mouse.action) + " " + button + " " +
              std::to_string(item.mouse.x) + "," + std::to_string(item.mouse.y) + "]";
       continue;
@@ -109,6 +110,7 @@ const TokenCase kTokenCases[] = {
     {"DRAG 1 1 4 2",     "[down L 1,1][drag L 2,1][drag L 3,2][drag L 4,2][up L 4,2]"},
     {"DRAG 3 3 3 3",     "[down L 3,3][up L 3,3]"},
     {"DRAG 5 0 5 2",     "[down L 5,0][drag L 5,1][drag L 5,2][up L 5,2]"},
+    {"SDRAG 5 0 5 1",    "shift[down L 5,0]shift[drag L 5,1]shift[up L 5,1]"},
     {"CLICK\n  10 # the numbers may follow on later lines\n 20 ENTER",
      "[down L 10,20][up L 10,20]" + Bytes({kEnter})},
 };
