@@ -287,8 +287,9 @@ bool WriteTiledMap(const ExportRequest& request) {
       WriteTmxFiles(request.icons ? Map : empty, Icons, request.scale, request.aspect,
                     request.numbers, request.outputFile, request.numbering);
   if (result.written) return true;
-  Report(request.outputFile,
-         result.ioError != 0 ? SystemErrorText(result.ioError) : result.problem);
+  Report(request.outputFile, result.ioError != 0
+                                 ? SystemErrorTextFor(request.outputFile, result.ioError)
+                                 : result.problem);
   return false;
 }
 
@@ -316,7 +317,8 @@ bool WriteToFile(const ExportRequest& request, ProgressBar& bar) {
     return WritePicture(request, FileSink(file), bar, problem);
   });
   if (save.written) return true;
-  Report(request.outputFile, save.ioError != 0 ? SystemErrorText(save.ioError) : problem);
+  Report(request.outputFile,
+         save.ioError != 0 ? SystemErrorTextFor(request.outputFile, save.ioError) : problem);
   return false;
 }
 
@@ -340,18 +342,25 @@ std::string CheckExportRanges(const ExportRequest& r) {
     std::snprintf(text, sizeof text, "%g", value);
     return std::string(text);
   };
+  // An option's value as the user wrote it; a value the export worked out, as a number.
+  auto given = [&r, &number](std::string_view option, double value) {
+    const auto typed = r.written.find(option);
+    return typed != r.written.end() ? typed->second : number(value);
+  };
   if (r.jobsGiven && !(r.jobs >= 1 && r.jobs <= kMaxJobs && r.jobs == std::floor(r.jobs)))
-    return "--jobs: " + number(r.jobs) + " is out of range (a whole number, 1 to 256)";
+    return "--jobs: " + given("--jobs", r.jobs) + " is out of range (a whole number, 1 to 256)";
   if (r.heapGiven &&
       !(r.heapBudget >= 0 && r.heapBudget <= 1e15 && r.heapBudget == std::floor(r.heapBudget)))
-    return "--heap: " + number(r.heapBudget) + " is out of range (a whole number of bytes)";
+    return "--heap: " + given("--heap", r.heapBudget) +
+           " is out of range (a whole number of bytes)";
   if (r.dpiGiven && !(r.dpi > 0 && r.dpi <= kMaxDpi))
-    return "--dpi: " + number(r.dpi) + " is out of range (0 < D <= " + number(kMaxDpi) + ")";
+    return "--dpi: " + given("--dpi", r.dpi) + " is out of range (0 < D <= " + number(kMaxDpi) +
+           ")";
   if (r.hexSizeGiven && !(r.hexSizeMm > 0 && r.hexSizeMm <= kMaxHexSizeMm))
-    return "--hex-size: " + number(r.hexSizeMm) +
+    return "--hex-size: " + given("--hex-size", r.hexSizeMm) +
            " is out of range (0 < MM <= " + number(kMaxHexSizeMm) + ")";
   if (!(r.aspect > 0 && r.aspect < 10))
-    return "--aspect: " + number(r.aspect) + " is out of range (0 < A < 10)";
+    return "--aspect: " + given("--aspect", r.aspect) + " is out of range (0 < A < 10)";
   // A PNG prints true-scale boards (25.4 mm hexagons at 600 dpi take a scale of 34.6); the
   // band's 16-bit fields then bound its size, and so its memory and time.
   const double maxScale = r.format == ExportFormat::Png ? kMaxPngScale : kMaxScale;
@@ -359,18 +368,18 @@ std::string CheckExportRanges(const ExportRequest& r) {
     const std::string range = ", out of range (0 < S < " + number(maxScale) + ")";
     if (r.dpiGiven && r.hexSizeGiven && r.format == ExportFormat::Png)
       return "--hex-size and --dpi give a scale of " + number(r.scale) + range;
-    return "--scale: " + number(r.scale) + " is" + range.substr(1);
+    return "--scale: " + given("--scale", r.scale) + " is" + range.substr(1);
   }
   const PaperSize paper = PaperDimensions(r.paper);
   const double shortSide = std::min(paper.width, paper.height);
   const double maxMargin = (shortSide - kMinPrintableMm) / 2;
   if (!(r.marginMm >= 0 && r.marginMm <= maxMargin))
-    return "--margin: " + number(r.marginMm) + " is out of range (0 to " + number(maxMargin) +
-           " mm on this paper)";
+    return "--margin: " + given("--margin", r.marginMm) + " is out of range (0 to " +
+           number(maxMargin) + " mm on this paper)";
   const double maxOverlap = (shortSide - 2 * r.marginMm) / 2;
   if (!(r.overlapMm >= 0 && r.overlapMm <= maxOverlap))
-    return "--overlap: " + number(r.overlapMm) + " is out of range (0 to " + number(maxOverlap) +
-           " mm, half the printable width)";
+    return "--overlap: " + given("--overlap", r.overlapMm) + " is out of range (0 to " +
+           number(maxOverlap) + " mm, half the printable width)";
   return {};
 }
 

@@ -391,6 +391,7 @@ ExportParse ParseExportArguments(const std::vector<std::string>& words, ExportRe
       error = name + ": " + problem;
       return ExportParse::BadUsage;
     }
+    if (!value.empty()) request.written[std::string(option->name)] = value;
   }
   if (!TakeFiles(files, request, error)) return ExportParse::BadUsage;
   error = CheckOptionsApply(request, used);

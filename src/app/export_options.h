@@ -5,6 +5,8 @@
 // are written from it, so the three cannot disagree. An option is one row of the table
 // plus the field of ExportRequest that its handling sets.
 
+#include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +46,9 @@ struct ExportRequest {
   double jobs = 1;         // pcx, png: workers that draw the strips
   bool heapGiven = false;  // without it the program heap keeps its default budget
   double heapBudget = 0;
+  // Each option's value as the user wrote it ("--scale" -> "1e20"), so that a message
+  // echoes it rather than the number read from it.
+  std::map<std::string, std::string, std::less<>> written;
 };
 
 struct ExportOption {

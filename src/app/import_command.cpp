@@ -79,7 +79,7 @@ bool WriteMap(const ImportRequest& request, const HexMap& map) {
     return true;
   });
   EraseSavesOnInterrupt(false);
-  if (!save.written) Report(request.mapFile, SystemErrorText(save.ioError));
+  if (!save.written) Report(request.mapFile, SystemErrorTextFor(request.mapFile, save.ioError));
   return save.written;
 }
 

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/dos_files.h"
+
 // clang-format off
 const IoErrorEntry IoErrorTable[kIoErrorCount] = {
   {  2, "File not found"},
@@ -72,4 +74,9 @@ std::string SystemErrorText(int code) {
   for (const SystemError& entry : kSystemErrors)
     if (entry.code == code) return std::strerror(entry.error);
   return IoErrorDescription(code);
+}
+
+std::string SystemErrorTextFor(std::string_view path, int code) {
+  if (code == kPathNotFound && FollowLinks(path).empty()) return std::strerror(ELOOP);
+  return SystemErrorText(code);
 }

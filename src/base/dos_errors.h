@@ -39,3 +39,7 @@ std::string IoErrorDescription(int code);
 // report it, e.g. "No such file or directory" for 2; a code the system has no words for
 // gets IoErrorDescription's.
 std::string SystemErrorText(int code);
+// SystemErrorText for a failure on the file Path: a path whose symbolic links go round in a
+// loop (which the DOS-style codes count as path not found, 3) gets the system's words for a
+// loop, "Too many levels of symbolic links".
+std::string SystemErrorTextFor(std::string_view path, int code);

@@ -99,6 +99,7 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
   WriteWholeFile(File("maps/PLOTWY.CFG"), "HEXMAPED1.0\r\n6\r\nGONE.ICO\r\nA.MAP\r\n");
   ASSERT_EQ(symlink("/dev/null", File("null.png").c_str()), 0);
   ASSERT_EQ(symlink("loop.png", File("loop.png").c_str()), 0);
+  ASSERT_EQ(symlink("loop.tmx", File("loop.tmx").c_str()), 0);
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -176,6 +177,16 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
        1,
        p + "--scale: 10 is out of range (0 < S < 10)"},
       {{"--scale", "0", "SAMPLE.MAP", "out.pcx"}, 1, p + "--scale: 0 is out of range (0 < S < 10)"},
+      // A value out of range is echoed as it was written, not as the number read from it.
+      {{"--scale", "1e20", "SAMPLE.MAP", "out.pcx"},
+       1,
+       p + "--scale: 1e20 is out of range (0 < S < 10)"},
+      {{"--jobs=300.0", "SAMPLE.MAP", "out.png"},
+       1,
+       p + "--jobs: 300.0 is out of range (a whole number, 1 to 256)"},
+      {{"--margin", "0100", "SAMPLE.MAP", "out.pdf"},
+       1,
+       p + "--margin: 0100 is out of range (0 to 95 mm on this paper)"},
       {{"--dpi", "0", "SAMPLE.MAP", "out.png"}, 1, p + "--dpi: 0 is out of range (0 < D <= 10000)"},
       // 1200 dots an inch, a regular hexagon 50 mm high: 2362 dots, 136 dots a map unit.
       {{"--dpi", "1200", "--hex-size", "50", "SAMPLE.MAP", "out.png"},
@@ -241,7 +252,8 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
       // OUTPUT must be a file, or name none yet, also at the end of a link.
       {{"--format", "png", "SAMPLE.MAP", "maps"}, 1, p + "maps: Permission denied"},
       {{"SAMPLE.MAP", "null.png"}, 1, p + "null.png: Permission denied"},
-      {{"SAMPLE.MAP", "loop.png"}, 1, p + "loop.png: No such file or directory"},
+      {{"SAMPLE.MAP", "loop.png"}, 1, p + "loop.png: Too many levels of symbolic links"},
+      {{"SAMPLE.MAP", "loop.tmx"}, 1, p + "loop.tmx: Too many levels of symbolic links"},
       // Readers take the header's Xmax and Ymax as signed: Round(410 x 9.99 x 9.99) = 40918
       // is past 32767, though it fits the 16 bits and a PNG takes it.
       {{"--scale", "9.99", "--aspect", "9.99", "SAMPLE.MAP", "out.pcx"},
