@@ -12,6 +12,16 @@ CullWindow::CullWindow(const MapView& view) {
   bottom = view.originY - (areaHeight + 20) / (s * a) - 20;
 }
 
+void SortCellsByHeight(const MapNode* root, CellsByHeight& sorted) {
+  sorted.entries.clear();
+  ForEachCellPreOrder(root, [&](const MapCell& cell) {
+    const int column = KeyColumn(cell.key);
+    sorted.entries.push_back({CellCentreY(column, KeyRow(cell.key)), cell});
+  });
+  std::stable_sort(sorted.entries.begin(), sorted.entries.end(),
+                   [](const auto& a, const auto& b) { return a.cy < b.cy; });
+}
+
 bool CellIconInView(int cx, int cy, const MapView& view) {
   return CullWindow(view).Contains(cx, cy);
 }

@@ -4,6 +4,7 @@
 // (map_editor/map_drawing.h) and the band of the outputs (output/band_drawing.h) are two
 // sinks of the same walks; the vector export takes the map-unit walk.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -67,6 +68,24 @@ CellIconResult WalkCellIconPixels(const MapView& view, const MapCell& cell, Sink
 // once.
 template <typename Sink>
 bool WalkVisibleIcons(const MapView& view, const MapNode* root, Sink& sink);
+
+// The cells of a tree in the order of their centres' y, made once for an output drawn in
+// many strips: the cells that a strip's cull window can take are one stretch of it, found
+// by two binary searches, so that drawing every strip costs cells + strips, not cells x
+// strips.
+struct CellsByHeight {
+  struct Entry {
+    int cy;
+    MapCell cell;
+  };
+  std::vector<Entry> entries;  // by cy ascending; equal heights in the tree's pre-order
+};
+void SortCellsByHeight(const MapNode* root, CellsByHeight& sorted);
+
+// WalkVisibleIcons over the sorted cells: the same cells' lines, in another order, which
+// the sinks' lines of one colour and style do not see.
+template <typename Sink>
+bool WalkVisibleIcons(const MapView& view, const CellsByHeight& sorted, Sink& sink);
 
 // An icon's strokes decoded once, as pen offsets from the cell centre in command order, for
 // the whole-map walks, which meet the same few icons on thousands of cells. Corrupt: the
@@ -197,15 +216,17 @@ CellIconResult WalkCellIconPixels(const MapView& view, const MapCell& cell, Sink
   return result;
 }
 
-template <typename Sink>
-bool WalkVisibleIcons(const MapView& view, const MapNode* root, Sink& sink) {
+// The body of both WalkVisibleIcons: ForEachCell(visit) calls visit(cell) for every cell
+// that may be in the view, the walk culls.
+template <typename Sink, typename ForEachCell>
+bool WalkIconsOfCells(const MapView& view, ForEachCell&& forEachCell, Sink& sink) {
   PixelMapping mapping(view);
   mapping.Tabulate(IconMargin(view));
   const CullWindow window(view);
   IconStrokeCache cache;
   LineBatch<typename Sink::Line> lines;
   bool corrupt = false;
-  ForEachCellPreOrder(root, [&](const MapCell& cell) {
+  forEachCell([&](const MapCell& cell) {
     const int column = KeyColumn(cell.key);
     const int cx = CellCentreX(column), cy = CellCentreY(column, KeyRow(cell.key));
     if (!window.Contains(cx, cy)) return;
@@ -226,4 +247,27 @@ bool WalkVisibleIcons(const MapView& view, const MapNode* root, Sink& sink) {
   });
   if (lines.count > 0) sink.Lines(lines.begin(), lines.count);
   return corrupt;
+}
+
+template <typename Sink>
+bool WalkVisibleIcons(const MapView& view, const MapNode* root, Sink& sink) {
+  return WalkIconsOfCells(
+      view, [root](auto&& visit) { ForEachCellPreOrder(root, visit); }, sink);
+}
+
+template <typename Sink>
+bool WalkVisibleIcons(const MapView& view, const CellsByHeight& sorted, Sink& sink) {
+  const CullWindow window(view);
+  const auto& entries = sorted.entries;
+  // The stretch whose cy passes the window's test on y: bottom <= cy <= top.
+  const auto first = std::partition_point(entries.begin(), entries.end(),
+                                          [&](const auto& e) { return e.cy < window.bottom; });
+  const auto last =
+      std::partition_point(first, entries.end(), [&](const auto& e) { return e.cy <= window.top; });
+  return WalkIconsOfCells(
+      view,
+      [&](auto&& visit) {
+        for (auto e = first; e != last; ++e) visit(e->cell);
+      },
+      sink);
 }

@@ -56,3 +56,8 @@ bool DrawAllIconsToBand(const MapView& view, const MapNode* root) {
   BandSink sink;
   return WalkVisibleIcons(view, root, sink);
 }
+
+bool DrawAllIconsToBand(const MapView& view, const CellsByHeight& cells) {
+  BandSink sink;
+  return WalkVisibleIcons(view, cells, sink);
+}

@@ -4,6 +4,7 @@
 // The view's target is the band (its right and bottom are the band's); the outputs make
 // one per strip, with originX = 0 and originY the map y of the strip's top row.
 
+#include "map/cell_icons.h"
 #include "map/cell_tree.h"
 #include "map/map_view.h"
 
@@ -12,3 +13,5 @@ void DrawGridIntoRaster(const MapView& view);
 // strokes up to the corrupt word are drawn); the caller tells the user.
 bool DrawCellIconToBand(const MapView& view, const MapCell& cell);
 bool DrawAllIconsToBand(const MapView& view, const MapNode* root);
+// The same from the cells sorted once for all the strips of an output.
+bool DrawAllIconsToBand(const MapView& view, const CellsByHeight& cells);

@@ -87,13 +87,31 @@ std::uint8_t* ObtainStripBlock(const PictureGeometry& g) {
   return block;
 }
 
-bool DrawPictureStrip(const PictureGeometry& g, int strip, PictureContent content,
-                      const MapNode* root) {
+namespace {
+
+// Clears the band, then the grid, the icons through DrawIcons and the numbers.
+template <typename DrawIcons>
+bool DrawStripWith(const PictureGeometry& g, int strip, PictureContent content,
+                   DrawIcons&& drawIcons) {
   const RasterBand& band = CurrentRasterBand();
   std::memset(band.pixels, 0, static_cast<std::size_t>(kStripRows) * band.bytesPerRow);
   const MapView view = StripView(g, strip);
   if (content.grid) DrawGridIntoRaster(view);
-  const bool corrupt = content.icons && DrawAllIconsToBand(view, root);
+  const bool corrupt = content.icons && drawIcons(view);
   if (content.numbers) DrawHexNumbersIntoBand(view, content.numbering);
   return corrupt;
+}
+
+}  // namespace
+
+bool DrawPictureStrip(const PictureGeometry& g, int strip, PictureContent content,
+                      const MapNode* root) {
+  return DrawStripWith(g, strip, content,
+                       [root](const MapView& view) { return DrawAllIconsToBand(view, root); });
+}
+
+bool DrawPictureStrip(const PictureGeometry& g, int strip, PictureContent content,
+                      const CellsByHeight& cells) {
+  return DrawStripWith(g, strip, content,
+                       [&cells](const MapView& view) { return DrawAllIconsToBand(view, cells); });
 }

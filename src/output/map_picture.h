@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "map/cell_icons.h"
 #include "map/cell_tree.h"
 #include "map/hex_numbering.h"
 #include "map/map_view.h"
@@ -77,3 +78,6 @@ std::uint8_t* ObtainStripBlock(const PictureGeometry& g);
 // user, on its own thread.
 bool DrawPictureStrip(const PictureGeometry& g, int strip, PictureContent content,
                       const MapNode* root);
+// The same with the icons of the tree's cells sorted once for every strip of the picture.
+bool DrawPictureStrip(const PictureGeometry& g, int strip, PictureContent content,
+                      const CellsByHeight& cells);

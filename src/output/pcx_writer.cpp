@@ -1,5 +1,7 @@
 #include "output/pcx_writer.h"
 
+#include <bit>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,7 @@
 namespace {
 
 constexpr std::uint8_t kRunFlag = 0xC0;
-constexpr int kLongestRun = 63;
+constexpr std::size_t kLongestRun = 63;
 
 void PutWord(PcxHeader& header, std::size_t offset, int value) {
   header[offset] = static_cast<std::uint8_t>(value & 0xFF);
@@ -64,25 +66,76 @@ bool FlushPcxOutput(PcxOutputBuffer& buffer, const ByteSink& sink) {
   return true;
 }
 
-bool EncodePcxRow(PcxOutputBuffer& buffer, const ByteSink& sink, const std::uint8_t* row,
-                  std::size_t size, bool inverse) {
-  const auto value = [inverse](std::uint8_t b) {
-    return inverse ? static_cast<std::uint8_t>(~b) : b;
-  };
-  std::size_t i = 0;
-  while (i < size && !buffer.failed) {
-    int r = 0;
-    while (r < kLongestRun && i + r + 1 < size && row[i + r + 1] == row[i + r]) ++r;
-    if (r > 0) {
-      PcxPutByte(buffer, sink, static_cast<std::uint8_t>(kRunFlag + r));
-      PcxPutByte(buffer, sink, value(row[i]));
-      i += static_cast<std::size_t>(r);
-    } else {
-      if (value(row[i]) >= kRunFlag) PcxPutByte(buffer, sink, kRunFlag + 1);
-      PcxPutByte(buffer, sink, value(row[i]));
-      ++i;
+namespace {
+
+// Appends Size bytes to the buffer, handing it to the sink each time it is full, so that
+// the sink sees the same writes as byte by byte.
+bool PutBytes(PcxOutputBuffer& buffer, const ByteSink& sink, const std::uint8_t* data,
+              std::size_t size) {
+  while (size > 0 && !buffer.failed) {
+    if (buffer.count == kPcxOutputBufferSize) {
+      if (!SinkWrite(buffer, sink, buffer.bytes, buffer.count)) return false;
+      buffer.count = 0;
+    }
+    const std::size_t room = kPcxOutputBufferSize - buffer.count;
+    const std::size_t part = size < room ? size : room;
+    std::memcpy(buffer.bytes + buffer.count, data, part);
+    buffer.count += part;
+    data += part;
+    size -= part;
+  }
+  return !buffer.failed;
+}
+
+// How many bytes from Row[At] on equal it, within Size; eight at a time where it can.
+std::size_t RunLength(const std::uint8_t* row, std::size_t at, std::size_t size) {
+  std::size_t end = at + 1;
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint64_t pattern = 0x0101010101010101ull * row[at];
+    for (; end + 8 <= size; end += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, row + end, sizeof word);
+      if (word != pattern)
+        return end + static_cast<std::size_t>(std::countr_zero(word ^ pattern) / 8) - at;
     }
   }
+  while (end < size && row[end] == row[at]) ++end;
+  return end - at;
+}
+
+}  // namespace
+
+// A maximal run of N equal bytes goes out as the byte-by-byte rule makes it: packets of
+// 0xC0 + 63 while more than 64 are left, a packet of the rest but one, then the last byte
+// alone (after 0xC1 when its top bits are set).
+bool EncodePcxRow(PcxOutputBuffer& buffer, const ByteSink& sink, const std::uint8_t* row,
+                  std::size_t size, bool inverse) {
+  constexpr std::size_t kChunk = 1024;
+  std::uint8_t out[kChunk + 4];
+  std::size_t n = 0;
+  std::size_t i = 0;
+  while (i < size && !buffer.failed) {
+    const std::size_t run = RunLength(row, i, size);
+    const auto value = static_cast<std::uint8_t>(inverse ? ~row[i] : row[i]);
+    for (std::size_t left = run - 1; left > 0;) {
+      const std::size_t r = left < kLongestRun ? left : kLongestRun;
+      out[n++] = static_cast<std::uint8_t>(kRunFlag + r);
+      out[n++] = value;
+      left -= r;
+      if (n >= kChunk) {
+        PutBytes(buffer, sink, out, n);
+        n = 0;
+      }
+    }
+    if (value >= kRunFlag) out[n++] = kRunFlag + 1;
+    out[n++] = value;
+    if (n >= kChunk) {
+      PutBytes(buffer, sink, out, n);
+      n = 0;
+    }
+    i += run;
+  }
+  PutBytes(buffer, sink, out, n);
   return !buffer.failed;
 }
 
@@ -94,7 +147,7 @@ struct PcxRun {
   const PcxOptions& options;
   PictureContent content;
   const PcxStripHooks& hooks;
-  const MapNode* root;
+  const CellsByHeight& cells;
   std::vector<std::uint8_t*> blocks;
   std::vector<StripBytes> slots;
   std::vector<char> slotMetCorrupt;  // per slot: its strip met a corrupt icon
@@ -106,7 +159,7 @@ bool DrawStrip(PcxRun& run, int worker, int strip) {
   std::uint8_t* block = run.blocks[static_cast<std::size_t>(worker)];
   SetRasterBand(block, 0, 0, static_cast<std::int16_t>(run.g.X), kStripRows - 1,
                 static_cast<std::uint16_t>(run.g.bytesPerRow));
-  return DrawPictureStrip(run.g, strip, run.content, run.root);
+  return DrawPictureStrip(run.g, strip, run.content, run.cells);
 }
 
 // The corrupt-icon hook, the first time only; on the calling thread.
@@ -236,7 +289,9 @@ PcxRunResult WritePcxPicture(const HexMap& map, const PcxOptions& options, const
   }
   StripPipeline pipeline{StripCount(g), jobs, 0};
   const PictureContent content{options.Hexagons, options.Icons, options.Numbers, options.Numbering};
-  PcxRun run{g, options, content, hooks, map.root, {}, {}, {}};
+  CellsByHeight cells;
+  SortCellsByHeight(map.root, cells);
+  PcxRun run{g, options, content, hooks, cells, {}, {}, {}};
   if (std::uint8_t* block = ObtainStripBlock(g); block != nullptr) run.blocks.push_back(block);
   if (!run.blocks.empty()) {
     const int workers = EquipParallelWorkers(run, StripWorkers(pipeline));

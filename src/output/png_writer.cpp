@@ -17,8 +17,30 @@
 
 namespace {
 
-constexpr int kLevel = Z_DEFAULT_COMPRESSION;
+// How the rows are filtered and deflated. Most rows of a map picture are the row above
+// again. Unfiltered at zlib's default level the encoder finds that and the repeats within a
+// row, but its search for the longest match takes most of a large export's time. Filtered
+// by Up (a strip's first row unfiltered: its worker has no row above it), a repeated row is
+// zero bytes, which level 3's quicker search packs in a third of the time. Measured on the
+// largest map, that file comes out a few per cent smaller at scale 9.99 (38 MB of rows) but
+// about a tenth larger at scale 7 (18 MB) and on small pictures, whose time is short
+// anyway: so only pictures of 32 MB of rows and more are packed the quick way.
+struct PngPacking {
+  int level;
+  bool up;
+};
+constexpr PngPacking kUnfiltered{Z_DEFAULT_COMPRESSION, false};
+constexpr PngPacking kUpQuick{3, true};
+constexpr std::size_t kQuickPicture = std::size_t{32} << 20;  // bytes of rows
+
+PngPacking PackingFor(const PictureGeometry& g) {
+  const std::size_t rows =
+      static_cast<std::size_t>(g.X + 1 + 7) / 8 * static_cast<std::size_t>(g.Y + 1);
+  return rows >= kQuickPicture ? kUpQuick : kUnfiltered;
+}
+
 constexpr std::uint8_t kNoFilter = 0;
+constexpr std::uint8_t kUpFilter = 2;
 
 // A worker's own memory: its strip, its compressor and one PNG row.
 struct PngWorker {
@@ -30,8 +52,9 @@ struct PngWorker {
 struct PngRun {
   const PictureGeometry& g;
   PictureContent content;
-  const MapNode* root;
+  const CellsByHeight& cells;
   bool inverse;
+  PngPacking packing;
   std::vector<PngWorker> workers;
   std::vector<DeflatedPiece> slots;
 };
@@ -52,7 +75,7 @@ bool AddWorker(PngRun& run) {
   const bool first = run.workers.empty();
   PngWorker& w = run.workers.emplace_back();
   w.block = first ? ObtainStripBlock(run.g) : static_cast<std::uint8_t*>(HeapTryAlloc(blockBytes));
-  if (w.block == nullptr || !OpenDeflater(w.deflater, kLevel)) {
+  if (w.block == nullptr || !OpenDeflater(w.deflater, run.packing.level)) {
     DropLastWorker(run);
     return false;
   }
@@ -106,16 +129,30 @@ bool MakeStrip(PngRun& run, int worker, int strip) {
   SetRasterBand(w.block, 0, 0, static_cast<std::int16_t>(run.g.X), kStripRows - 1,
                 static_cast<std::uint16_t>(run.g.bytesPerRow));
   // A corrupt icon is drawn up to its bad word; the batch export has no screen to tell.
-  DrawPictureStrip(run.g, strip, run.content, run.root);
+  DrawPictureStrip(run.g, strip, run.content, run.cells);
   BeginPiece(w.deflater, piece);
   const int rows = StripRowsWritten(run.g, strip);
   const std::size_t rowBytes = w.row.size() - 1;
-  w.row[0] = kNoFilter;
+  std::uint8_t* out = w.row.data() + 1;
   for (int r = 0; r < rows; ++r) {
     const std::uint8_t* source = w.block + static_cast<std::size_t>(r) * run.g.bytesPerRow;
-    // The band's ink bit is 1; in the PNG 0 is black.
-    for (std::size_t i = 0; i < rowBytes; ++i)
-      w.row[i + 1] = run.inverse ? source[i] : static_cast<std::uint8_t>(~source[i]);
+    const std::uint8_t* above = source - run.g.bytesPerRow;
+    // The band's ink bit is 1; in the PNG 0 is black. Up: the byte less the one above, of
+    // the PNG's bytes, so that inverted or not the difference is the band's, one way or the
+    // other.
+    const bool up = r > 0 && run.packing.up;
+    w.row[0] = up ? kUpFilter : kNoFilter;
+    if (!up && run.inverse) {
+      for (std::size_t i = 0; i < rowBytes; ++i) out[i] = source[i];
+    } else if (!up) {
+      for (std::size_t i = 0; i < rowBytes; ++i) out[i] = static_cast<std::uint8_t>(~source[i]);
+    } else if (run.inverse) {
+      for (std::size_t i = 0; i < rowBytes; ++i)
+        out[i] = static_cast<std::uint8_t>(source[i] - above[i]);
+    } else {
+      for (std::size_t i = 0; i < rowBytes; ++i)
+        out[i] = static_cast<std::uint8_t>(above[i] - source[i]);
+    }
     if (!DeflateIntoPiece(w.deflater, piece, w.row.data(), w.row.size())) return false;
   }
   return EndPiece(w.deflater, piece);
@@ -129,9 +166,15 @@ PngEnd WritePngPicture(const HexMap& map, const PcxOptions& options, const ByteS
       PcxPictureGeometry(map.width, map.length, options.Scale, options.Aspect);
   if (!PictureFitsBand(g)) return PngEnd::TooLarge;
   StripPipeline pipeline{StripCount(g), jobs, 0};
-  PngRun run{g,        {options.Hexagons, options.Icons, options.Numbers, options.Numbering},
-             map.root, options.Inverse,
-             {},       {}};
+  CellsByHeight cells;
+  SortCellsByHeight(map.root, cells);
+  PngRun run{g,
+             {options.Hexagons, options.Icons, options.Numbers, options.Numbering},
+             cells,
+             options.Inverse,
+             PackingFor(g),
+             {},
+             {}};
   const int workers = EquipWorkers(run, StripWorkers(pipeline));
   if (workers == 0) {
     ReleaseWorkers(run);
@@ -147,7 +190,7 @@ PngEnd WritePngPicture(const HexMap& map, const PcxOptions& options, const ByteS
   png.colour = PngColour::Gray;
   png.dotsPerInch = dotsPerInch;
   bool written = WritePngStart(sink, png);
-  const auto header = ZlibHeader(kLevel);
+  const auto header = ZlibHeader(run.packing.level);
   written = written && WritePngChunk(sink, "IDAT", header.data(), header.size());
   ZlibJoin join;
   const StripRunResult result = RunStripPipeline(

@@ -1,10 +1,11 @@
 #pragma once
 // The map as a one-bit grayscale PNG with exactly the pixels of its PCX picture at the same
-// options: the same strips drawn by the same renderer. Each strip's rows (a filter byte of
-// none before each) are deflated on their own on a pool of workers, and the writer joins
-// the pieces in order into one zlib stream in IDAT chunks (output/parallel_deflate.h), so
-// the file is the same whatever the number of workers, and memory stays a few strips per
-// worker however large the map. Ink is black on white, white on black with Inverse.
+// options: the same strips drawn by the same renderer. Each strip's rows (unfiltered, or in
+// a large picture all but its first by Up) are deflated on their own on a pool of workers,
+// and the writer joins the pieces in order into one zlib stream in IDAT chunks
+// (output/parallel_deflate.h), so the file is the same whatever the number of workers, and
+// memory stays a few strips per worker however large the map. Ink is black on white, white
+// on black with Inverse.
 
 #include <functional>
 #include <string_view>

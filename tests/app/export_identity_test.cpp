@@ -1,12 +1,14 @@
-// The raster exports give the same files as they did before their encoders were made faster:
-// the PCX byte for byte, the PNG pixel for pixel and no larger, on a table of maps and
-// options and for every number of jobs. The expected figures (a CRC-32 of the PCX file, of
-// the PNG's RGB pixels, and the PNG's size) were taken from the build before that change.
+// The raster exports give the same files as they did before their encoders were made faster
+// and their cells were sorted into strips once: the PCX byte for byte, the PNG pixel for
+// pixel and no larger, on a table of maps and options and for every number of jobs. The expected
+// figures (a CRC-32 of the PCX file, of the PNG's RGB pixels, and the PNG's size) were taken from
+// the build before that change.
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,12 +57,17 @@ const ExportCase kCases[] = {
   {"LARGEST.MAP", "--scale 1.3 --regular --no-grid",      0x9F24B041, 0xE24F2B59, 212670},
   {"LARGEST.MAP", "--scale 4 --no-icons --inverse",       0xC9E4DBAA, 0x4CC91CA0, 49812},
   {"LARGEST.MAP", "--scale 0.4 --numbers",                0x8F0E9633, 0x037ECC97, 12060},
+  // Pictures of more than 32 MB of rows, which the PNG writer packs another way.
+  {"LARGEST.MAP", "--scale 9.99",                         0xE16CFC0C, 0x57982F19, 4469726},
+  {"LARGEST.MAP", "--scale 9.5 --inverse --numbers",      0x46E01F3D, 0x01A103BC, 4327168},
   {"ODD.MAP",     "--scale 1.75",                         0xBBB62312, 0xF8B70232, 2233},
   {"ODD.MAP",     "--scale 9.99 --numbers --inverse",     0x66737B59, 0xA4AB445E, 36625},
 };
 // clang-format on
 
 const int kJobs[] = {1, 2, 3, 5, 16};
+// The large pictures take a second each: one job and several.
+const int kLargeJobs[] = {1, 5};
 
 std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> words;
@@ -90,7 +97,9 @@ TEST(ExportIdentity, PcxBytesAndPngPixelsAreAsBeforeForEveryJobCount) {
   WriteWholeFile(dir.file("LARGEST.MAP"), LargestMap());
   WriteWholeFile(dir.file("ODD.MAP"), OddMap());
   for (const ExportCase& c : kCases) {
-    for (int jobs : kJobs) {
+    const bool large = std::string(c.options).find("--scale 9") == 0;
+    for (int jobs : large ? std::vector<int>(std::begin(kLargeJobs), std::end(kLargeJobs))
+                          : std::vector<int>(std::begin(kJobs), std::end(kJobs))) {
       SCOPED_TRACE(std::string(c.map) + " " + c.options + " --jobs " + std::to_string(jobs));
       for (const char* format : {"pcx", "png"}) {
         std::vector<std::string> args = {"export", "--icons", "TERRAIN.ICO", "--jobs",

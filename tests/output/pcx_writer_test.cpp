@@ -130,6 +130,57 @@ TEST(PcxRowEncoding, RandomRowsDecodeBackToThemselves) {
   }
 }
 
+// The rule one byte at a time, as the encoder was first written: at each byte, count the
+// equal bytes after it (at most 63, within the row); a packet of that many and the byte, or
+// the lone byte; step on by the count, or by one.
+void EncodeByteByByte(PcxOutputBuffer& buffer, const ByteSink& sink, const Bytes& row,
+                      bool inverse) {
+  std::size_t i = 0;
+  while (i < row.size()) {
+    const auto value = static_cast<std::uint8_t>(inverse ? ~row[i] : row[i]);
+    int r = 0;
+    while (r < 63 && i + r + 1 < row.size() && row[i + r + 1] == row[i + r]) ++r;
+    if (r > 0) {
+      PcxPutByte(buffer, sink, static_cast<std::uint8_t>(0xC0 + r));
+      i += static_cast<std::size_t>(r);
+    } else {
+      if (value >= 0xC0) PcxPutByte(buffer, sink, 0xC1);
+      ++i;
+    }
+    PcxPutByte(buffer, sink, value);
+  }
+}
+
+// Rows of runs of every length (within and across eight-byte words, past 64 and past the
+// buffer's 1024) and of lone bytes, many rows into one buffer: the same bytes in the same
+// writes as the byte-by-byte rule.
+TEST(PcxRowEncoding, MatchesTheByteByByteRuleWriteForWrite) {
+  std::mt19937 random(28);
+  for (int trial = 0; trial < 300; ++trial) {
+    MemorySink fast, slow;
+    const ByteSink fastSink = fast.Sink(), slowSink = slow.Sink();
+    PcxOutputBuffer fastBuffer, slowBuffer;
+    const bool inverse = trial % 2 == 1;
+    for (int rows = 0; rows < 8; ++rows) {
+      const std::size_t size = 1 + random() % 4097;
+      Bytes row;
+      while (row.size() < size) {
+        const std::size_t runs[] = {1, 1, 2, 7, 8, 9, 15, 16, 17, 63, 64, 65, 127, 128, 1500};
+        const std::size_t run = random() % 3 == 0 ? 1 + random() % 200 : runs[random() % 15];
+        const auto value =
+            static_cast<std::uint8_t>(random() % 3 == 0 ? random() : random() % 2 * 0xFF);
+        row.insert(row.end(), std::min(run, size - row.size()), value);
+      }
+      ASSERT_TRUE(EncodePcxRow(fastBuffer, fastSink, row.data(), row.size(), inverse));
+      EncodeByteByByte(slowBuffer, slowSink, row, inverse);
+    }
+    ASSERT_TRUE(FlushPcxOutput(fastBuffer, fastSink));
+    ASSERT_TRUE(FlushPcxOutput(slowBuffer, slowSink));
+    ASSERT_EQ(fast.writeSizes, slow.writeSizes) << "trial " << trial;
+    ASSERT_EQ(fast.bytes, slow.bytes) << "trial " << trial;
+  }
+}
+
 TEST(PcxHeader, BytesOfTheFiveByFiveExample) {
   const PcxHeader header = MakePcxHeader(0, 0, 465, 330, 59);
   Bytes expected(128, 0);
