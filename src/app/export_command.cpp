@@ -25,6 +25,7 @@
 #include "output/strip_pipeline.h"
 #include "output/tmx_writer.h"
 #include "platform/batch_console.h"
+#include "platform/program_folders.h"
 #include "ui/io_error.h"
 
 namespace {
@@ -198,6 +199,12 @@ void WarnOfMissingIcons(const std::string& mapName, const std::string& iconFile,
   warnings.Add(mapName, line);
 }
 
+// The files refuse a folder as access denied, as DOS did; the system's own words for it are
+// that it is a directory.
+std::string InFolderWords(const std::string& path, const std::string& problem) {
+  return IsFolder(path) ? std::strerror(EISDIR) : problem;
+}
+
 // Loads the map and the icons into the program's one map and library. False after the
 // message.
 bool LoadInputs(const ExportRequest& request, const std::string& mapFile,
@@ -205,7 +212,7 @@ bool LoadInputs(const ExportRequest& request, const std::string& mapFile,
   const std::string mapName = request.mapFile == "-" ? "standard input" : request.mapFile;
   std::string problem;
   if (!ReadMapQuietly(mapFile, Map, problem)) {
-    Report(mapName, problem);
+    Report(mapName, InFolderWords(mapFile, problem));
     return false;
   }
   // A companion that cannot be read leaves the map without its extras, as in the editor.
@@ -226,7 +233,7 @@ bool LoadInputs(const ExportRequest& request, const std::string& mapFile,
   const bool loaded = ReadIconFileQuietly(Icons, iconFile, problem, iconWarnings);
   for (const std::string& warning : iconWarnings) warnings.Add(iconFile, warning);
   if (!loaded) {
-    Report(iconFile + origin, problem);
+    Report(iconFile + origin, InFolderWords(iconFile, problem));
     return false;
   }
   WarnOfMissingIcons(mapName, iconFile, warnings);
@@ -318,7 +325,9 @@ bool WriteToFile(const ExportRequest& request, ProgressBar& bar) {
   });
   if (save.written) return true;
   Report(request.outputFile,
-         save.ioError != 0 ? SystemErrorTextFor(request.outputFile, save.ioError) : problem);
+         InFolderWords(
+             request.outputFile,
+             save.ioError != 0 ? SystemErrorTextFor(request.outputFile, save.ioError) : problem));
   return false;
 }
 

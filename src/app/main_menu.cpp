@@ -1,5 +1,10 @@
 #include "app/main_menu.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "app/hex_map_editor_menu.h"
 #include "app/program_window.h"
 #include "app/startup.h"
@@ -10,6 +15,7 @@
 #include "map/cell_tree.h"
 #include "map_editor/map_file_dialogs.h"
 #include "platform/graphics.h"
+#include "platform/program_folders.h"
 #include "ui/feedback.h"
 #include "ui/menu.h"
 #include "ui/popup_window.h"
@@ -44,6 +50,15 @@ constexpr MenuItem<MainMenuVisit> kMainMenu[] = {
 };
 // clang-format on
 
+// A start-up file that cannot be loaded is named on standard error too, where a start from
+// the desktop or a script leaves a trace of it after the screen's message has gone.
+void ReportStartFileProblem(const std::string& name, const std::string& problem) {
+  if (name.empty()) return;
+  // The files refuse a folder as access denied, as DOS did; the system says what it is.
+  const std::string reason = IsFolder(name) ? std::strerror(EISDIR) : problem;
+  std::fprintf(stderr, "plotwyn: %s: not loaded: %s\n", name.c_str(), reason.c_str());
+}
+
 }  // namespace
 
 void ShowMemoryWindow() {
@@ -68,8 +83,9 @@ void ShowAboutWindow() {
 }
 
 void MainMenu() {
-  LoadIconFile(Icons, StartIconFile);
-  LoadMap(Map, StartMapFile);
+  std::string problem;
+  if (!LoadIconFile(Icons, StartIconFile, &problem)) ReportStartFileProblem(StartIconFile, problem);
+  if (!LoadMap(Map, StartMapFile, &problem)) ReportStartFileProblem(StartMapFile, problem);
   // Esc does not leave the main menu: it is shown again.
   MainMenuVisit visit{Map, Icons};
   while (!visit.done) ChooseFromMenu(kMainMenu, visit);

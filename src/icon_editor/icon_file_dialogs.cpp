@@ -72,7 +72,7 @@ bool SaveIconFile(IconLibrary library, std::string_view name) {
   return SaveToFile(name, [library](DosFile& file) { WriteIconFile(file, library); });
 }
 
-bool LoadIconFile(IconLibrary& library, std::string_view name) {
+bool LoadIconFile(IconLibrary& library, std::string_view name, std::string* problem) {
   if (name.empty()) return false;
   ShowMessage("Loading icons...");
   SetColor(DrawColor);
@@ -89,6 +89,7 @@ bool LoadIconFile(IconLibrary& library, std::string_view name) {
   }
   // The history cannot undo icons it never saw come in.
   if (loaded || IconCount(library) != before) ClearUndoLog(IconHistory, loaded);
+  if (!loaded && problem != nullptr) *problem = IconReadProblem(result);
   return loaded;
 }
 

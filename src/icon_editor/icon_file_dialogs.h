@@ -14,8 +14,9 @@ bool SaveIconFile(IconLibrary library, std::string_view name);
 // Adds the icons of the named file to the library, with the messages for skipped icons,
 // bad commands and a missing keyword as the reading meets them. True when the file opened,
 // its first line is the header and it closed without an I/O error (a read error among the
-// icons is shown and ends them, but keeps what was read); IconsChanged is then false.
-bool LoadIconFile(IconLibrary& library, std::string_view name);
+// icons is shown and ends them, but keeps what was read); IconsChanged is then false. When
+// it fails, Problem (if given) gets the reason in a line of text, for standard error.
+bool LoadIconFile(IconLibrary& library, std::string_view name, std::string* problem = nullptr);
 
 // Asks for the file name (CurrentIconFile, F1 for a directory) and saves; on success
 // IconsChanged is false.

@@ -110,7 +110,7 @@ void LoadMapDialog(HexMap& map) {
   }
 }
 
-bool LoadMap(HexMap& map, std::string_view fileName) {
+bool LoadMap(HexMap& map, std::string_view fileName, std::string* problem) {
   if (fileName.empty()) return false;
   map.editorStateSaved = false;
   map.redrawPending = true;
@@ -122,6 +122,7 @@ bool LoadMap(HexMap& map, std::string_view fileName) {
   ClearUndoLog(MapHistory, !map.changed);
   ShowReadFailure(result);
   if (result.error != MapFileError::None) {
+    if (problem != nullptr) *problem = MapReadProblem(result);
     ClearExtras(map.extras);
     MapFileName.clear();
     return false;

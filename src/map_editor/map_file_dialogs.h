@@ -27,5 +27,5 @@ QuickSaveResult QuickSaveMap(HexMap& map);
 void LoadMapDialog(HexMap& map);
 // Discards the map and reads the named file into it. False for an empty name (nothing else
 // happens then), and for any file that is not a readable map, after its message; the map
-// is then empty.
-bool LoadMap(HexMap& map, std::string_view fileName);
+// is then empty. When it fails, Problem (if given) gets the reason in a line of text.
+bool LoadMap(HexMap& map, std::string_view fileName, std::string* problem = nullptr);

@@ -214,7 +214,8 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
        1,
        p + "--overlap: 96 is out of range (0 to 95 mm, half the printable width)"},
       {{"NOSUCH.MAP", "old.png"}, 1, p + "NOSUCH.MAP: No such file or directory"},
-      {{"maps", "out.png"}, 1, p + "maps: Permission denied"},
+      {{"maps", "out.png"}, 1, p + "maps: Is a directory"},
+      {{"--icons", "maps", "SAMPLE.MAP", "out.png"}, 1, p + "maps: Is a directory"},
       {{"TERRAIN.ICO", "out.png"},
        1,
        p + "TERRAIN.ICO: not a hex map (its first line is not HEXMAPVER1.0)"},
@@ -250,7 +251,7 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
            "--scale or --aspect"},
       {{"SAMPLE.MAP", "nowhere/out.png"}, 1, p + "nowhere/out.png: No such file or directory"},
       // OUTPUT must be a file, or name none yet, also at the end of a link.
-      {{"--format", "png", "SAMPLE.MAP", "maps"}, 1, p + "maps: Permission denied"},
+      {{"--format", "png", "SAMPLE.MAP", "maps"}, 1, p + "maps: Is a directory"},
       {{"SAMPLE.MAP", "null.png"}, 1, p + "null.png: Permission denied"},
       {{"SAMPLE.MAP", "loop.png"}, 1, p + "loop.png: Too many levels of symbolic links"},
       {{"SAMPLE.MAP", "loop.tmx"}, 1, p + "loop.tmx: Too many levels of symbolic links"},

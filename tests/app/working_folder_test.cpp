@@ -63,8 +63,8 @@ TEST_F(WorkingFolderTest, TheDesktopsStartWorksInItsOwnFolderWithTheExamples) {
   // The next start finds the folder as the user left it: nothing is copied back.
   fs::remove(folder + "/SAMPLE.MAP");
   ASSERT_TRUE(Run(start, "PLOTWYN_EXAMPLES=" + kExamples + " $P --script $K --shots again"));
-  EXPECT_EQ(Errors(),
-            "plotwyn: no PLOTWY.CFG in the folder started in; working in " + folder + "\n");
+  EXPECT_EQ(Errors(), "plotwyn: no PLOTWY.CFG in the folder started in; working in " + folder +
+                          "\nplotwyn: SAMPLE.MAP: not loaded: No such file or directory\n");
   EXPECT_FALSE(PathExists(folder + "/SAMPLE.MAP"));
   // XDG_DATA_HOME, when set, is where the folder goes.
   ASSERT_TRUE(Run(start, "XDG_DATA_HOME=" + dir.file("data") + " PLOTWYN_EXAMPLES=" + kExamples +
@@ -96,6 +96,21 @@ TEST_F(WorkingFolderTest, AMapNamedFromAnotherFolderIsDrawnWithTheIconsBesideIt)
   EXPECT_TRUE(ReadWholeFile(start + "/abs/editor.png") == expected);
   EXPECT_EQ(Errors(), "");
   EXPECT_TRUE(fs::is_empty(home));
+}
+
+// The screen shows why a start-up file could not be loaded until a key is pressed;
+// standard error keeps it, in the system's words.
+TEST_F(WorkingFolderTest, AStartFileThatCannotBeLoadedIsNamedOnStandardError) {
+  fs::create_directory(maps + "/FOLDER.ICO");
+  WriteWholeFile(dir.file("keys"), "SPACE*4 \"q\"\n");
+  Run(maps, "$P --script $K --shots shots NOSUCH.MAP FOLDER.ICO");
+  EXPECT_EQ(Errors(),
+            "plotwyn: FOLDER.ICO: not loaded: Is a directory\n"
+            "plotwyn: NOSUCH.MAP: not loaded: No such file or directory\n");
+  // The files of PLOTWY.CFG too.
+  WriteWholeFile(maps + "/PLOTWY.CFG", "HEXMAPED1.0\r\n6\r\nGONE.ICO\r\nSAMPLE.MAP\r\n");
+  Run(maps, "$P --script $K --shots shots");
+  EXPECT_EQ(Errors(), "plotwyn: GONE.ICO: not loaded: No such file or directory\n");
 }
 
 TEST_F(WorkingFolderTest, RunShTakesPathsFromWhereItWasStarted) {
