@@ -32,7 +32,7 @@ struct FillMap {
   CellsEdited Fill(const IconName& name) {
     BeginUndoStep(history);
     const CellsEdited edited = FillCells(map, history, 1, {kColumns / 2, kRows / 2}, name);
-    EndMapStep(history);
+    EndMapStep(history, map);
     return edited;
   }
 };

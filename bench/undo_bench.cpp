@@ -46,7 +46,7 @@ struct PaintedMap {
     const MapCell cell{key, icon};
     if (!CellOccupied(key, map.root) && InsertCell(cell, map.root)) RecordCellPlaced(history, cell);
     map.changed = true;
-    EndMapStep(history);
+    EndMapStep(history, map);
   }
 
   void PaintAll() {
@@ -105,7 +105,7 @@ struct PaintedScreen {
           BeginUndoStep(MapHistory);
           if (CellOccupied(key, Map.root)) EraseCellIcon(view, column, row, Map);
           if (!CellOccupied(key, Map.root)) PlaceIcon(view, column, row, Map, *icons[sweep]);
-          EndMapStep(MapHistory);
+          EndMapStep(MapHistory, Map);
         }
   }
   CellShown Drawing() const {

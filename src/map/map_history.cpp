@@ -154,9 +154,18 @@ bool ChangesNothing(const UndoStep& step) {
 
 }  // namespace
 
-StepRecorded EndMapStep(UndoLog& history) {
+StepRecorded EndMapStep(UndoLog& history, HexMap& map) {
   const UndoStep* step = StepBeingRecorded(history);
-  if (step != nullptr && ChangesNothing(*step)) DropStepBeingRecorded(history);
+  if (step != nullptr && ChangesNothing(*step)) {
+    // Taking a cell off frees a node before putting it back takes one, so this needs no
+    // memory beyond what the step had; should it fail all the same, the cells stay right and
+    // only their order in a save differs.
+    bool broken = false;
+    ApplyStep(
+        map, *step, false, [](const MapCell&, bool) {}, broken);
+    if (broken) ClearUndoLog(history, false);
+    DropStepBeingRecorded(history);
+  }
   return EndUndoStep(history);
 }
 

@@ -58,8 +58,11 @@ bool PlaceCellRecorded(HexMap& map, UndoLog& history, const MapCell& cell, int l
 void EraseCellRecorded(HexMap& map, UndoLog& history, CellKey key, int layer = 1);
 
 // Ends the step being recorded as EndUndoStep does; a step whose changes cancel out (with
-// paint and erase both on, an icon taken off and put back) is no step.
-StepRecorded EndMapStep(UndoLog& history);
+// paint and erase both on, an icon taken off and put back) is no step. Its changes are then
+// taken back in Map's tree, which holds the same cells either way, so that the tree keeps the
+// shape it had (a cell taken off and put back would be a leaf now) and the states the
+// history reaches keep theirs.
+StepRecorded EndMapStep(UndoLog& history, HexMap& map);
 
 // What an undo or redo did, for the screen to show it.
 struct MapStepTaken {

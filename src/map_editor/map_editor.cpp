@@ -365,7 +365,7 @@ void PaintAndErase(EditorVisit& v) {
 // ---- The history: what one key changes in the cells is one step ----
 
 void FinishStep(EditorVisit& v) {
-  if (ShowIfOutOfMemory(EndMapStep(MapHistory))) v.statusDirty = true;
+  if (ShowIfOutOfMemory(EndMapStep(MapHistory, v.map))) v.statusDirty = true;
 }
 
 // The cells a drag painted are one step, ended by the button's release or by any other input.

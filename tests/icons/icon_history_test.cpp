@@ -254,18 +254,33 @@ TEST(IconHistory, TheCommandEditorTakesOnlyStepsOfItsOwnIcon) {
             UndoOutcome::Done);
 }
 
-TEST(IconHistory, WithoutMemoryToBringAnIconBackTheHistoryGoesAndTheLibraryStaysChanged) {
+// A step is taken whole or not at all: without memory for all of a removed icon's commands,
+// what was brought back is taken away again, and the library, the cursor and the history
+// stay as they were, so that the undo works once there is memory.
+TEST(IconHistory, AnUndoWithoutMemoryPartWayChangesNothing) {
   Editor e;
   BeginUndoStep(e.history);
-  e.Remove("TREE");
+  e.Remove("HILL");
   EndUndoStep(e.history);
-  const std::size_t budget = HeapBudget();
-  SetHeapBudget(HeapBudget() - MemAvail());
-  const IconStepTaken taken = UndoIconStep(e.library, e.history, e.cursor);
-  SetHeapBudget(budget);
-  EXPECT_EQ(taken.outcome, UndoOutcome::OutOfMemory);
-  EXPECT_TRUE(IconsChanged);
-  EXPECT_FALSE(CanRedo(e.history));
+  const std::string removed = Describe(e.library);
+  IconDef* const cursor = e.cursor;
+  // Room for none, for the icon alone, and for the icon and one of its two commands.
+  for (std::size_t room :
+       {std::size_t{0}, sizeof(IconDef), sizeof(IconDef) + sizeof(IconCommand)}) {
+    SCOPED_TRACE(std::to_string(room) + " bytes of room");
+    const std::size_t budget = HeapBudget();
+    SetHeapBudget(HeapBudget() - MemAvail() + room);
+    const IconStepTaken taken = UndoIconStep(e.library, e.history, e.cursor);
+    SetHeapBudget(budget);
+    EXPECT_EQ(taken.outcome, UndoOutcome::OutOfMemory);
+    EXPECT_EQ(Describe(e.library), removed);
+    EXPECT_EQ(e.cursor, cursor);
+    EXPECT_TRUE(IconsChanged);
+    EXPECT_TRUE(CanUndo(e.history));
+  }
+  EXPECT_EQ(UndoIconStep(e.library, e.history, e.cursor).outcome, UndoOutcome::Done);
+  EXPECT_EQ(Describe(e.library), "HILL:M-8,-4,D4,8 TREE:D0,9");
+  EXPECT_FALSE(IconsChanged) << "back at the saved state";
 }
 
 }  // namespace

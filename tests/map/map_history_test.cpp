@@ -264,9 +264,10 @@ TEST(MapHistory, AnUndoThatRunsOutOfMemoryPartWayChangesNothing) {
 namespace {
 
 // With paint and erase both on, a key over a painted cell takes its icon off and puts the
-// same one back: a step that changes nothing is no step.
-TEST(MapHistory, AStepWhoseChangesCancelOutIsNoStep) {
-  const MapCell a{MakeCellKey(1, 1), "A"}, b{MakeCellKey(1, 1), "B"}, c{MakeCellKey(3, 1), "A"};
+// same one back: a step that changes nothing is no step, and the tree keeps its shape though
+// the cell went out of it and came back (here the root, with a child on either side).
+TEST(MapHistory, AStepWhoseChangesCancelOutIsNoStepAndKeepsTheTree) {
+  const MapCell a{MakeCellKey(3, 2), "A"}, b{MakeCellKey(3, 2), "B"}, c{MakeCellKey(7, 1), "A"};
   struct Case {
     const char* what;
     std::vector<std::pair<MapCell, bool>> changes;  // true: placed, false: erased
@@ -280,17 +281,29 @@ TEST(MapHistory, AStepWhoseChangesCancelOutIsNoStep) {
       {"taken off twice and put back once", {{a, false}, {a, true}, {a, false}}, true},
   };
   for (const Case& k : cases) {
-    UndoLog history;
-    BeginUndoStep(history);
-    for (const auto& [cell, placed] : k.changes)
-      placed ? RecordCellPlaced(history, cell) : RecordCellErased(history, cell, {});
-    EXPECT_EQ(EndMapStep(history), k.step ? StepRecorded::Recorded : StepRecorded::Nothing)
-        << k.what;
+    SCOPED_TRACE(k.what);
+    Editor e;
+    if (!k.changes.front().second) e.Place(3, 2, "A");
+    e.Place(1, 1, "L");
+    e.Place(5, 1, "R");
+    const std::string before = Describe(PictureOf(e.map));
+    BeginUndoStep(e.history);
+    for (const auto& [cell, placed] : k.changes) {
+      if (placed)
+        e.Place(KeyColumn(cell.key), KeyRow(cell.key), cell.iconName.str().c_str());
+      else
+        e.Erase(KeyColumn(cell.key), KeyRow(cell.key));
+    }
+    EXPECT_EQ(EndMapStep(e.history, e.map),
+              k.step ? StepRecorded::Recorded : StepRecorded::Nothing);
+    if (!k.step) {
+      EXPECT_EQ(Describe(PictureOf(e.map)), before);
+    }
   }
-  UndoLog history;
-  BeginUndoStep(history);
-  RecordMapWidth(history, 10, 12);
-  EXPECT_EQ(EndMapStep(history), StepRecorded::Recorded) << "a new size is a change";
+  Editor e;
+  BeginUndoStep(e.history);
+  e.Narrow(6);
+  EXPECT_EQ(EndMapStep(e.history, e.map), StepRecorded::Recorded) << "a new size is a change";
 }
 
 }  // namespace

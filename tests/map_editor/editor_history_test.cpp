@@ -21,16 +21,22 @@
 
 namespace {
 
-// What the map holds: its size and the icon on each cell.
+// What the map holds: its size and the icon on each cell, and the cells in the tree's
+// pre-order, the order a save writes them in: a state the history gives back must save the
+// same bytes.
 struct MapState {
   int width = 10, length = 10;
   std::map<CellKey, std::string> cells;
+  std::vector<CellKey> preOrder;
   friend bool operator==(const MapState&, const MapState&) = default;
 };
 
 MapState StateOfMap() {
-  MapState s{Map.width, Map.length, {}};
-  ForEachCellPreOrder(Map.root, [&](const MapCell& c) { s.cells[c.key] = c.iconName.str(); });
+  MapState s{Map.width, Map.length, {}, {}};
+  ForEachCellPreOrder(Map.root, [&](const MapCell& c) {
+    s.cells[c.key] = c.iconName.str();
+    s.preOrder.push_back(c.key);
+  });
   return s;
 }
 
@@ -38,6 +44,13 @@ std::string Describe(const MapState& s) {
   std::string text = std::to_string(s.width) + "x" + std::to_string(s.length);
   for (const auto& [key, name] : s.cells)
     text += " " + std::to_string(KeyColumn(key)) + "," + std::to_string(KeyRow(key)) + "=" + name;
+  return text;
+}
+
+// The same with the order a save writes the cells in.
+std::string DescribeSaved(const MapState& s) {
+  std::string text = Describe(s) + " saved as";
+  for (const CellKey key : s.preOrder) text += " " + std::to_string(key);
   return text;
 }
 
@@ -111,6 +124,11 @@ const Walk kWalks[] = {
   {"paint mode: redo, then keys that do not move", {},
    {Press({kF7}), Press({kUp}), kU, Still({kF10, ' '}), kR, kU, kU, Still({kF7, kF7}), kR,
     Press({kUp}), kU}},
+  // Over a cell that holds the current icon both modes take it off and put it back: no step,
+  // and the tree keeps its shape, so that undo back to the start saves what was loaded.
+  {"both modes over painted cells with children", {{5, 1}, {3, 1}, {7, 1}, {1, 1}, {4, 1}},
+   {Press({kEnter}), Press({kRight}), Press({kF7, kF8}), Press({kLeft}), Press({kRight}),
+    Press({kRight}), Press({kLeft}), kU, kU, kU, kU, kU, kU, kR, kR}},
   {"both modes: undo, then a move paints again", {{3, 1}},
    {Press({kF7, kF8}), Press({kRight}), kU, Still({kF10, ' '}), Changes({kLeft, kRight}), kU}},
 };
@@ -168,10 +186,10 @@ TEST_P(EditorHistoryWalk, FollowsTheModel) {
       const std::size_t was = at;
       if (done.kind == Action::Keys) {
         if (done.still) {
-          EXPECT_EQ(Describe(now), Describe(states[at])) << where;
+          EXPECT_EQ(DescribeSaved(now), DescribeSaved(states[at])) << where;
         }
         if (done.changes) {
-          EXPECT_NE(Describe(now), Describe(states[at])) << where;
+          EXPECT_NE(DescribeSaved(now), DescribeSaved(states[at])) << where;
         }
         if (!(now == states[at])) {  // a key that changed nothing is no step
           states.resize(at + 1);
@@ -182,7 +200,7 @@ TEST_P(EditorHistoryWalk, FollowsTheModel) {
       } else {
         const bool can = done.kind == Action::Undo ? at > 0 : at + 1 < states.size();
         if (can) at = done.kind == Action::Undo ? at - 1 : at + 1;
-        EXPECT_EQ(Describe(now), Describe(states[at])) << where;
+        EXPECT_EQ(DescribeSaved(now), DescribeSaved(states[at])) << where;
         // Nothing to undo or redo: a beep and nothing else.
         EXPECT_EQ(backend.tones, tones + (can ? 0 : 1)) << where;
         tones = backend.tones;
