@@ -19,7 +19,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Chromium } from './chromium.mjs';
-import { parseScript, press, keyEvent } from './keys.mjs';
+import { parseScript, press, keyEvent, moveMouse } from './keys.mjs';
 import { decodePng } from './png.mjs';
 
 const [pageDir, program] = process.argv.slice(2);
@@ -108,6 +108,7 @@ async function play(page, script, shotsDir, label) {
   for (const item of parseScript(script)) {
     await page.until(waiting, `the page to wait for a key (${label})`);
     if (item.key) await press(page, item.key);
+    else if (item.mouse) await moveMouse(page, item.mouse);
     else await compareScreen(page, shotsDir, item.shot, label);
   }
   await page.until(waiting, `the page to wait after ${label}`);
@@ -130,6 +131,11 @@ async function filesKept(page) {
 const kScreens = `
   @shot title SPACE @shot main_menu "h" "e" @shot editing
   F2 @shot editing_fit ESC ESC "i" "e" DOWN ENTER @shot icon_editor`;
+// The mouse: a click on a cell of the editing screen, the wheel, a drag that paints, a
+// right click that opens the chooser and a double click that takes one of its icons.
+const kMouse = `SPACE "h" "e" CLICK 420 150 @shot mouse_click WHEELDOWN 420 150 @shot mouse_wheel
+  RCLICK 608 100 @shot mouse_chooser DCLICK 280 221 @shot mouse_placed
+  DRAG 330 100 520 110 @shot mouse_drag`;
 // Erases a cell and places the city there, undoes that and redoes it (Ctrl+Z, Ctrl+Y),
 // then saves the map over SAMPLE.MAP. No shot here: how often the cursor has blinked on
 // the edited cell by then is a matter of time, and the desktop's run blinks once per key.
@@ -162,6 +168,14 @@ async function main() {
       check(seen.length === kHeldKeys.length && passedOn.length === 0,
             'the program\'s keys are held back from the browser', `passed on: ${passedOn.join(' ')}`);
       check(page.errors.length === 0, 'screens: no errors in the page', page.errors.join('; '));
+      await page.send('Page.close');
+    }
+    // The mouse.
+    {
+      const desktop = runDesktop('mouse', kMouse);
+      const page = await openFresh(browser, url);
+      await play(page, kMouse, path.join(desktop, 'shots-0'), 'mouse');
+      check(page.errors.length === 0, 'mouse: no errors in the page', page.errors.join('; '));
       await page.send('Page.close');
     }
     // 2. Edited, saved, reloaded.

@@ -53,7 +53,32 @@ export function keyEvent(token) {
   throw new Error(`the browser test has no key for the script token ${token}`);
 }
 
-// The script's items: {key: event} and {shot: name}, with KEY*N repeated.
+// C's lround: halves away from zero.
+const lround = (v) => Math.sign(v) * Math.round(Math.abs(v));
+
+// A mouse token's events at pixels of the picture, as the DevTools protocol's mouse events.
+function mouseEvents(name, v) {
+  const at = (type, x, y, extra = {}) => ({ type, x, y, button: 'none', clickCount: 0, ...extra });
+  const click = (x, y, button, count) => [
+    at('mousePressed', x, y, { button, clickCount: count, buttons: button === 'left' ? 1 : 2 }),
+    at('mouseReleased', x, y, { button, clickCount: count })];
+  if (name === 'CLICK') return click(v[0], v[1], 'left', 1);
+  if (name === 'DCLICK') return [...click(v[0], v[1], 'left', 1), ...click(v[0], v[1], 'left', 2)];
+  if (name === 'RCLICK') return click(v[0], v[1], 'right', 1);
+  if (name === 'WHEELUP' || name === 'WHEELDOWN')
+    return [at('mouseWheel', v[0], v[1], { deltaX: 0, deltaY: name === 'WHEELUP' ? -100 : 100 })];
+  const [x1, y1, x2, y2] = v;
+  const steps = Math.max(Math.abs(x2 - x1), Math.abs(y2 - y1));
+  const moves = [];
+  for (let i = 1; i <= steps; ++i)
+    moves.push(at('mouseMoved', x1 + lround((x2 - x1) * i / steps), y1 + lround((y2 - y1) * i / steps),
+                  { button: 'left', buttons: 1 }));
+  return [at('mousePressed', x1, y1, { button: 'left', clickCount: 1, buttons: 1 }), ...moves,
+          at('mouseReleased', x2, y2, { button: 'left', clickCount: 1 })];
+}
+const kMouseTokens = { CLICK: 2, DCLICK: 2, RCLICK: 2, WHEELUP: 2, WHEELDOWN: 2, DRAG: 4 };
+
+// The script's items: {key: event}, {mouse: events} and {shot: name}, with KEY*N repeated.
 export function parseScript(text) {
   const items = [];
   const tokens = text.replace(/#[^\n]*/g, '').match(/"(?:\\.|[^"\\])*"|\S+/g) ?? [];
@@ -61,6 +86,10 @@ export function parseScript(text) {
     const token = tokens[i];
     if (token === '@shot') {
       items.push({ shot: tokens[++i] });
+    } else if (kMouseTokens[token] !== undefined) {
+      const v = tokens.slice(i + 1, i + 1 + kMouseTokens[token]).map(Number);
+      i += kMouseTokens[token];
+      items.push({ mouse: mouseEvents(token, v) });
     } else if (token.startsWith('"')) {
       for (const c of token.slice(1, -1).replace(/\\(.)/g, '$1')) items.push({ key: character(c) });
     } else {
@@ -77,4 +106,15 @@ export async function press(page, event) {
     nativeVirtualKeyCode: event.keyCode, modifiers: event.modifiers };
   await page.send('Input.dispatchKeyEvent', { type: event.text ? 'keyDown' : 'rawKeyDown', text: event.text || undefined, ...common });
   await page.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
+}
+
+// Gives the page the mouse events at the picture's pixels: each at the middle of its pixel
+// on the canvas as the page shows it.
+export async function moveMouse(page, events) {
+  const box = await page.evaluate(`(() => { const c = document.getElementById('screen');
+    const r = c.getBoundingClientRect(); return [r.left, r.top, r.width / c.width, r.height / c.height]; })()`);
+  for (const event of events) {
+    await page.send('Input.dispatchMouseEvent',
+      { ...event, x: box[0] + (event.x + 0.5) * box[2], y: box[1] + (event.y + 0.5) * box[3] });
+  }
 }
