@@ -3,11 +3,18 @@
 // kept at its axial offset from the block's marked corner, so that pasting, turning and
 // mirroring keep the shape's hexagons in the same arrangement at any column parity.
 //
-// As text (the desktop's clipboard) a block is a companion-style list of icon lines:
+// Beside the icons of every layer a block holds the extras inside it: the labels of its
+// cells, the sides along their edges, and the pieces of paths that run through two or more
+// of its cells one after the other; sides turn and mirror with the cells they belong to.
+//
+// As text (the desktop's clipboard) a block is a companion-style list of lines:
 //   PLOTWYNMPX1.0
 //   # block corner C,R
 //   icon N C,R NAME
-// one per icon, on layer N at the column and row it was copied from.
+//   label C,R "TEXT" SIZE PLACE
+//   side KIND C,R EDGE
+//   path KIND C,R C,R ... ["NAME"]
+// at the columns and rows they were copied from.
 
 #include <string>
 #include <string_view>
@@ -15,6 +22,7 @@
 
 #include "map/cell_tree.h"
 #include "map/hex_coords.h"
+#include "map/map_extras.h"
 
 struct BlockIcon {
   Axial offset;  // from the marked corner
@@ -22,10 +30,36 @@ struct BlockIcon {
   int layer = 1;  // 1 to 9
 };
 
+struct BlockLabel {
+  Axial offset;
+  std::string text;
+  LabelSize size = LabelSize::Medium;
+  LabelPlace place = LabelPlace::Below;
+};
+
+struct BlockSide {
+  Axial offset;
+  SideKind kind = SideKind::Border;
+  HexEdge edge = HexEdge::N;
+};
+
+struct BlockPath {
+  PathKind kind = PathKind::River;
+  std::vector<Axial> cells;  // neighbours one after the other
+  std::string name;
+};
+
 struct CellBlock {
   OffsetCell corner;  // the marked corner where it was copied
   std::vector<BlockIcon> icons;
+  std::vector<BlockLabel> labels;
+  std::vector<BlockSide> sides;
+  std::vector<BlockPath> paths;
 };
+
+// The edge a side lies on after the block turned or was mirrored.
+HexEdge TurnEdge(HexEdge edge, int turns);
+HexEdge MirrorEdge(HexEdge edge);
 
 // The rectangle of columns and rows between the two corners, both included.
 bool InBlock(OffsetCell cell, OffsetCell corner, OffsetCell other);
@@ -49,6 +83,17 @@ struct PlacedIcon {
 };
 std::vector<PlacedIcon> PlaceBlock(const CellBlock& block, OffsetCell target, int width, int length,
                                    int& leftOut);
+
+// The block's extras where they land with the marked corner on Target: labels and sides of
+// cells on the map, and the pieces of its paths that stay on the map (two cells or more).
+// LeftOut counts the labels, sides and path cells that fell off.
+struct PlacedExtras {
+  std::vector<MapLabel> labels;
+  std::vector<MapSide> sides;  // one edge each
+  std::vector<MapPath> paths;
+};
+PlacedExtras PlaceBlockExtras(const CellBlock& block, OffsetCell target, int width, int length,
+                              int& leftOut);
 
 std::string BlockToText(const CellBlock& block);
 // False when the text is not such a block (the first line decides; lines that are not icon

@@ -31,3 +31,11 @@ CellsEdited PutPlacedIcons(HexMap& map, UndoLog& history, const std::vector<Plac
 
 // Every layer's icons inside the rectangle of two corners taken off (a cut).
 CellsEdited EraseBlock(HexMap& map, UndoLog& history, OffsetCell corner, OffsetCell other);
+
+// A pasted block's extras put on the map: a label replaces the one its cell has, sides are
+// added where the edge has none of that kind, path pieces are added. The edits are appended
+// to Edits, for the map's history.
+void PutPlacedExtras(HexMap& map, const PlacedExtras& placed, ExtraEdits& edits);
+// The labels and sides of the cells inside the rectangle, and those cells out of every
+// path, taken off (a cut).
+void EraseBlockExtras(HexMap& map, OffsetCell corner, OffsetCell other, ExtraEdits& edits);

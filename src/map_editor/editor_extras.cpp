@@ -67,6 +67,13 @@ void Redraw(EditorVisit& v) { AfterDrawing(v, DrawMap(View(v), v.map.root)); }
 
 // ---- Fill ----
 
+// The edits of labels, sides and paths recorded in the key's step.
+void RecordExtras(EditorVisit& v, ExtraEdits& edits) {
+  if (edits.empty()) return;
+  RecordExtraEdits(MapHistory, edits);
+  v.map.changed = true;
+}
+
 void AfterEdit(EditorVisit& v, const CellsEdited& edited) {
   if (edited.outOfMemory) v.statusDirty = true;
   if (edited.cells > 0) Redraw(v);
@@ -161,6 +168,9 @@ void Copy(EditorVisit& v) {
 void Cut(EditorVisit& v) {
   if (!CopyMarked(v)) return;
   EraseBlock(v.map, MapHistory, v.extras.mark, CursorOffset(v));
+  ExtraEdits edits;
+  EraseBlockExtras(v.map, v.extras.mark, CursorOffset(v), edits);
+  RecordExtras(v, edits);
   v.extras.marking = false;  // the redraw below takes the outline away
   v.extras.outlineShown = false;
   WriteFlag(kMarkingX, kMarkingY, kMarkingFlag, false);
@@ -180,13 +190,25 @@ void Paste(EditorVisit& v) {
   EndMarking(v);
   CellBlock block;
   if (!ClipboardBlock(block)) return Beep();
-  int leftOut = 0;
-  AfterEdit(v,
-            PutPlacedIcons(v.map, MapHistory,
-                           PlaceBlock(block, CursorOffset(v), v.map.width, v.map.length, leftOut)));
-  if (leftOut > 0)
+  int leftOut = 0, extrasLeftOut = 0;
+  const CellsEdited edited = PutPlacedIcons(
+      v.map, MapHistory, PlaceBlock(block, CursorOffset(v), v.map.width, v.map.length, leftOut));
+  ExtraEdits edits;
+  if (!edited.outOfMemory)
+    PutPlacedExtras(
+        v.map, PlaceBlockExtras(block, CursorOffset(v), v.map.width, v.map.length, extrasLeftOut),
+        edits);
+  const bool extrasChanged = !edits.empty();
+  RecordExtras(v, edits);
+  AfterEdit(v, edited);
+  if (extrasChanged && edited.cells == 0) Redraw(v);
+  if (leftOut > 0 && extrasLeftOut == 0)
     v.extras.note = Count(static_cast<std::size_t>(leftOut), "icon") + " fell off the map and " +
                     (leftOut == 1 ? "was" : "were") + " left out.";
+  else if (leftOut + extrasLeftOut > 0)
+    v.extras.note = Count(static_cast<std::size_t>(leftOut), "icon") + " and " +
+                    std::to_string(extrasLeftOut) +
+                    " labels, sides or path cells fell off the map and were left out.";
 }
 
 template <int Turns>

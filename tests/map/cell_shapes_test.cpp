@@ -273,6 +273,92 @@ TEST(Block, EveryLayersIconsGoWithTheBlockToTheirOwnLayers) {
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(back.icons[i].layer, block.icons[i].layer);
 }
 
+// Labels, sides and paths inside the block go with it: each side stays on the edge between
+// the images of its two cells, each path runs through the images of its cells.
+TEST(Block, ItsLabelsSidesAndPathsTurnAndMirrorWithItsCells) {
+  Tree tree;
+  MapExtras& extras = tree.map.extras;
+  extras.labels.push_back(
+      {MakeCellKey(3, 3), "Fort \"X\"", LabelSize::Large, LabelPlace::Above, {}});
+  extras.labels.push_back({MakeCellKey(9, 9), "far", LabelSize::Small, LabelPlace::Centre, {}});
+  extras.sides.push_back({SideKind::Border, MakeCellKey(3, 3), {HexEdge::NE, HexEdge::S}, {}});
+  extras.sides.push_back({SideKind::River, MakeCellKey(4, 2), {HexEdge::NW}, {}});
+  extras.paths.push_back(
+      {PathKind::Road,
+       {MakeCellKey(3, 1), MakeCellKey(3, 2), MakeCellKey(3, 3), MakeCellKey(4, 3)},
+       "Old road",
+       {}});
+  const OffsetCell corner{3, 2}, other{4, 4}, target{12, 6};
+  for (const bool mirror : {false, true})
+    for (int turns = 0; turns < 6; ++turns) {
+      CellBlock block = CopyBlock(tree.map, corner, other);
+      ASSERT_EQ(block.labels.size(), 1u);
+      ASSERT_EQ(block.sides.size(), 3u);
+      ASSERT_EQ(block.paths.size(), 1u);
+      ASSERT_EQ(block.paths[0].cells.size(), 3u) << "the path's piece inside the block";
+      if (mirror) MirrorBlock(block);
+      TurnBlock(block, turns);
+      CellBlock back;  // and through the clipboard's text
+      ASSERT_TRUE(BlockFromText(BlockToText(block), back));
+      int leftOut = -1;
+      const PlacedExtras placed = PlaceBlockExtras(back, target, 12, 12, leftOut);
+      const auto image = [&](int column, int row) {
+        return KeyOf(ModelPlace({column, row}, corner, target, turns, mirror));
+      };
+      const std::string what = std::to_string(turns) + (mirror ? " turns, mirrored" : " turns");
+      EXPECT_EQ(leftOut, 0) << what;
+      ASSERT_EQ(placed.labels.size(), 1u);
+      EXPECT_EQ(placed.labels[0].cell, image(3, 3)) << what;
+      EXPECT_EQ(placed.labels[0].text, "Fort \"X\"");
+      EXPECT_EQ(placed.labels[0].size, LabelSize::Large);
+      EXPECT_EQ(placed.labels[0].place, LabelPlace::Above);
+      // The sides' cells and their neighbours across the edge, before and after.
+      const std::pair<OffsetCell, HexEdge> sides[] = {
+          {{3, 3}, HexEdge::NE}, {{3, 3}, HexEdge::S}, {{4, 2}, HexEdge::NW}};
+      ASSERT_EQ(placed.sides.size(), 3u);
+      for (std::size_t i = 0; i < 3; ++i) {
+        int nc = 0, nr = 0;
+        NeighbourAcross(sides[i].first.column, sides[i].first.row, sides[i].second, nc, nr);
+        EXPECT_EQ(placed.sides[i].cell, image(sides[i].first.column, sides[i].first.row)) << what;
+        HexEdge edge;
+        ASSERT_TRUE(EdgeBetween(placed.sides[i].cell, image(nc, nr), edge)) << what;
+        ASSERT_EQ(placed.sides[i].edges.size(), 1u);
+        EXPECT_EQ(placed.sides[i].edges[0], edge) << what << ", side " << i;
+      }
+      ASSERT_EQ(placed.paths.size(), 1u);
+      EXPECT_EQ(placed.paths[0].kind, PathKind::Road);
+      EXPECT_EQ(placed.paths[0].name, "Old road");
+      EXPECT_EQ(placed.paths[0].cells,
+                (std::vector<CellKey>{image(3, 2), image(3, 3), image(4, 3)}))
+          << what;
+    }
+}
+
+TEST(Block, ExtrasOffTheMapAreLeftOutAndAPathSplitsWhereItLeavesIt) {
+  Tree tree;
+  MapExtras& extras = tree.map.extras;
+  extras.labels.push_back({MakeCellKey(3, 4), "top", LabelSize::Medium, LabelPlace::Below, {}});
+  extras.paths.push_back(
+      {PathKind::River,
+       {MakeCellKey(3, 2), MakeCellKey(3, 3), MakeCellKey(3, 4), MakeCellKey(3, 5)},
+       "",
+       {}});
+  const CellBlock block = CopyBlock(tree.map, {3, 2}, {3, 5});
+  int leftOut = 0;
+  // On a map of length 5 from row 3: rows 3 to 6, the last one off the map.
+  const PlacedExtras placed = PlaceBlockExtras(block, {5, 3}, 5, 5, leftOut);
+  ASSERT_EQ(placed.paths.size(), 1u);
+  EXPECT_EQ(placed.paths[0].cells,
+            (std::vector<CellKey>{MakeCellKey(5, 3), MakeCellKey(5, 4), MakeCellKey(5, 5)}));
+  EXPECT_EQ(placed.labels.size(), 1u);
+  EXPECT_EQ(leftOut, 1);
+  // From row 4 only two cells stay, and the label at the third falls off too.
+  const PlacedExtras higher = PlaceBlockExtras(block, {5, 4}, 5, 5, leftOut);
+  EXPECT_EQ(higher.paths.size(), 1u);
+  EXPECT_TRUE(higher.labels.empty());
+  EXPECT_EQ(leftOut, 3);
+}
+
 TEST(Block, TheOtherWayUndoesATurnAndSixTurnsAreNone) {
   Tree tree;
   for (const auto& [d, name] : kShape) tree.Put(3 + d.column, 2 + d.row, name);

@@ -14,6 +14,7 @@
 #include "map/cell_regions.h"
 #include "map/cell_tree.h"
 #include "map/hex_grid.h"
+#include "map/map_extras.h"
 #include "map/map_history.h"
 #include "map_editor/editor_dialogs.h"
 #include "map_editor/map_drawing.h"
@@ -269,6 +270,34 @@ TEST_F(EditorExtras, ADragWithShiftMarksTheBlockWithoutPainting) {
     expected[icon.key] = icon.iconName.str();
   EXPECT_EQ(CellsOfMap(), expected) << "the block was marked and nothing painted";
   EXPECT_EQ(expected.size(), before.size() + kShape.size());
+}
+
+TEST_F(EditorExtras, CutAndPasteCarryLabelsSidesAndPathsAsOneStepEach) {
+  MapExtras& extras = Map.extras;
+  extras.labels.push_back({MakeCellKey(3, 3), "Keep", LabelSize::Medium, LabelPlace::Below, {}});
+  extras.sides.push_back({SideKind::Border, MakeCellKey(3, 3), {HexEdge::N}, {}});
+  extras.paths.push_back(
+      {PathKind::Trail, {MakeCellKey(3, 2), MakeCellKey(3, 3), MakeCellKey(3, 4)}, "", {}});
+  Visit(GoTo(3, 2) + std::vector<Key>{kAltK} + GoTo(3, 4) + std::vector<Key>{kAltX});
+  EXPECT_TRUE(extras.labels.empty());
+  EXPECT_TRUE(extras.sides.empty());
+  EXPECT_TRUE(extras.paths.empty());
+  EXPECT_TRUE(Map.changed);
+  Visit(GoTo(7, 5) + std::vector<Key>{kAltV});
+  ASSERT_EQ(extras.labels.size(), 1u);
+  EXPECT_EQ(extras.labels[0].cell, MakeCellKey(7, 6));
+  EXPECT_TRUE(SideAt(extras, SideKind::Border, MakeCellKey(7, 6), HexEdge::N));
+  ASSERT_EQ(extras.paths.size(), 1u);
+  EXPECT_EQ(extras.paths[0].cells,
+            (std::vector<CellKey>{MakeCellKey(7, 5), MakeCellKey(7, 6), MakeCellKey(7, 7)}));
+  Visit({kUndo});
+  EXPECT_TRUE(extras.labels.empty() && extras.sides.empty() && extras.paths.empty());
+  Visit({kUndo});
+  ASSERT_EQ(extras.labels.size(), 1u);
+  EXPECT_EQ(extras.labels[0].cell, MakeCellKey(3, 3));
+  EXPECT_TRUE(SideAt(extras, SideKind::Border, MakeCellKey(3, 3), HexEdge::N));
+  ASSERT_EQ(extras.paths.size(), 1u);
+  EXPECT_EQ(extras.paths[0].cells.size(), 3u);
 }
 
 TEST_F(EditorExtras, EscEndsTheMarkingBeforeItLeavesAndCopyWithoutABlockBeeps) {
