@@ -43,11 +43,14 @@ inline bool MapHoldsNothing(const HexMap& map) {
   return map.root == nullptr && !HasExtras(map.extras);
 }
 
-// The tree of a layer's icons: the map's own for layer 1, the extras' for 2 to 9.
+// The tree of a layer's icons: the map's own for layer 1, the extras' for 2 to 9; the
+// revealed cells for kRevealedLayer.
 inline MapNode*& LayerRoot(HexMap& map, int layer) {
+  if (layer == kRevealedLayer) return map.extras.revealed;
   return layer <= 1 ? map.root : map.extras.layers[layer].root;
 }
 inline const MapNode* LayerRoot(const HexMap& map, int layer) {
+  if (layer == kRevealedLayer) return map.extras.revealed;
   return layer <= 1 ? map.root : map.extras.layers[layer].root;
 }
 
@@ -60,6 +63,11 @@ inline int KeyColumn(CellKey key) { return key >> 8; }
 inline int KeyRow(CellKey key) { return key & 0xFF; }
 
 bool CellOccupied(CellKey key, const MapNode* root);
+
+// Whether the cell is revealed to the players.
+inline bool CellRevealed(const HexMap& map, CellKey key) {
+  return CellOccupied(key, map.extras.revealed);
+}
 
 // The icon name of the first node on the search path with this key; empty when none.
 IconName FindCellIcon(CellKey key, const MapNode* root);

@@ -70,7 +70,7 @@ struct CompanionReader {
   std::string problem;
   std::uint32_t order = 0;
   std::string_view line;
-  CellRun runs[kLastLayer + 1];
+  CellRun runs[kRevealedLayer + 1];
   bool outOfMemory = false;
 
   bool Fail(std::string text) {
@@ -244,6 +244,61 @@ bool ReadLabelLine(CompanionReader& r) {
   return true;
 }
 
+// numbering "FORMAT" [first-column N] [first-row N] [rows-from top|bottom]
+//           [position top|centre|bottom]
+bool ReadNumberingLine(CompanionReader& r) {
+  MapExtras& extras = r.map.extras;
+  if (extras.hasNumbering) return r.Fail("a second numbering line");
+  if (r.Count() < 2 || !r.At(1).quoted) return r.Fail("no number format in quotes");
+  NumberingScheme scheme;
+  scheme.format = r.At(1).text;
+  for (std::size_t at = 2; at < r.Count(); at += 2) {
+    const std::string& word = r.At(at).text;
+    if (at + 1 >= r.Count()) return r.Fail("no value after " + Quoted(word));
+    const std::string& value = r.At(at + 1).text;
+    int number = 0;
+    bool known = true;
+    if (word == "first-column" || word == "first-row") {
+      if (value.empty() || value.size() > 4 ||
+          !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return r.Fail("not a number: " + Quoted(value));
+      number = std::stoi(value);
+      (word == "first-column" ? scheme.firstColumn : scheme.firstRow) = number;
+    } else if (word == "rows-from") {
+      known = value == "top" || value == "bottom";
+      scheme.rowsFromTop = value == "top";
+    } else if (word == "position") {
+      known = FindNumberPosition(value, scheme.position);
+    } else {
+      return r.Fail("unknown numbering word " + Quoted(word));
+    }
+    if (!known) return r.Fail("unknown " + word + " " + Quoted(value));
+  }
+  if (const std::string problem = NumberingProblem(scheme); !problem.empty())
+    return r.Fail("the numbering scheme cannot be drawn: " + problem);
+  extras.hasNumbering = true;
+  extras.numbering = scheme;
+  extras.numberingSource = ExtraSource{r.order, std::string(r.line)};
+  return true;
+}
+
+// reveal C,R C,R ...: cells revealed to the players.
+bool ReadRevealLine(CompanionReader& r) {
+  if (r.Count() < 2) return r.Fail("no cell");
+  MapExtras& extras = r.map.extras;
+  if (extras.revealed == nullptr) extras.revealedOrder = r.order;
+  for (std::size_t at = 1; at < r.Count(); ++at) {
+    MapCell cell;
+    if (!ReadCell(r, r.At(at), cell.key)) return false;
+    if (CellOccupied(cell.key, extras.revealed)) continue;  // named twice: revealed once
+    if (!InsertCellInRun(cell, extras.revealed, r.runs[kRevealedLayer])) {
+      r.outOfMemory = true;
+      return r.Fail("not enough memory");
+    }
+  }
+  return true;
+}
+
 // The kinds of line, by their first word. A new kind of line gets a row here, a field in
 // MapExtras and its lines in CompanionText.
 struct LineKind {
@@ -257,6 +312,8 @@ constexpr LineKind kLineKinds[] = {
   {"path",  ReadPathLine},
   {"side",  ReadSideLine},
   {"label", ReadLabelLine},
+  {"numbering", ReadNumberingLine},
+  {"reveal", ReadRevealLine},
 };
 // clang-format on
 
@@ -359,6 +416,34 @@ std::string IconLines(int layer, const MapNode* root) {
   return lines;
 }
 
+std::string NumberingLine(const NumberingScheme& scheme) {
+  const NumberingScheme plain;
+  std::string line = "numbering " + Quoted(scheme.format);
+  if (scheme.firstColumn != plain.firstColumn)
+    line += " first-column " + std::to_string(scheme.firstColumn);
+  if (scheme.firstRow != plain.firstRow) line += " first-row " + std::to_string(scheme.firstRow);
+  if (scheme.rowsFromTop) line += " rows-from top";
+  if (scheme.position != plain.position)
+    line += std::string(" position ") + NumberPositionName(scheme.position);
+  return line;
+}
+
+// The revealed cells in key order, a few to a line.
+std::string RevealLines(const MapNode* root) {
+  constexpr int kCellsPerLine = 16;
+  std::vector<CellKey> keys;
+  ForEachCellPreOrder(root, [&](const MapCell& cell) { keys.push_back(cell.key); });
+  std::sort(keys.begin(), keys.end());
+  std::string lines;
+  for (std::size_t i = 0; i < keys.size(); i += kCellsPerLine) {
+    lines += "reveal";
+    for (std::size_t k = i; k < keys.size() && k < i + kCellsPerLine; ++k)
+      lines += ' ' + CellText(keys[k]);
+    lines += "\r\n";
+  }
+  return lines;
+}
+
 // Items new since the file was read (order 0 never occurs for an item read) go last.
 std::uint32_t Placed(std::uint32_t order) { return order == 0 ? UINT32_MAX : order; }
 
@@ -394,6 +479,13 @@ std::string ItemText(const MapExtras& extras) {
   for (const MapLabel& label : extras.labels)
     entries.push_back(
         {Placed(label.source.order), [&] { return line(label.source, LabelLine(label)); }});
+  if (extras.hasNumbering)
+    entries.push_back({Placed(extras.numberingSource.order), [&] {
+                         return line(extras.numberingSource, NumberingLine(extras.numbering));
+                       }});
+  if (extras.revealed != nullptr)
+    entries.push_back(
+        {Placed(extras.revealedOrder), [&extras] { return RevealLines(extras.revealed); }});
   std::stable_sort(entries.begin(), entries.end(),
                    [](const Entry& a, const Entry& b) { return a.order < b.order; });
   std::string text = std::string(kCompanionHeader) + "\r\n";

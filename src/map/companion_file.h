@@ -9,6 +9,9 @@
 //   path KIND C,R C,R ... ["NAME"]        river, road or trail through the cells' centres
 //   side KIND C,R EDGE ...                border or river along edges N NE SE S SW NW
 //   label C,R "TEXT" [small|medium|large] [above|centre|below]
+//   numbering "FORMAT" [first-column N] [first-row N] [rows-from top|bottom]
+//             [position top|centre|bottom]    the map's hex numbers (map/hex_numbering.h)
+//   reveal C,R C,R ...                    cells revealed to the players
 //
 // Texts are in double quotes with \" and \\; an icon name may be quoted too. A file read
 // and written again without a change is the same byte for byte; after a change every item

@@ -11,11 +11,13 @@
 bool HasExtras(const MapExtras& extras) {
   for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer)
     if (extras.layers[layer].root != nullptr || !extras.layers[layer].name.empty()) return true;
-  return !extras.paths.empty() || !extras.sides.empty() || !extras.labels.empty();
+  return !extras.paths.empty() || !extras.sides.empty() || !extras.labels.empty() ||
+         extras.hasNumbering || extras.revealed != nullptr;
 }
 
 void ClearExtras(MapExtras& extras) {
   for (ExtraLayer& layer : extras.layers) ClearMap(layer.root);
+  ClearMap(extras.revealed);
   extras = MapExtras{};
 }
 

@@ -20,11 +20,15 @@
 #include <vector>
 
 #include "icons/icon_library.h"
+#include "map/hex_numbering.h"
 
 using CellKey = std::uint16_t;  // as in map/cell_tree.h: column x 256 + row
 struct MapNode;
 
 inline constexpr int kFirstExtraLayer = 2, kLastLayer = 9;
+// The revealed cells are a tree of their own with the layers' rules, so that the map's
+// history takes their changes as it takes a layer's; it is no layer that is drawn.
+inline constexpr int kRevealedLayer = kLastLayer + 1;
 
 enum class PathKind : std::uint8_t { River, Road, Trail };
 enum class SideKind : std::uint8_t { Border, River };
@@ -92,8 +96,17 @@ struct MapExtras {
   std::vector<MapSide> sides;
   std::vector<MapLabel> labels;
   std::vector<ExtraNote> notes;
-  // Further kinds of line (a numbering scheme, revealed cells) get a field here and a row in
-  // the companion file's table of line kinds (companion_file.cpp), and count in HasExtras.
+  // Further kinds of line get a field here and a row in the companion file's table of line
+  // kinds (companion_file.cpp), and count in HasExtras.
+
+  // The map's own numbering scheme for the hex numbers, used by the editor and the exports.
+  bool hasNumbering = false;
+  NumberingScheme numbering;
+  ExtraSource numberingSource;
+  // The cells revealed to the players (player maps): a tree of cells whose icon names say
+  // nothing, written together at the place of the first reveal line.
+  MapNode* revealed = nullptr;
+  std::uint32_t revealedOrder = 0;
 
   std::uint32_t nextOrder = 1;  // the order given to the next new item
   // The file as read and the text its items made of it then: while they make the same text,
