@@ -21,6 +21,7 @@
 #include "map/map_file.h"
 #include "output/map_picture.h"
 #include "output/pcx_writer.h"
+#include "output/player_map.h"
 #include "output/png_writer.h"
 #include "output/strip_pipeline.h"
 #include "output/tmx_writer.h"
@@ -101,6 +102,9 @@ PcxOptions RasterOptions(const ExportRequest& request) {
   options.Aspect = request.aspect;
   options.Numbers = request.numbers;
   options.Numbering = request.numbering;
+  options.Player = request.player;
+  options.HatchHidden = request.hatchHidden;
+  options.Revealed = Map.extras.revealed;
   return options;
 }
 
@@ -116,6 +120,9 @@ VectorOptions VectorOptionsOf(const ExportRequest& request) {
   options.overlapMm = request.overlapMm;
   options.numbers = request.numbers;
   options.numbering = request.numbering;
+  options.player = request.player;
+  options.hatchHidden = request.hatchHidden;
+  options.revealed = Map.extras.revealed;
   options.whiteBackground = request.whiteBackground;
   options.title = request.mapFile == "-" ? "standard input" : FileNameOf(request.mapFile);
   return options;
@@ -290,9 +297,9 @@ bool WriteTiledMap(const ExportRequest& request) {
   HexMap empty;
   empty.width = Map.width;
   empty.length = Map.length;
-  const TmxFileResult result =
-      WriteTmxFiles(request.icons ? Map : empty, Icons, request.scale, request.aspect,
-                    request.numbers, request.outputFile, request.numbering);
+  const TmxFileResult result = WriteTmxFiles(
+      request.icons ? Map : empty, Icons, request.scale, request.aspect, request.numbers,
+      request.outputFile, request.numbering, request.player ? &Map.extras.revealed : nullptr);
   if (result.written) return true;
   Report(request.outputFile, result.ioError != 0
                                  ? SystemErrorTextFor(request.outputFile, result.ioError)
@@ -444,6 +451,14 @@ int RunExportCommand(const std::vector<std::string>& words) {
   const bool loaded = LoadInputs(request, mapFile, iconFile, origin, warnings);
   if (request.mapFile == "-") EraseInputCopy(mapFile);
   if (!loaded) return kExportBadInput;
+  // The map's own scheme, unless the options give one.
+  if (!request.numberingGiven && Map.extras.hasNumbering) request.numbering = Map.extras.numbering;
+  if (request.player) {
+    if (Map.extras.revealed == nullptr)
+      warnings.Add(request.mapFile, "--player: no cell is revealed (no reveal line in " +
+                                        CompanionFileName(mapFile) + "); every cell is hidden");
+    KeepOnlyRevealed(Map);
+  }
   if (request.strict && warnings.count > 0) {
     std::fprintf(stderr, "plotwyn export: --strict: %d warning%s; nothing written\n",
                  warnings.count, warnings.count == 1 ? "" : "s");

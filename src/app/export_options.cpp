@@ -156,27 +156,27 @@ constexpr ExportOption kOptions[] = {
    "padded to that many and no more (%1r: no leading zeros); %C and %R as letters, A to "
    "Z, AA, AB and on; %% a percent sign; any other character itself (default %c%r)",
    [](const std::string& v, ExportRequest& r) {
-     r.numbers = true;
+     r.numbers = r.numberingGiven = true;
      r.numbering.format = v;
      return std::string();
    }},
   {"--first-column", "N", "", "the number of the leftmost column, 0 to 9999 (default 1; "
    "implies --numbers)",
    [](const std::string& v, ExportRequest& r) {
-     r.numbers = true;
+     r.numbers = r.numberingGiven = true;
      return WholeNumber(v, r.numbering.firstColumn);
    }},
   {"--first-row", "N", "", "the number of the first row, 0 to 9999 (default 1; implies "
    "--numbers)",
    [](const std::string& v, ExportRequest& r) {
-     r.numbers = true;
+     r.numbers = r.numberingGiven = true;
      return WholeNumber(v, r.numbering.firstRow);
    }},
   {"--rows-from", "top|bottom", "",
    "where the first row is: the bottom, as the editor counts (the default), or the top "
    "(implies --numbers)",
    [](const std::string& v, ExportRequest& r) {
-     r.numbers = true;
+     r.numbers = r.numberingGiven = true;
      const std::string lower = Lower(v);
      if (lower != "top" && lower != "bottom") return "unknown side " + v + " (top or bottom)";
      r.numbering.rowsFromTop = lower == "top";
@@ -186,9 +186,23 @@ constexpr ExportOption kOptions[] = {
    "where in the hexagon the numbers go: top (under the top edge, the default), centre or "
    "bottom (implies --numbers)",
    [](const std::string& v, ExportRequest& r) {
-     r.numbers = true;
+     r.numbers = r.numberingGiven = true;
      if (FindNumberPosition(Lower(v), r.numbering.position)) return std::string();
      return "unknown position " + v + " (top, centre or bottom)";
+   }},
+  {"--player", "", "",
+   "a player map: only the cells revealed to the players (the companion's reveal lines) "
+   "with their icons, paths, sides, labels and numbers; the others are left blank",
+   [](const std::string&, ExportRequest& r) { r.player = true; return std::string(); }},
+  {"--hidden", "blank|hatched", "",
+   "how a player map shows the cells not revealed: blank (the default) or hatched "
+   "(implies --player)",
+   [](const std::string& v, ExportRequest& r) {
+     r.player = true;
+     const std::string lower = Lower(v);
+     if (lower != "blank" && lower != "hatched") return "unknown way " + v + " (blank or hatched)";
+     r.hatchHidden = lower == "hatched";
+     return std::string();
    }},
   {"--strict", "", "",
    "a warning (such as icons the library lacks, or a problem in the icon file) fails the "

@@ -38,6 +38,9 @@ struct ExportRequest {
   bool regular = false;          // --regular: regular hexagons
   bool numbers = false;          // --numbers: each cell's label
   NumberingScheme numbering;     // --number-format and the others: what the labels hold
+  bool numberingGiven = false;   // one of them was given: the companion's scheme is not used
+  bool player = false;           // --player: only the revealed cells
+  bool hatchHidden = false;      // --hidden hatched
   bool whiteBackground = false;  // --background white (svg)
   bool dpiGiven = false;
   double dpi = 0;          // --dpi (png)

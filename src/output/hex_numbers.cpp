@@ -52,7 +52,8 @@ HexNumberPlace PlaceHexNumber(int column, int row, const std::string& label,
   return place;
 }
 
-void DrawHexNumbersIntoBand(const MapView& view, const NumberingScheme& scheme) {
+void DrawHexNumbersIntoBand(const MapView& view, const NumberingScheme& scheme, bool onlyShown,
+                            const MapNode* shown) {
   const int width = view.width, length = view.length;
   const double originY = view.originY, scale = view.scale, aspect = view.aspect;
   const HexNumbering numbering = MakeHexNumbering(scheme, width, length);
@@ -62,6 +63,7 @@ void DrawHexNumbersIntoBand(const MapView& view, const NumberingScheme& scheme) 
     for (int row = 1; row <= length; ++row) {
       const double top = CellCentreY(column, row) + 10;
       if (top < bandBottom - 1 || top - 20 > bandTop + 1) continue;
+      if (onlyShown && !CellOccupied(MakeCellKey(column, row), shown)) continue;
       const std::string label = HexNumberText(numbering, column, row);
       ForEachHexNumberStroke(label, PlaceHexNumber(column, row, label, scheme.position),
                              [&](double x1, double y1, double x2, double y2) {

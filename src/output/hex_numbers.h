@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "map/cell_tree.h"
 #include "map/hex_numbering.h"
 #include "map/map_view.h"
 
@@ -32,8 +33,10 @@ template <typename Visit>
 void ForEachHexNumberStroke(const std::string& label, const HexNumberPlace& place, Visit&& visit);
 
 // The labels of every cell of the view's map drawn into the current raster band in ink; the
-// view is the band's, with originX 0. Scheme must have no problem (NumberingProblem).
-void DrawHexNumbersIntoBand(const MapView& view, const NumberingScheme& scheme);
+// view is the band's, with originX 0. Scheme must have no problem (NumberingProblem). With
+// OnlyShown, only the cells of Shown get theirs (a player map's revealed cells).
+void DrawHexNumbersIntoBand(const MapView& view, const NumberingScheme& scheme,
+                            bool onlyShown = false, const MapNode* shown = nullptr);
 
 #include "platform/small_font.h"
 

@@ -7,6 +7,7 @@
 #include "map/hex_grid.h"
 #include "output/band_drawing.h"
 #include "output/hex_numbers.h"
+#include "output/player_map.h"
 #include "output/raster_band.h"
 
 namespace {
@@ -98,7 +99,9 @@ bool DrawStripWith(const PictureGeometry& g, int strip, PictureContent content,
   const MapView view = StripView(g, strip);
   if (content.grid) DrawGridIntoRaster(view);
   const bool corrupt = content.icons && drawIcons(view);
-  if (content.numbers) DrawHexNumbersIntoBand(view, content.numbering);
+  if (content.player && content.hatchHidden) DrawHatchingIntoBand(view, content.revealed);
+  if (content.numbers)
+    DrawHexNumbersIntoBand(view, content.numbering, content.player, content.revealed);
   return corrupt;
 }
 

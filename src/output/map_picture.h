@@ -65,6 +65,11 @@ struct PictureContent {
   bool icons = true;
   bool numbers = false;            // each cell's label (output/hex_numbers.h)
   NumberingScheme numbering = {};  // what the labels hold, and where
+  // A player map (output/player_map.h): the numbers only on the cells of Revealed, and the
+  // other cells hatched when HatchHidden is set. Off while Player is false.
+  bool player = false;
+  bool hatchHidden = false;
+  const MapNode* revealed = nullptr;
 };
 
 // The pixel block of one strip from the program heap: 100 x bytesPerRow bytes, made the

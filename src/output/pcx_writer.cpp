@@ -278,6 +278,18 @@ int EquipParallelWorkers(PcxRun& run, int wanted) {
 
 }  // namespace
 
+PictureContent PictureContentOf(const PcxOptions& options) {
+  PictureContent content;
+  content.grid = options.Hexagons;
+  content.icons = options.Icons;
+  content.numbers = options.Numbers;
+  content.numbering = options.Numbering;
+  content.player = options.Player;
+  content.hatchHidden = options.HatchHidden;
+  content.revealed = options.Revealed;
+  return content;
+}
+
 PcxRunResult WritePcxPicture(const HexMap& map, const PcxOptions& options, const ByteSink& sink,
                              const PcxStripHooks& hooks, int jobs) {
   PcxRunResult result;
@@ -288,7 +300,7 @@ PcxRunResult WritePcxPicture(const HexMap& map, const PcxOptions& options, const
     return result;
   }
   StripPipeline pipeline{StripCount(g), jobs, 0};
-  const PictureContent content{options.Hexagons, options.Icons, options.Numbers, options.Numbering};
+  const PictureContent content = PictureContentOf(options);
   CellsByHeight cells;
   SortCellsByHeight(map.root, cells);
   PcxRun run{g, options, content, hooks, cells, {}, {}, {}};

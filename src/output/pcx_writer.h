@@ -27,7 +27,13 @@ struct PcxOptions {
   double Aspect = 1.0;             // one map unit of y is Aspect x Scale pixels
   bool Numbers = false;            // hex numbers: only the batch export asks for them
   NumberingScheme Numbering = {};  // what they hold, and where
+  bool Player = false;             // a player map: numbers and hatching as PictureContent says
+  bool HatchHidden = false;
+  const MapNode* Revealed = nullptr;
 };
+
+// What the options ask each strip to show.
+PictureContent PictureContentOf(const PcxOptions& options);
 
 inline constexpr std::size_t kPcxHeaderSize = 128;
 inline constexpr std::size_t kPcxOutputBufferSize = 1024;

@@ -168,13 +168,7 @@ PngEnd WritePngPicture(const HexMap& map, const PcxOptions& options, const ByteS
   StripPipeline pipeline{StripCount(g), jobs, 0};
   CellsByHeight cells;
   SortCellsByHeight(map.root, cells);
-  PngRun run{g,
-             {options.Hexagons, options.Icons, options.Numbers, options.Numbering},
-             cells,
-             options.Inverse,
-             PackingFor(g),
-             {},
-             {}};
+  PngRun run{g, PictureContentOf(options), cells, options.Inverse, PackingFor(g), {}, {}};
   const int workers = EquipWorkers(run, StripWorkers(pipeline));
   if (workers == 0) {
     ReleaseWorkers(run);

@@ -6,6 +6,7 @@
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
 #include "output/hex_numbers.h"
+#include "output/player_map.h"
 #include "output/xml_text.h"
 
 namespace {
@@ -98,13 +99,28 @@ void WriteIcons(SvgOut& out, const HexMap& map, const Placement& at, double widt
   out.Put("</g>\n");
 }
 
+// A player map's hidden cells hatched, one path of lines as fine as the grid's.
+void WriteHatching(SvgOut& out, const HexMap& map, const Placement& at, double width,
+                   const char* ink, const MapNode* revealed) {
+  out.Put(std::string("<g id=\"hidden\" fill=\"none\" stroke=\"") + ink + "\" stroke-width=\"" +
+          Mm(width) + "\" stroke-linecap=\"round\">\n<path d=\"");
+  for (int column = 1; column <= 2 * map.width; ++column)
+    for (int row = 1; row <= map.length; ++row)
+      if (!CellOccupied(MakeCellKey(column, row), revealed))
+        ForEachHatchLine(column, row, [&](double x1, double y1, double x2, double y2) {
+          out.Put(at.Move(x1, y1, x2, y2));
+        });
+  out.Put("\"/>\n</g>\n");
+}
+
 void WriteNumbers(SvgOut& out, const HexMap& map, const Placement& at, const char* ink,
-                  const NumberingScheme& scheme) {
+                  const NumberingScheme& scheme, bool onlyRevealed, const MapNode* revealed) {
   const HexNumbering numbering = MakeHexNumbering(scheme, map.width, map.length);
   out.Put(std::string("<g id=\"numbers\" fill=\"") + ink +
           "\" font-family=\"sans-serif\" text-anchor=\"middle\">\n");
   for (int column = 1; column <= 2 * map.width; ++column)
     for (int row = 1; row <= map.length; ++row) {
+      if (onlyRevealed && !CellOccupied(MakeCellKey(column, row), revealed)) continue;
       const std::string label = HexNumberText(numbering, column, row);
       const HexNumberPlace place = PlaceHexNumber(column, row, label, scheme.position);
       // The digits of a sans-serif face are about 0.72 of its size tall.
@@ -147,7 +163,10 @@ bool WriteSvgPicture(const HexMap& map, const VectorOptions& options, const Byte
             "\" height=\"" + boxH + "\" fill=\"#000\"/>\n");
   if (options.grid) WriteGrid(out, map, at, GridLineWidthMm(hexHeightMm), ink);
   if (options.icons) WriteIcons(out, map, at, iconWidth, ink, options.numbering);
-  if (options.numbers) WriteNumbers(out, map, at, ink, options.numbering);
+  if (options.player && options.hatchHidden)
+    WriteHatching(out, map, at, GridLineWidthMm(hexHeightMm), ink, options.revealed);
+  if (options.numbers)
+    WriteNumbers(out, map, at, ink, options.numbering, options.player, options.revealed);
   out.Put("</svg>\n");
   out.Flush();
   return !out.failed;

@@ -92,13 +92,16 @@ bool EncodeTileImage(const TmxImage& image, std::string& bytes) {
 }
 
 // Each cell's label as a text object where the raster exports draw it, in the map's pixels.
-std::string NumbersLayer(const HexMap& map, const TmxGeometry& g, const NumberingScheme& scheme) {
+std::string NumbersLayer(const HexMap& map, const TmxGeometry& g, const NumberingScheme& scheme,
+                         const MapNode* const* onlyRevealed) {
   const HexNumbering numbering = MakeHexNumbering(scheme, map.width, map.length);
   std::string out = " <objectgroup id=\"2\" name=\"numbers\">\n";
   const double top = MapUnitsHigh(map.length);
   int id = 1;
   for (int column = 1; column <= 2 * map.width; ++column)
     for (int row = 1; row <= map.length; ++row) {
+      if (onlyRevealed != nullptr && !CellOccupied(MakeCellKey(column, row), *onlyRevealed))
+        continue;
       const std::string label = HexNumberText(numbering, column, row);
       const HexNumberPlace place = PlaceHexNumber(column, row, label, scheme.position);
       // The digits of a sans-serif face are about 0.72 of its size tall.
@@ -172,7 +175,8 @@ int TmxCellsOffTheMap(const HexMap& map) {
 
 std::string TmxMapDocument(const HexMap& map, const TmxGeometry& g,
                            const std::vector<IconName>& tiles, std::string_view tilesetFile,
-                           bool numbers, const NumberingScheme& numbering) {
+                           bool numbers, const NumberingScheme& numbering,
+                           const MapNode* const* onlyRevealed) {
   const int columns = 2 * map.width, rows = map.length;
   std::vector<int> layer(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
   // The first cell of a key in the walk wins, as the map's lookup finds it.
@@ -205,7 +209,7 @@ std::string TmxMapDocument(const HexMap& map, const TmxGeometry& g,
     out += '\n';
   }
   out += "</data>\n </layer>\n";
-  if (numbers) out += NumbersLayer(map, g, numbering);
+  if (numbers) out += NumbersLayer(map, g, numbering, onlyRevealed);
   out += "</map>\n";
   return out;
 }
@@ -262,8 +266,8 @@ TmxImage DrawTmxTiles(const TmxGeometry& g, const std::vector<IconName>& tiles,
 }
 
 TmxFileResult WriteTmxFiles(const HexMap& map, IconLibrary library, double scale, double aspect,
-                            bool numbers, std::string_view output,
-                            const NumberingScheme& numbering) {
+                            bool numbers, std::string_view output, const NumberingScheme& numbering,
+                            const MapNode* const* onlyRevealed) {
   TmxFileResult result;
   const TmxFileNames names = TmxFilesWritten(output);
   const std::vector<IconName> tiles = TmxTileNames(map);
@@ -280,7 +284,7 @@ TmxFileResult WriteTmxFiles(const HexMap& map, IconLibrary library, double scale
   std::string tilesetName = imageName.substr(0, imageName.size() - 4);
   const std::string documents[3] = {
       png, TmxTilesetDocument(g, tiles, imageName, tilesetName),
-      TmxMapDocument(map, g, tiles, FileNameOf(names.tileset), numbers, numbering)};
+      TmxMapDocument(map, g, tiles, FileNameOf(names.tileset), numbers, numbering, onlyRevealed)};
   const SafeSaveResult save = WriteGroupThroughSafeSave(
       {names.image, names.tileset, names.map}, [&documents](std::size_t i, DosFile& file) {
         WriteBytes(file, documents[i].data(), documents[i].size());

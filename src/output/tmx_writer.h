@@ -52,10 +52,12 @@ std::vector<IconName> TmxTileNames(const HexMap& map);
 int TmxCellsOffTheMap(const HexMap& map);
 
 // The three documents in memory. With Numbers the map gets a second layer, an object layer
-// named "numbers" holding each cell's label in Numbering as a text object.
+// named "numbers" holding each cell's label in Numbering as a text object; with
+// OnlyRevealed (a player map) only the cells of the tree it points to get theirs.
 std::string TmxMapDocument(const HexMap& map, const TmxGeometry& g,
                            const std::vector<IconName>& tiles, std::string_view tilesetFile,
-                           bool numbers, const NumberingScheme& numbering = NumberingScheme{});
+                           bool numbers, const NumberingScheme& numbering = NumberingScheme{},
+                           const MapNode* const* onlyRevealed = nullptr);
 std::string TmxTilesetDocument(const TmxGeometry& g, const std::vector<IconName>& tiles,
                                std::string_view imageFile, std::string_view name);
 // The tileset image as 8-bit grey with alpha, row after row, two bytes a pixel; its width is
@@ -77,4 +79,5 @@ struct TmxFileResult {
 // versions together once all three are complete, or none is changed.
 TmxFileResult WriteTmxFiles(const HexMap& map, IconLibrary library, double scale, double aspect,
                             bool numbers, std::string_view output,
-                            const NumberingScheme& numbering = NumberingScheme{});
+                            const NumberingScheme& numbering = NumberingScheme{},
+                            const MapNode* const* onlyRevealed = nullptr);

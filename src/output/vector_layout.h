@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "map/cell_tree.h"
 #include "map/hex_numbering.h"
 
 enum class Paper { A4, Letter, A3, Legal };
@@ -26,8 +27,13 @@ struct VectorOptions {
   double overlapMm = 10;           // shared by neighbouring poster sheets
   bool numbers = false;            // each cell's label in its hexagon, as text
   NumberingScheme numbering = {};  // what the labels hold, and where
-  bool whiteBackground = false;    // a white page rather than none (transparent in an SVG)
-  std::string title;               // the document's title; none when empty
+  // A player map: the numbers only on the cells of Revealed, the others hatched when
+  // HatchHidden is set.
+  bool player = false;
+  bool hatchHidden = false;
+  const MapNode* revealed = nullptr;
+  bool whiteBackground = false;  // a white page rather than none (transparent in an SVG)
+  std::string title;             // the document's title; none when empty
 };
 
 // The missing-icon mark of the vector pictures: a dot of this radius.

@@ -16,6 +16,7 @@
 #include "map/hex_grid.h"
 #include "output/hex_numbers.h"
 #include "output/map_picture.h"
+#include "output/player_map.h"
 #include "output/svg_writer.h"
 #include "platform/small_font.h"
 
@@ -83,12 +84,28 @@ void SetInk(cairo_t* cr, bool inverse) {
 }
 
 // Each cell's label as text that a reader of the PDF can search and copy.
+// A player map's hidden cells hatched.
+void DrawHatching(cairo_t* cr, const HexMap& map, const PagePlacement& page, double width,
+                  const MapNode* revealed) {
+  cairo_set_line_width(cr, width);
+  for (int column = 1; column <= 2 * map.width; ++column)
+    for (int row = 1; row <= map.length; ++row)
+      if (!CellOccupied(MakeCellKey(column, row), revealed))
+        ForEachHatchLine(column, row, [&](double x1, double y1, double x2, double y2) {
+          if (!page.MayShow(x1, y1, x2, y2, width)) return;
+          cairo_move_to(cr, page.X(x1), page.Y(y1));
+          cairo_line_to(cr, page.X(x2), page.Y(y2));
+        });
+  cairo_stroke(cr);
+}
+
 void DrawNumbers(cairo_t* cr, const HexMap& map, const PagePlacement& page,
-                 const NumberingScheme& scheme) {
+                 const NumberingScheme& scheme, bool onlyRevealed, const MapNode* revealed) {
   const HexNumbering numbering = MakeHexNumbering(scheme, map.width, map.length);
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   for (int column = 1; column <= 2 * map.width; ++column)
     for (int row = 1; row <= map.length; ++row) {
+      if (onlyRevealed && !CellOccupied(MakeCellKey(column, row), revealed)) continue;
       const std::string label = HexNumberText(numbering, column, row);
       const HexNumberPlace place = PlaceHexNumber(column, row, label, scheme.position);
       const double x = place.centreX, baseline = place.top - 6 * place.unit;
@@ -141,7 +158,10 @@ void DrawPicture(cairo_t* cr, const HexMap& map, const VectorOptions& options,
     }
     cairo_fill(cr);
   }
-  if (options.numbers) DrawNumbers(cr, map, page, options.numbering);
+  if (options.player && options.hatchHidden)
+    DrawHatching(cr, map, page, gridWidth, options.revealed);
+  if (options.numbers)
+    DrawNumbers(cr, map, page, options.numbering, options.player, options.revealed);
   cairo_restore(cr);
 }
 

@@ -38,6 +38,7 @@ const std::map<std::string, std::string> kSampleValues = {
     {"--first-row", "0"},
     {"--rows-from", "top"},
     {"--number-position", "centre"},
+    {"--hidden", "hatched"},
 };
 
 std::string WithFormat(std::string value, const std::string& format) {
