@@ -18,7 +18,7 @@ const char kUsageHead[] =
     "Usage: plotwyn export [options] MAP OUTPUT\n"
     "Renders the map MAP to OUTPUT without the editor, in the format of OUTPUT's extension\n"
     "(.pcx, .png, .svg, .pdf, .tmx) unless --format says otherwise. A Tiled map (.tmx)\n"
-    "comes with its tileset beside it: OUTPUT.tsx and OUTPUT-icons.png.\n";
+    "comes with its tileset beside it: for board.tmx, board.tsx and board-icons.png.\n";
 const char kUsageTail[] =
     "A PDF at true scale larger than one sheet is printed as a poster over several sheets,\n"
     "each with cut marks and its row and column. Exit status: 0 done, 1 bad input (a file\n"

@@ -108,15 +108,24 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, int w) {
   return out;
 }
 
+constexpr const char* kNoDisplay = "no display found (DISPLAY or WAYLAND_DISPLAY is not set)";
+
 class WindowBackend : public Backend {
  public:
   bool Open(std::string& error) {
+    // Asked to find a display where there is none, SDL's drivers complain in words of their
+    // own before it fails; the program's one line says it better.
+    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("DISPLAY") == nullptr &&
+        SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+      error = kNoDisplay;
+      return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return Failed(error);
     // Without a display SDL falls back to drivers that show nothing; a window nobody can
     // see would leave the program waiting for keys that cannot come. Only on request.
     const std::string driver = SDL_GetCurrentVideoDriver();
     if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-      error = "no display found (DISPLAY or WAYLAND_DISPLAY is not set)";
+      error = kNoDisplay;
       return false;
     }
     SDL_DisplayMode desktop{};
@@ -127,6 +136,9 @@ class WindowBackend : public Backend {
     window_ = SDL_CreateWindow("Plotwyn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                640 * scale, 480 * scale, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) return Failed(error);
+    // Smaller than the picture at one window pixel to a screen pixel, the font's strokes
+    // would merge and no text could be read.
+    SDL_SetWindowMinimumSize(window_, 640, 480);
     // The system's own window buffer updates a few changed pixels cheaply; through OpenGL
     // every update redraws the whole window. Systems without one use OpenGL after all.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

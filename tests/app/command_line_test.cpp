@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,23 @@ TEST(CommandLine, AnUnknownOptionEndsTheRunWithStatusTwo) {
     EXPECT_EQ(text.rfind("plotwyn: ", 0), 0u) << text;
     EXPECT_EQ(text.find("Usage: plotwyn [options] [B] [FILE ...]\n"), lineEnd + 1) << text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Without a display and without --script the program says so in its own line alone, with
+// none of the complaints of the display libraries it would have asked first.
+TEST(CommandLine, WithoutADisplayOneMessageSaysWhatToDo) {
+  TempDir dir;
+  const std::string command = "cd " + dir.path() +
+                              " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                              PLOTWYN_BINARY + " 2>errors.txt";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadWholeFile(dir.file("errors.txt")),
+            "plotwyn: cannot open a window: no display found (DISPLAY or WAYLAND_DISPLAY is not "
+            "set)\n(use --script FILE to run without one)\n");
 }
 
 }  // namespace
