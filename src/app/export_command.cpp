@@ -16,6 +16,7 @@
 #include "base/safe_save.h"
 #include "config/config_file.h"
 #include "icons/icon_file.h"
+#include "map/cell_icons.h"
 #include "map/cell_tree.h"
 #include "map/companion_file.h"
 #include "map/map_file.h"
@@ -244,10 +245,16 @@ bool LoadInputs(const ExportRequest& request, const std::string& mapFile,
     return false;
   }
   WarnOfMissingIcons(mapName, iconFile, warnings);
-  if (request.format == ExportFormat::Tmx)
-    if (const int off = TmxCellsOffTheMap(Map); off > 0)
-      warnings.Add(mapName, std::to_string(off) + (off == 1 ? " cell lies" : " cells lie") +
-                                " off the map and is left out of the Tiled layer");
+  const auto warnOffTheMap = [&](int off, const char* outOf) {
+    if (off > 0)
+      warnings.Add(mapName, std::to_string(off) +
+                                (off == 1 ? " cell lies off the map and is"
+                                          : " cells lie off the map and are") +
+                                " left out of the " + outOf);
+  };
+  if (request.format == ExportFormat::Tmx) warnOffTheMap(TmxCellsOffTheMap(Map), "Tiled layer");
+  if ((request.format == ExportFormat::Svg || request.format == ExportFormat::Pdf) && request.icons)
+    warnOffTheMap(CellsOutside(WholeMapCullWindow(Map.width, Map.length), Map.root), "picture");
   return true;
 }
 

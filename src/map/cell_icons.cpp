@@ -22,6 +22,21 @@ void SortCellsByHeight(const MapNode* root, CellsByHeight& sorted) {
                    [](const auto& a, const auto& b) { return a.cy < b.cy; });
 }
 
+CullWindow WholeMapCullWindow(int width, int length) {
+  const double wide = MapUnitsWide(width), high = MapUnitsHigh(length);
+  return CullWindow(
+      MapView{0, high, 1, 1, width, length, static_cast<int>(wide), static_cast<int>(high)});
+}
+
+int CellsOutside(const CullWindow& window, const MapNode* root) {
+  int outside = 0;
+  ForEachCellPreOrder(root, [&](const MapCell& cell) {
+    const int column = KeyColumn(cell.key);
+    outside += !window.Contains(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)));
+  });
+  return outside;
+}
+
 bool CellIconInView(int cx, int cy, const MapView& view) {
   return CullWindow(view).Contains(cx, cy);
 }

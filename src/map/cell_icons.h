@@ -29,6 +29,13 @@ struct CullWindow {
   }
 };
 
+// The cull window of a whole map's vector picture: the window of a view of the whole
+// picture at scale 1, 40 map units beyond it on every side. A cell whose centre lies beyond
+// draws nothing into a raster picture of the map at scale 1 or more either.
+CullWindow WholeMapCullWindow(int width, int length);
+// How many cells of the tree have their centres outside Window.
+int CellsOutside(const CullWindow& window, const MapNode* root);
+
 // How far beyond the view's target the map points of the icons drawn into it usually lie:
 // the cull window's widening and the reach of a pen from its centre, in map units.
 inline double IconMargin(const MapView& view) { return 20 / view.scale + 20 + 40; }

@@ -82,8 +82,11 @@ void WriteIcons(SvgOut& out, const HexMap& map, const Placement& at, double widt
   const HexNumbering numbering = MakeHexNumbering(scheme, map.width, map.length);
   out.Put(std::string("<g id=\"icons\" fill=\"none\" stroke=\"") + ink + "\" stroke-width=\"" +
           Mm(width) + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n");
+  // Cells far off the map are left out, as the raster pictures leave them out.
+  const CullWindow window = WholeMapCullWindow(map.width, map.length);
   ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
     const int column = KeyColumn(cell.key), row = KeyRow(cell.key);
+    if (!window.Contains(CellCentreX(column), CellCentreY(column, row))) return;
     CellPath path{at, {}, false, 0, 0};
     // A corrupt command word cannot come from the icon reader; its icon simply ends there.
     WalkCellIcon(cell, path);

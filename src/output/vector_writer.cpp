@@ -148,7 +148,13 @@ void DrawPicture(cairo_t* cr, const HexMap& map, const VectorOptions& options,
     PageLines lines{cr, page, iconWidth};
     IconPathSink sink{lines, missing};
     // A corrupt command word cannot come from the icon reader; its icon simply ends there.
-    ForEachCellPreOrder(map.root, [&sink](const MapCell& cell) { WalkCellIcon(cell, sink); });
+    // Cells far off the map are left out, as the raster pictures leave them out.
+    const CullWindow window = WholeMapCullWindow(map.width, map.length);
+    ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
+      const int column = KeyColumn(cell.key);
+      if (window.Contains(CellCentreX(column), CellCentreY(column, KeyRow(cell.key))))
+        WalkCellIcon(cell, sink);
+    });
     cairo_stroke(cr);
     const double radius = kMissingMarkRadiusMm * mm;
     for (const auto& [x, y] : missing) {

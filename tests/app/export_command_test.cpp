@@ -688,6 +688,46 @@ TEST_F(ExportCommandTest, WithoutAnIconFileTheCellsShowAsMissing) {
   }
 }
 
+// Cells far off the map (possible only in a hand-made file) are left out of the vector
+// pictures, as the raster pictures leave them out, with a warning; a cell just off the map's
+// edge still shows where it reaches into the picture. The Tiled layer leaves out every cell
+// off the map, and says so in the singular or the plural.
+TEST_F(ExportCommandTest, CellsOffTheMapAreLeftOutWithAWarning) {
+  std::filesystem::create_directory(File("near"));
+  std::filesystem::create_directory(File("far"));
+  const std::string sample = ReadWholeFile(File("SAMPLE.MAP"));
+  const std::string edge = "3\r\nWOODS\r\n";  // column 0, row 3: just off the left edge
+  WriteWholeFile(File("near/M.MAP"), sample + edge);
+  std::string far = sample + edge;
+  for (int column = 60; column < 62; ++column)
+    for (int row = 1; row <= 100; ++row)
+      far += std::to_string(column * 256 + row) + "\r\nHILLS\r\n";
+  far += std::to_string(3 * 256 + 250) + "\r\nTOWN\r\n";
+  WriteWholeFile(File("far/M.MAP"), far);
+  const std::string prefix = "plotwyn export: far/M.MAP: warning: ";
+  for (const char* format : {".svg", ".pdf"}) {
+    SCOPED_TRACE(format);
+    const ExportRun near =
+        RunExport(work, {"--icons", "TERRAIN.ICO", "near/M.MAP", std::string("near") + format});
+    EXPECT_EQ(near.status, 0);
+    EXPECT_EQ(near.errors, "");
+    const ExportRun run =
+        RunExport(work, {"--icons", "TERRAIN.ICO", "far/M.MAP", std::string("far") + format});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, prefix + "201 cells lie off the map and are left out of the picture\n");
+    EXPECT_EQ(RunExport(work, {"--no-icons", "far/M.MAP", std::string("bare") + format}).errors,
+              "");
+  }
+  EXPECT_TRUE(ReadWholeFile(File("far.svg")) == ReadWholeFile(File("near.svg")));
+
+  WriteWholeFile(File("far/M.MAP"), sample + edge);
+  EXPECT_EQ(RunExport(work, {"--icons", "TERRAIN.ICO", "far/M.MAP", "one.tmx"}).errors,
+            prefix + "1 cell lies off the map and is left out of the Tiled layer\n");
+  WriteWholeFile(File("far/M.MAP"), far);
+  EXPECT_EQ(RunExport(work, {"--icons", "TERRAIN.ICO", "far/M.MAP", "all.tmx"}).errors,
+            prefix + "202 cells lie off the map and are left out of the Tiled layer\n");
+}
+
 TEST_F(ExportCommandTest, HelpDescribesTheCommand) {
   const ExportRun run = RunExport(work, {"--help"});
   EXPECT_EQ(run.status, 0);
