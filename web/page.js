@@ -91,7 +91,8 @@
                       (event.metaKey ? 8 : 0) | (event.getModifierState('AltGraph') ? 16 : 0);
     const result = withString(event.key, (key) => withString(event.code, (code) =>
       Module._plotwyn_key_down(key, code, modifiers)));
-    if (result & 1) event.preventDefault();
+    // Alt alone gives nothing, but some browsers would go to their menu bar after it.
+    if ((result & 1) || event.key === 'Alt') event.preventDefault();
     if (result & 2) {
       if (document.fullscreenElement) document.exitFullscreen();
       else canvas.requestFullscreen();

@@ -7,7 +7,9 @@
 //   2. a map edited and saved in the page is still there after a reload, byte for byte the
 //      file that the desktop program saves for the same keys, and shows the same screen;
 //   3. a PCX picture made in the page and downloaded with its button is byte for byte the
-//      desktop program's.
+//      desktop program's;
+//   4. the mouse gives the desktop's screens, and the beeps sound through Web Audio at the
+//      desktop's pitches, each at least as long.
 // Usage: node web/test/browser_test.mjs PAGE_DIR PLOTWYN_PROGRAM
 // Prints one line per check and "N passed, N failed"; exits 1 when a check failed. A
 // screen that differs is written as NAME-page.png beside NAME-desktop.png in the folder
@@ -131,11 +133,13 @@ async function filesKept(page) {
 const kScreens = `
   @shot title SPACE @shot main_menu "h" "e" @shot editing
   F2 @shot editing_fit ESC ESC "i" "e" DOWN ENTER @shot icon_editor`;
-// The mouse: a click on a cell of the editing screen, the wheel, a drag that paints, a
-// right click that opens the chooser and a double click that takes one of its icons.
+// The mouse: a click on a cell of the editing screen, the wheel, a right click on an empty
+// cell that opens the chooser, a double click that takes the city there, and a drag.
 const kMouse = `SPACE "h" "e" CLICK 420 150 @shot mouse_click WHEELDOWN 420 150 @shot mouse_wheel
   RCLICK 608 100 @shot mouse_chooser DCLICK 280 221 @shot mouse_placed
   DRAG 330 100 520 110 @shot mouse_drag`;
+// Ctrl+Z and Ctrl+Y with nothing to undo or redo beep.
+const kSound = `SPACE "i" CTRLZ CTRLY @shot after_beeps`;
 // Erases a cell and places the city there, undoes that and redoes it (Ctrl+Z, Ctrl+Y),
 // then saves the map over SAMPLE.MAP. No shot here: how often the cursor has blinked on
 // the edited cell by then is a matter of time, and the desktop's run blinks once per key.
@@ -176,6 +180,33 @@ async function main() {
       const page = await openFresh(browser, url);
       await play(page, kMouse, path.join(desktop, 'shots-0'), 'mouse');
       check(page.errors.length === 0, 'mouse: no errors in the page', page.errors.join('; '));
+      await page.send('Page.close');
+    }
+    // The beeps: nothing to undo or redo in the Icon Editor menu.
+    {
+      const desktop = runDesktop('sound', kSound);
+      const page = await openFresh(browser, url);
+      await page.evaluate(`(() => {
+        window.plotwynTones = []; window.plotwynOscillators = 0;
+        const tone = Module.plotwynTone;
+        Module.plotwynTone = (hertz) => { window.plotwynTones.push([hertz, performance.now()]); tone(hertz); };
+        const create = AudioContext.prototype.createOscillator;
+        AudioContext.prototype.createOscillator = function () { window.plotwynOscillators++; return create.call(this); };
+      })()`);
+      await play(page, kSound, path.join(desktop, 'shots-0'), 'sound');
+      const calls = await page.evaluate('window.plotwynTones');
+      const heard = [];
+      calls.forEach(([hertz, at], i) => {
+        if (hertz > 0 && i + 1 < calls.length) heard.push([hertz, calls[i + 1][1] - at]);
+      });
+      const expected = fs.readFileSync(path.join(desktop, 'shots-0', 'sound.log'), 'utf8')
+        .trim().split('\n').map((line) => line.split(' ').map(Number));
+      const same = heard.length === expected.length && heard.every(([hertz, ms], i) =>
+        hertz === expected[i][0] && ms >= expected[i][1] - 5);
+      check(expected.length > 0 && same, 'sound: the beeps are the desktop\'s',
+            `page ${JSON.stringify(heard)} against ${JSON.stringify(expected)}`);
+      check(await page.evaluate('window.plotwynOscillators') === expected.length,
+            'sound: each beep is a Web Audio oscillator');
       await page.send('Page.close');
     }
     // 2. Edited, saved, reloaded.
