@@ -110,7 +110,7 @@ TEST_F(CompanionPlayerTest, RevealingACellIsAStepOfTheMapsHistory) {
   MapCell cell;
   cell.key = MakeCellKey(4, 4);
   ASSERT_TRUE(PlaceCellRecorded(map, history, cell, kRevealedLayer));
-  EndMapStep(history);
+  EndMapStep(history, map);
   EXPECT_TRUE(CellRevealed(map, cell.key));
   EXPECT_TRUE(map.changed);
   EXPECT_EQ(UndoMapStep(map, history, nullptr).outcome, UndoOutcome::Done);
