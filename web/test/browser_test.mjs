@@ -8,7 +8,9 @@
 //      file that the desktop program saves for the same keys, and shows the same screen;
 //   3. a PCX picture made in the page and downloaded with its button is byte for byte the
 //      desktop program's;
-//   4. the mouse gives the desktop's screens, and the beeps sound through Web Audio at the
+//   4. a map opened from the disk with the page's button loads in the program as it loads
+//      in the desktop's folder;
+//   5. the mouse gives the desktop's screens, and the beeps sound through Web Audio at the
 //      desktop's pitches, each at least as long.
 // Usage: node web/test/browser_test.mjs PAGE_DIR PLOTWYN_PROGRAM
 // Prints one line per check and "N passed, N failed"; exits 1 when a check failed. A
@@ -33,10 +35,12 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 const examples = path.join(root, 'examples');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'plotwyn-web-test-'));
 
-// The examples' folder as the desktop program sees it, after each of Scripts in turn.
-function runDesktop(name, ...scripts) {
+// The examples' folder (and Files beside them) as the desktop program sees it, after each
+// of Scripts in turn; the shots of script N are in shots-N.
+function runDesktop(name, scripts, files = []) {
   const dir = path.join(work, name);
   fs.cpSync(examples, dir, { recursive: true });
+  for (const file of files) fs.copyFileSync(file, path.join(dir, path.basename(file)));
   scripts.forEach((script, n) => {
     const scriptFile = path.join(work, `${name}-${n}.keys`);
     fs.writeFileSync(scriptFile, script);
@@ -145,6 +149,8 @@ const kSound = `SPACE "i" CTRLZ CTRLY @shot after_beeps`;
 // the edited cell by then is a matter of time, and the desktop's run blinks once per key.
 const kEdit = `SPACE "h" "e" RIGHT*3 DEL DOWN*2 INS DOWN*3 ENTER CTRLZ CTRLY ESC "s" "m" ENTER "y"`;
 const kAfterReload = `SPACE "h" "e" @shot reloaded`;
+// Loads ISLAND.MAP, which the page's Open button brought into the folder, and edits it.
+const kOpened = `SPACE "h" "l" "ISLAND.MAP" ENTER "e" @shot opened`;
 // The headless program takes a shot even while the job polls for a cancel key; the page
 // waits only when the job is done, so this script has none.
 const kPcx = `SPACE "h" "s" "p" "SAMPLE.PCX" ENTER`;
@@ -161,7 +167,7 @@ async function main() {
   try {
     // 1. The screens, and the held-back keys.
     {
-      const desktop = runDesktop('screens', kScreens);
+      const desktop = runDesktop('screens', [kScreens]);
       const page = await openFresh(browser, url);
       await play(page, kScreens, path.join(desktop, 'shots-0'), 'screens');
       await page.evaluate(`window.plotwynSeen = [];
@@ -176,7 +182,7 @@ async function main() {
     }
     // The mouse.
     {
-      const desktop = runDesktop('mouse', kMouse);
+      const desktop = runDesktop('mouse', [kMouse]);
       const page = await openFresh(browser, url);
       await play(page, kMouse, path.join(desktop, 'shots-0'), 'mouse');
       check(page.errors.length === 0, 'mouse: no errors in the page', page.errors.join('; '));
@@ -184,7 +190,7 @@ async function main() {
     }
     // The beeps: nothing to undo or redo in the Icon Editor menu.
     {
-      const desktop = runDesktop('sound', kSound);
+      const desktop = runDesktop('sound', [kSound]);
       const page = await openFresh(browser, url);
       await page.evaluate(`(() => {
         window.plotwynTones = []; window.plotwynOscillators = 0;
@@ -211,7 +217,7 @@ async function main() {
     }
     // 2. Edited, saved, reloaded.
     {
-      const desktop = runDesktop('edit', kEdit, kAfterReload);
+      const desktop = runDesktop('edit', [kEdit, kAfterReload]);
       const page = await openFresh(browser, url);
       const original = Buffer.from(await page.evaluate("Array.from(Module.plotwynReadFile('SAMPLE.MAP'))"));
       await play(page, kEdit, path.join(desktop, 'shots-0'), 'edit');
@@ -227,9 +233,26 @@ async function main() {
       check(page.errors.length === 0, 'edit: no errors in the page', page.errors.join('; '));
       await page.send('Page.close');
     }
+    // A map from the disk: the edited map as ISLAND.MAP, opened through the page's button.
+    {
+      const island = path.join(work, 'ISLAND.MAP');
+      fs.copyFileSync(path.join(work, 'edit', 'SAMPLE.MAP'), island);
+      const desktop = runDesktop('open', [kOpened], [island]);
+      const page = await openFresh(browser, url);
+      const { result } = await page.send('Runtime.evaluate', { expression: "document.getElementById('open-files')" });
+      await page.send('DOM.setFileInputFiles', { files: [island], objectId: result.objectId });
+      await page.until("(() => { try { return Module.plotwynReadFile('ISLAND.MAP').length > 0; } catch { return false; } })()",
+                       'the opened file in the folder');
+      await filesKept(page);
+      const opened = Buffer.from(await page.evaluate("Array.from(Module.plotwynReadFile('ISLAND.MAP'))"));
+      check(opened.equals(fs.readFileSync(island)), 'open: the file from the disk is in the folder byte for byte');
+      await play(page, kOpened, path.join(desktop, 'shots-0'), 'open');
+      check(page.errors.length === 0, 'open: no errors in the page', page.errors.join('; '));
+      await page.send('Page.close');
+    }
     // 3. A PCX picture, downloaded.
     {
-      const desktop = runDesktop('pcx', kPcx);
+      const desktop = runDesktop('pcx', [kPcx]);
       const made = fs.readdirSync(desktop).filter((n) => /\.PCX$/i.test(n));
       check(made.length === 1, 'pcx: the desktop program wrote one PCX file', made.join(' '));
       const page = await openFresh(browser, url);
