@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "map_editor/map_editor.h"
 #include "platform/mouse.h"
 #include "support/recording_backend.h"
+#include "ui/feedback.h"
 
 namespace {
 
@@ -227,6 +230,151 @@ TEST_P(EditorHistoryWalk, FollowsTheModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, EditorHistoryWalk, ::testing::ValuesIn(kWalks));
+
+// Random walks of keys, undos, redos, saves, and undos and redos under a heap with little
+// room, each checked against a model of the states the map went through: an undo or redo
+// lands on the state before or after, tree shape and all (the order a save writes), or, when
+// memory ran out part-way, leaves the map as it was, the memory message shown; the history
+// still works afterwards where memory allows; the changed flag follows the history when a
+// step was taken and stays as it was when none was.
+TEST_F(EditorHistory, RandomWalksFollowTheModel) {
+  enum Kind { Keys_, Undo, Redo, TightUndo, TightRedo, Save };
+  struct Choice {
+    Kind kind;
+    std::vector<Key> keys;
+  };
+  // clang-format off
+  const std::vector<Choice> choices = {
+    {Keys_, {kUp}}, {Keys_, {kDown}}, {Keys_, {kLeft}}, {Keys_, {kRight}}, {Keys_, {kHome}},
+    {Keys_, {kPgUp}}, {Keys_, {kEnd}}, {Keys_, {kPgDn}}, {Keys_, {'c'}}, {Keys_, {kCtrlPgUp}},
+    {Keys_, {kEnter}}, {Keys_, {kEnter}}, {Keys_, {kDel}}, {Keys_, {kDel}},
+    {Keys_, {kF7}}, {Keys_, {kF8}},
+    {Keys_, {kF5, kEnter}}, {Keys_, {kF5, '5', kEnter}}, {Keys_, {kF5, '1', '0', kEnter}},
+    {Keys_, {kF6, '5', kEnter}}, {Keys_, {kF6, '1', '0', kEnter}}, {Keys_, {kF6, kEnter}},
+    {Undo, {kUndo}}, {Undo, {kUndo}}, {Undo, {kUndo}}, {Redo, {kRedo}}, {Redo, {kRedo}},
+    {TightUndo, {kUndo}}, {TightRedo, {kRedo}}, {Save, {}},
+  };
+  // clang-format on
+  const std::string kMemoryMessage = "ERROR: Not enough memory to perform the reqested action!";
+  SetHeapErrorHook([](std::uint32_t size) {
+    if (size != 0) ShowNotEnoughMemory();
+  });
+  int partWay = 0, movedAfterPartWay = 0;
+  for (unsigned seed = 1; seed <= 400; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    NewMap(Map);
+    ClearUndoLog(MapHistory);
+    backend.texts.clear();
+    // Cells in a random order make a tree with branches, nodes of two children among them.
+    std::vector<CellKey> keys;
+    for (int column = 1; column <= 20; ++column)
+      for (int row = 1; row <= 10; ++row)
+        if (random() % 4 == 0) keys.push_back(MakeCellKey(column, row));
+    std::shuffle(keys.begin(), keys.end(), random);
+    for (const CellKey key : keys) ASSERT_TRUE(InsertCell({key, "BBB"}, Map.root));
+    Map.changed = false;
+
+    std::vector<MapState> states{StateOfMap()};
+    std::size_t at = 0, floor = 0;
+    long saved = 0;  // -1: the saved state is out of reach
+    bool tightSeen = false;
+    int steps = 0;
+    const int length = 60;
+    Choice done{Save, {}};
+    bool started = false, tight = false, messaged = false, flagBefore = false;
+    int tonesBefore = 0;
+    std::size_t messagesBefore = 0;
+    std::size_t budget = HeapBudget();
+    backend.onEmptyPoll = [&](long) {
+      if (!KeyQueueEmpty()) return;
+      // The memory message waits for a key: the step is still being taken back.
+      if (!backend.texts.empty() && backend.texts.back().text == "Press any key to continue...") {
+        messaged = true;
+        Keys({' '});
+        return;
+      }
+      const bool wasTight = tight;
+      if (tight) {
+        SetHeapBudget(budget);
+        tight = false;
+      }
+      if (started) {
+        const std::string where = "after action " + std::to_string(steps);
+        const MapState now = StateOfMap();
+        int messages = 0;
+        for (std::size_t i = messagesBefore; i < backend.texts.size(); ++i)
+          messages += backend.texts[i].text == kMemoryMessage;
+        if (done.kind == Keys_) {
+          EXPECT_EQ(messages, 0) << where;
+          if (!(now == states[at])) {
+            states.resize(at + 1);
+            if (saved > static_cast<long>(at)) saved = -1;
+            states.push_back(now);
+            ++at;
+            EXPECT_TRUE(Map.changed) << where;
+          }
+        } else if (done.kind != Save) {
+          const bool undo = done.kind == Undo || done.kind == TightUndo;
+          const bool could = undo ? at > floor : at + 1 < states.size();
+          const std::size_t target = undo ? at - 1 : at + 1;
+          if (could && DescribeSaved(now) == DescribeSaved(states[target])) {
+            at = target;
+            EXPECT_FALSE(messaged) << where;
+            EXPECT_EQ(Map.changed, saved != static_cast<long>(at)) << where;
+            if (partWay > movedAfterPartWay) ++movedAfterPartWay;
+          } else {
+            EXPECT_EQ(DescribeSaved(now), DescribeSaved(states[at])) << where;
+            EXPECT_EQ(Map.changed, flagBefore) << where << ": no step, the flag stays";
+            if (messaged) {
+              EXPECT_TRUE(could) << where;
+              EXPECT_TRUE(wasTight) << where;
+              ++partWay;
+            } else {
+              // Nothing to take: a beep. With room short, the heap may have given up steps.
+              EXPECT_EQ(backend.tones, tonesBefore + 1) << where;
+              if (could) {
+                EXPECT_TRUE(tightSeen) << where << ": a step went missing";
+                if (undo)
+                  floor = at;
+                else
+                  states.resize(at + 1);
+              }
+            }
+          }
+        }
+      }
+      started = true;
+      if (steps == length) return Keys({kEsc});
+      ++steps;
+      done = choices[random() % choices.size()];
+      messaged = false;
+      tonesBefore = backend.tones;
+      messagesBefore = backend.texts.size();
+      flagBefore = Map.changed;
+      if (done.kind == Save) {
+        MarkUndoSaved(MapHistory);
+        Map.changed = false;
+        flagBefore = false;
+        saved = static_cast<long>(at);
+        done.keys = {'x'};  // a key that changes nothing, so that the check runs after it
+        done.kind = Keys_;
+      }
+      if (done.kind == TightUndo || done.kind == TightRedo) {
+        tight = tightSeen = true;
+        budget = HeapBudget();
+        SetHeapBudget(HeapBudget() - MemAvail() + (random() % 40) * sizeof(MapNode));
+      }
+      Keys(done.keys);
+    };
+    EditMap(Map);
+    backend.onEmptyPoll = nullptr;
+    if (tight) SetHeapBudget(budget);
+    EXPECT_EQ(steps, length);
+  }
+  EXPECT_GT(partWay, 0) << "no walk ran short of memory part-way";
+  EXPECT_GT(movedAfterPartWay, 0) << "no walk went on undoing after running short";
+}
 
 TEST_F(EditorHistory, UndoBackToTheStateOnEntryClearsTheChangedFlagWhateverTheWay) {
   Map.changed = false;
