@@ -177,6 +177,14 @@
     });
   });
   window.addEventListener('pagehide', () => { if (changed) FS.syncfs(false, () => {}); });
+  // With something unsaved the browser asks before the page goes, as the window refuses to
+  // close; once the program has ended there is nothing to lose.
+  let ended = false;
+  window.addEventListener('beforeunload', (event) => {
+    if (ended || Module._plotwyn_has_unsaved_changes() === 0) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
   Module.plotwynReadFile = (name) => FS.readFile(folder + '/' + name);
 
   // Open: files from the user's disk into the folder, under their own names.
@@ -209,6 +217,7 @@
   });
 
   Module.plotwynEnded = () => {
+    ended = true;
     help.textContent = 'Plotwyn has ended. Reload the page to start it again.';
   };
   Module.printErr = (text) => console.error(text);

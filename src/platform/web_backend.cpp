@@ -176,4 +176,6 @@ EMSCRIPTEN_KEEPALIVE void plotwyn_mouse(int action, int button, int x, int y) {
 }
 
 EMSCRIPTEN_KEEPALIVE int plotwyn_input_queued() { return InputQueued() ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE int plotwyn_has_unsaved_changes() { return HasUnsavedChanges() ? 1 : 0; }
 }

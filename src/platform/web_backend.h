@@ -28,4 +28,7 @@ int plotwyn_key_down(const char* key, const char* code, unsigned modifiers);
 void plotwyn_mouse(int action, int button, int x, int y);
 // True when a key or a mouse event waits for the program to take it.
 int plotwyn_input_queued();
+// True when something is unsaved: the page then asks before it is closed or reloaded, as
+// the window refuses to close.
+int plotwyn_has_unsaved_changes();
 }

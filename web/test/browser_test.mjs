@@ -185,6 +185,13 @@ async function main() {
       const desktop = runDesktop('mouse', [kMouse]);
       const page = await openFresh(browser, url);
       await play(page, kMouse, path.join(desktop, 'shots-0'), 'mouse');
+      // The city placed is unsaved: the page asks before a reload, and stays when told no.
+      const asked = browser.waitFor('Page.javascriptDialogOpening', (d) => d.type === 'beforeunload', page.sessionId, 10000);
+      await page.send('Page.reload');
+      const dialog = await asked.then(() => true, () => false);
+      if (dialog) await page.send('Page.handleJavaScriptDialog', { accept: false });
+      check(dialog, 'mouse: with the city unsaved the page asks before a reload');
+      await compareScreen(page, path.join(desktop, 'shots-0'), 'mouse_drag', 'mouse, kept');
       check(page.errors.length === 0, 'mouse: no errors in the page', page.errors.join('; '));
       await page.send('Page.close');
     }

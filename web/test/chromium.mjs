@@ -12,7 +12,7 @@ export class Chromium {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'plotwyn-chromium-'));
     const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--mute-audio', `--user-data-dir=${profile}`, '--remote-debugging-pipe',
+      '--mute-audio', '--disable-dev-shm-usage', `--user-data-dir=${profile}`, '--remote-debugging-pipe',
       '--window-size=1100,900', 'about:blank'];
     // Chromium refuses to run as root inside its sandbox.
     if (process.getuid?.() === 0) args.unshift('--no-sandbox');
