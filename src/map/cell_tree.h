@@ -54,6 +54,12 @@ inline const MapNode* LayerRoot(const HexMap& map, int layer) {
   return layer <= 1 ? map.root : map.extras.layers[layer].root;
 }
 
+// The tree of the active layer (MapExtras::activeLayer), which the editing keys act on.
+inline MapNode*& ActiveRoot(HexMap& map) { return LayerRoot(map, map.extras.activeLayer); }
+inline const MapNode* ActiveRoot(const HexMap& map) {
+  return LayerRoot(map, map.extras.activeLayer);
+}
+
 // The one map of the run.
 extern HexMap Map;
 

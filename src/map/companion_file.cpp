@@ -461,14 +461,15 @@ std::string ItemText(const MapExtras& extras) {
     entries.push_back({note.order, [&note] { return note.text + "\r\n"; }});
   for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer) {
     const ExtraLayer& extra = extras.layers[layer];
+    // A layer new since the file was read (order 0) goes first.
     if (!extra.name.empty())
-      entries.push_back({Placed(extra.nameSource.order), [&, layer] {
+      entries.push_back({extra.nameSource.order, [&, layer] {
                            return line(extra.nameSource,
                                        "layer " + std::to_string(layer) + ' ' + Quoted(extra.name));
                          }});
     if (extra.root != nullptr)
       entries.push_back(
-          {Placed(extra.iconsOrder), [&extra, layer] { return IconLines(layer, extra.root); }});
+          {extra.iconsOrder, [&extra, layer] { return IconLines(layer, extra.root); }});
   }
   for (const MapPath& path : extras.paths)
     entries.push_back(

@@ -108,6 +108,10 @@ struct MapExtras {
   MapNode* revealed = nullptr;
   std::uint32_t revealedOrder = 0;
 
+  // The layer the editing screen's keys place, erase and fill on (1: the map's own); New
+  // and Load go back to 1.
+  int activeLayer = 1;
+
   std::uint32_t nextOrder = 1;  // the order given to the next new item
   // The file as read and the text its items made of it then: while they make the same text,
   // the companion is written back byte for byte as it was read.

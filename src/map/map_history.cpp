@@ -210,6 +210,7 @@ void RecordMapLength(UndoLog& history, int before, int after) {
 }
 
 bool PlaceCellRecorded(HexMap& map, UndoLog& history, const MapCell& cell, int layer) {
+  if (layer == 0) layer = map.extras.activeLayer;
   if (!InsertCell(cell, LayerRoot(map, layer))) return false;
   RecordCellPlaced(history, cell, layer);
   map.changed = true;
@@ -217,6 +218,7 @@ bool PlaceCellRecorded(HexMap& map, UndoLog& history, const MapCell& cell, int l
 }
 
 void EraseCellRecorded(HexMap& map, UndoLog& history, CellKey key, int layer) {
+  if (layer == 0) layer = map.extras.activeLayer;
   MapNode*& root = LayerRoot(map, layer);
   const MapCell cell{key, FindCellIcon(key, root)};
   CellRemoval removal;

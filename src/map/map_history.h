@@ -53,9 +53,10 @@ void RecordMapLength(UndoLog& history, int before, int after);
 // has shown the message; nothing changed). Erasing removes the cell's node, if any, and
 // records where it left the tree. Both set the map's changed flag when they change
 // something.
-// Layer: the tree the cell is placed in or erased from (1: the map's own).
-bool PlaceCellRecorded(HexMap& map, UndoLog& history, const MapCell& cell, int layer = 1);
-void EraseCellRecorded(HexMap& map, UndoLog& history, CellKey key, int layer = 1);
+// Layer: the tree the cell is placed in or erased from (1: the map's own, 0: the active
+// layer's).
+bool PlaceCellRecorded(HexMap& map, UndoLog& history, const MapCell& cell, int layer = 0);
+void EraseCellRecorded(HexMap& map, UndoLog& history, CellKey key, int layer = 0);
 
 // Ends the step being recorded as EndUndoStep does; a step whose changes cancel out (with
 // paint and erase both on, an icon taken off and put back) is no step. Its changes are then

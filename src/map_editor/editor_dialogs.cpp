@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/numbers.h"
 #include "map/map_file.h"
@@ -79,9 +80,30 @@ constexpr NumberPrompt kLengthPrompt{
 
 void ShowRemovingStrandedIcons() { ShowMessage("Removing stranded icons..."); }
 
-// A hand-made file can hold a cell twice; every copy beyond the edge goes.
+// A hand-made file can hold a cell twice; every copy beyond the edge goes. The cells are
+// layer 1's, whichever layer the screen's keys act on.
 void EraseCell(const MapView& view, int column, int row, HexMap& map) {
+  const int active = map.extras.activeLayer;
+  map.extras.activeLayer = 1;
   while (CellOccupied(MakeCellKey(column, row), map.root)) EraseCellIcon(view, column, row, map);
+  map.extras.activeLayer = active;
+}
+
+// What the extras hold beyond the new edge goes too, in the same step: the icons of layers
+// 2 to 9 and the paths, sides and labels (the screen draws the whole map again after a new
+// size).
+void EraseStrandedExtras(HexMap& map) {
+  for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer) {
+    std::vector<CellKey> off;
+    ForEachCellPreOrder(map.extras.layers[layer].root, [&](const MapCell& cell) {
+      if (!CellOnMap(KeyColumn(cell.key), KeyRow(cell.key), map.width, map.length))
+        off.push_back(cell.key);
+    });
+    for (CellKey key : off) EraseCellRecorded(map, MapHistory, key, layer);
+  }
+  ExtraEdits edits;
+  KeepWithin(map.extras, map.width, map.length, &edits);
+  RecordExtraEdits(MapHistory, edits);
 }
 
 struct HelpLine {
@@ -137,6 +159,7 @@ void WidthDialog(const MapView& view, HexMap& map) {
   ShowRemovingStrandedIcons();
   for (int y = 1; y <= map.length; ++y)
     for (int x = 2 * map.width + 1; x <= 2 * old; ++x) EraseCell(view, x, y, map);
+  if (HasExtras(map.extras)) EraseStrandedExtras(map);
 }
 
 void LengthDialog(const MapView& view, HexMap& map) {
@@ -150,6 +173,7 @@ void LengthDialog(const MapView& view, HexMap& map) {
   ShowRemovingStrandedIcons();
   for (int x = 1; x <= 2 * map.width; ++x)
     for (int y = map.length + 1; y <= old; ++y) EraseCell(view, x, y, map);
+  if (HasExtras(map.extras)) EraseStrandedExtras(map);
 }
 
 void CursorTypeMenu() { ChooseFromMenu(kCursorTypeMenu, cursorStyle); }
@@ -177,8 +201,8 @@ void IconInfo(int column, int row, const HexMap& map) {
     return;
   }
   const CellKey key = MakeCellKey(column, row);
-  if (CellOccupied(key, map.root))
-    OutTextFixed(4, 4, FindCellIcon(key, map.root).view());
+  if (CellOccupied(key, ActiveRoot(map)))
+    OutTextFixed(4, 4, FindCellIcon(key, ActiveRoot(map)).view());
   else
     OutTextFixed(4, 4, "Empty");
   WaitForKey();

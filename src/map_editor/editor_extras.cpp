@@ -63,7 +63,7 @@ void Tone() {
 
 // The map drawn again after many cells changed; the heap's message, when memory ran out,
 // is on the status lines.
-void Redraw(EditorVisit& v) { AfterDrawing(v, DrawMap(View(v), v.map.root)); }
+void Redraw(EditorVisit& v) { AfterDrawing(v, DrawMapWithExtras(View(v), v.map)); }
 
 // ---- Fill ----
 
@@ -81,7 +81,7 @@ void AfterEdit(EditorVisit& v, const CellsEdited& edited) {
 
 void Fill(EditorVisit& v) {
   if (v.currentIcon == nullptr) return Beep();
-  AfterEdit(v, FillCells(v.map, MapHistory, v.activeLayer, CursorOffset(v), v.currentIcon->Name));
+  AfterEdit(v, FillCells(v.map, MapHistory, v.map.extras.activeLayer, CursorOffset(v), v.currentIcon->Name));
 }
 
 // ---- Brush and replace mode ----
@@ -324,14 +324,14 @@ std::vector<CellKey> BrushAroundCursor(const EditorVisit& v) {
 }
 
 bool PaintMayPut(const EditorVisit& v, CellKey key) {
-  if (!CellOccupied(key, v.map.root)) return true;
+  if (!CellOccupied(key, ActiveRoot(v.map))) return true;
   return v.extras.replaceMode && v.currentIcon != nullptr &&
-         !(FindCellIcon(key, v.map.root) == v.currentIcon->Name);
+         !(FindCellIcon(key, ActiveRoot(v.map)) == v.currentIcon->Name);
 }
 
 void PutIconOverCell(EditorVisit& v, OffsetCell cell, const IconDef& icon) {
   const MapView view = View(v);
-  if (CellOccupied(MakeCellKey(cell.column, cell.row), v.map.root))
+  if (CellOccupied(MakeCellKey(cell.column, cell.row), ActiveRoot(v.map)))
     AfterDrawing(v, EraseCellIcon(view, cell.column, cell.row, v.map));
   AfterDrawing(v, PlaceIcon(view, cell.column, cell.row, v.map, icon));
 }

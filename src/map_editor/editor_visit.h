@@ -3,6 +3,7 @@
 // live in map_editor.cpp; the keys Plotwyn adds live in files of their own beside it and
 // reach the visit through this header.
 
+#include <cstddef>
 #include <string>
 
 #include "icons/icon_library.h"
@@ -11,6 +12,7 @@
 #include "map/hex_coords.h"
 #include "map_editor/map_drawing.h"
 #include "map_editor/map_editor.h"
+#include "platform/key_codes.h"
 
 // What the added keys keep between keys: the brush, replace mode, the block being marked.
 // The brush, the mode and the clipboard outlive the visit (editor_extras.cpp keeps them).
@@ -25,6 +27,13 @@ struct EditorExtras {
   int savedShown = 0;         // Ctrl+S's "Saved." is up: 1 until the screen waits, then 2
 };
 
+// A path being drawn: from Alt+R, Alt+D or Alt+T until the same key again.
+struct PathDrawing {
+  bool open = false;
+  Key key = 0;            // the key that ends it
+  std::size_t index = 0;  // in the map's paths
+};
+
 struct EditorVisit {
   HexMap& map;
   EditorState state;
@@ -33,7 +42,7 @@ struct EditorVisit {
   bool done = false;
   bool strokeOpen = false;  // the left button is down: the cells it paints are one step
   EditorExtras extras;
-  int activeLayer = 1;  // the layer fill acts on (1: the map's own)
+  PathDrawing path;
 };
 
 // The map on the screen as this visit shows it now.

@@ -6,6 +6,7 @@
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
 #include "map/map_history.h"
+#include "output/extras_drawing.h"
 #include "platform/graphics.h"
 #include "ui/message_lines.h"
 #include "ui/screen_frame.h"
@@ -110,7 +111,49 @@ MessageLines FitMapToScreen(HexMap& map, double& originX, double& originY) {
   const double sY = WorkHeight / mapH / AspectRatio;
   map.scale = sY < sX ? sY : sX;
   originY = mapH;
-  return DrawMap(ScreenView(map, originX, originY), map.root);
+  return DrawMapWithExtras(ScreenView(map, originX, originY), map);
+}
+
+namespace {
+
+// The extras' pixel lines as screen lines in the current colour (the work-area viewport).
+struct ScreenExtraSink : ExtraLineSink {
+  void Line(int x1, int y1, int x2, int y2) override { ::Line(x1, y1, x2, y2); }
+};
+
+}  // namespace
+
+MessageLines DrawMapExtras(const MapView& view, const HexMap& map) {
+  if (!HasExtras(map.extras)) return MessageLines::Kept;
+  MessageLines lines = MessageLines::Kept;
+  for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer)
+    if (map.extras.layers[layer].root != nullptr)
+      lines = Either(lines, DrawAllIcons(view, map.extras.layers[layer].root));
+  WorkAreaView();
+  SetColor(DrawColor);
+  ScreenExtraSink sink;
+  WalkExtraLines(view, map.extras, ExtrasChoice{}, sink);
+  return lines;
+}
+
+MessageLines DrawMapWithExtras(const MapView& view, const HexMap& map) {
+  const MessageLines cells = DrawMap(view, map.root);  // clears the work area first
+  return Either(cells, DrawMapExtras(view, map));
+}
+
+MessageLines RedrawExtrasNear(const MapView& view, const HexMap& map, CellKey key) {
+  MessageLines lines = MessageLines::Kept;
+  SetColor(DrawColor);
+  for (int layer = 1; layer <= kLastLayer; ++layer) {
+    const MapNode* root = LayerRoot(map, layer);
+    if (CellOccupied(key, root))
+      lines = Either(lines, DrawCellIcon(view, {key, FindCellIcon(key, root)}));
+  }
+  WorkAreaView();
+  SetColor(DrawColor);
+  ScreenExtraSink sink;
+  WalkExtraLinesNear(view, map.extras, key, sink);
+  return lines;
 }
 
 MessageLines PlaceIcon(const MapView& view, int column, int row, HexMap& map, const IconDef& icon) {
@@ -122,24 +165,26 @@ MessageLines PlaceIconNamed(const MapView& view, int column, int row, HexMap& ma
   const MapCell cell{MakeCellKey(column, row), name};
   SetColor(DrawColor);
   const MessageLines drawn = DrawCellIcon(view, cell);
-  if (!InsertCell(cell, map.root)) {
+  if (!InsertCell(cell, ActiveRoot(map))) {
     // The memory message has been shown; the picture must not show a cell the map lacks.
     SetColor(BackColor);
     const MessageLines erased = DrawCellIcon(view, cell);
     SetColor(DrawColor);
     return Either(drawn, erased);
   }
-  RecordCellPlaced(MapHistory, cell);
+  RecordCellPlaced(MapHistory, cell, map.extras.activeLayer);
   map.changed = true;
   return drawn;
 }
 
 MessageLines EraseCellIcon(const MapView& view, int column, int row, HexMap& map) {
   const CellKey key = MakeCellKey(column, row);
-  const MapCell cell{key, FindCellIcon(key, map.root)};
+  const MapCell cell{key, FindCellIcon(key, ActiveRoot(map))};
   SetColor(BackColor);
   const MessageLines erased = DrawCellIcon(view, cell);
   SetColor(DrawColor);
   EraseCellRecorded(map, MapHistory, key);
+  // What the other layers and the extras drew there may have lost pixels.
+  if (HasExtras(map.extras)) return Either(erased, RedrawExtrasNear(view, map, key));
   return erased;
 }

@@ -41,6 +41,14 @@ MessageLines DrawAllIcons(const MapView& view, const MapNode* root);
 
 // The grid (clearing the work area), then every placed icon.
 MessageLines DrawMap(const MapView& view, const MapNode* root);
+// DrawMap for the map with its extras: layer 1, then layers 2 to 9, then paths and sides,
+// then labels. A map without extras is DrawMap of its cells.
+MessageLines DrawMapWithExtras(const MapView& view, const HexMap& map);
+// The extras alone, over what is drawn.
+MessageLines DrawMapExtras(const MapView& view, const HexMap& map);
+// After an icon of the cell was taken off the screen: what every layer holds there and the
+// extras near it, drawn again.
+MessageLines RedrawExtrasNear(const MapView& view, const HexMap& map, CellKey key);
 // The scale (into the map) and origin that show the whole map in the work area, then
 // DrawMap.
 MessageLines FitMapToScreen(HexMap& map, double& originX, double& originY);

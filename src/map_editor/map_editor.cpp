@@ -9,6 +9,7 @@
 #include "map_editor/editor_dialogs.h"
 #include "map_editor/editor_extras.h"
 #include "map_editor/editor_visit.h"
+#include "map_editor/layer_path_keys.h"
 #include "map_editor/map_drawing.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -71,7 +72,9 @@ void SetCursor(EditorVisit& v, CursorCell c) {
 CellKey CursorKey(const EditorVisit& v) {
   return MakeCellKey(v.state.cursorColumn, v.state.cursorRow);
 }
-bool CursorCellOccupied(const EditorVisit& v) { return CellOccupied(CursorKey(v), v.map.root); }
+bool CursorCellOccupied(const EditorVisit& v) {
+  return CellOccupied(CursorKey(v), ActiveRoot(v.map));
+}
 
 // The cursor moves. Up and Down keep the column; the four diagonals go to the neighbouring
 // column, one row up or down only where that column sits higher or lower, and slide along
@@ -148,6 +151,7 @@ void WriteStatus(const EditorVisit& v) {
   if (v.state.eraseMode) WriteModeFlag(400, 0, kEraseFlag, true);
   if (v.state.paintMode) WriteModeFlag(400, 12, kPaintFlag, true);
   WriteExtraStatus(v);
+  WriteLayerStatus(v);
 }
 
 void RewriteScale(const EditorVisit& v) {
@@ -158,7 +162,7 @@ void RewriteScale(const EditorVisit& v) {
 
 void Recentre(EditorVisit& v) {
   CentreViewOn(v.map, v.state.cursorColumn, v.state.cursorRow, v.state.originX, v.state.originY);
-  AfterDrawing(v, DrawMap(View(v), v.map.root));
+  AfterDrawing(v, DrawMapWithExtras(View(v), v.map));
 }
 
 // The cursor, shown until a key or the mouse comes, and what came read. Neither wait spins:
@@ -339,7 +343,7 @@ const EditorKeyBinding* FindBinding(Key key) {
 }
 
 void ActOnBinding(EditorVisit& v, Key key) {
-  if (ActOnExtraKey(v, key)) return;
+  if (ActOnExtraKey(v, key) || ActOnLayerPathKey(v, key)) return;
   const EditorKeyBinding* binding = FindBinding(key);
   if (binding == nullptr) return;
   if (binding->move != nullptr)
@@ -355,7 +359,7 @@ void PaintAndErase(EditorVisit& v) {
   if (!v.state.eraseMode && !v.state.paintMode) return;
   for (const CellKey key : BrushAroundCursor(v)) {
     const int column = KeyColumn(key), row = KeyRow(key);
-    if (v.state.eraseMode && CellOccupied(key, v.map.root))
+    if (v.state.eraseMode && CellOccupied(key, ActiveRoot(v.map)))
       AfterDrawing(v, EraseCellIcon(View(v), column, row, v.map));
     if (v.state.paintMode && v.currentIcon != nullptr && PaintMayPut(v, key))
       PutIconOverCell(v, {column, row}, *v.currentIcon);
@@ -392,10 +396,13 @@ void TakeStep(EditorVisit& v, bool redo) {
     // step had changed before it gave up were drawn and changed back: the map is drawn
     // again as it stands, and the cursor stays.
     v.statusDirty = true;
-    AfterDrawing(v, DrawMap(View(v), v.map.root));
+    AfterDrawing(v, DrawMapWithExtras(View(v), v.map));
     return;
   }
   v.state.paintWaitsForMove = true;
+  // An icon of another layer or an extra taken off may have taken pixels of the others.
+  if (!taken.sizeChanged && (taken.extrasChanged || HasExtras(v.map.extras)))
+    AfterDrawing(v, DrawMapWithExtras(View(v), v.map));
   if (taken.sizeChanged) {
     SetCursor(v, {1, 1});
     Recentre(v);
@@ -418,12 +425,22 @@ void PaintAndEraseAfterMove(EditorVisit& v, CursorCell before) {
 // them wait until the cursor moves.
 void ActOnKey(EditorVisit& v, Key key) {
   EndStroke(v);
-  if (key == kUndo || key == kRedo) return TakeStep(v, key == kRedo);
+  if (key == kUndo || key == kRedo || key == kEsc) {
+    // A path being drawn ends first, as its own step.
+    if (PathBeingDrawn(v)) {
+      EndPathDrawing(v);
+      FinishStep(v);
+    }
+    if (key != kEsc) return TakeStep(v, key == kRedo);
+  }
   const CursorCell before = Cursor(v);
-  BeginUndoStep(MapHistory);
+  // A path being drawn keeps its step open from the key that starts it to the one that
+  // ends it.
+  if (!PathBeingDrawn(v)) BeginUndoStep(MapHistory);
   ActOnBinding(v, key);
   PaintAndEraseAfterMove(v, before);
-  FinishStep(v);
+  ExtendPathToCursor(v);
+  if (!PathBeingDrawn(v)) FinishStep(v);
 }
 
 // ---- The mouse ----
@@ -456,6 +473,13 @@ void ActOnMouse(EditorVisit& v, const MouseEvent& m) {
   switch (m.action) {
     case MouseAction::Press:
     case MouseAction::DoubleClick:
+      if (PathBeingDrawn(v)) {  // a click extends the path being drawn
+        if (onCell && left) {
+          SetCursor(v, cell);
+          ExtendPathToCursor(v);
+        }
+        return;
+      }
       EndStroke(v);
       BeginUndoStep(MapHistory);
       if (left) v.strokeOpen = true;
@@ -468,6 +492,10 @@ void ActOnMouse(EditorVisit& v, const MouseEvent& m) {
       if (!left) FinishStep(v);
       return;
     case MouseAction::Drag:
+      if (PathBeingDrawn(v) && onCell && left) {
+        SetCursor(v, cell);
+        return ExtendPathToCursor(v);
+      }
       if (!v.strokeOpen || !onCell || cell == Cursor(v)) return;
       SetCursor(v, cell);
       v.state.paintWaitsForMove = false;
@@ -523,7 +551,7 @@ void OnePass(EditorVisit& v) {
   ShowStatus(v);
   if (CursorNearEdge(view, sx, sy)) {
     CentreViewOn(v.map, column, row, v.state.originX, v.state.originY);
-    AfterDrawing(v, DrawMap(View(v), v.map.root));
+    AfterDrawing(v, DrawMapWithExtras(View(v), v.map));
     // The error message of the redraw must not stay on the status lines while the screen
     // waits for the next key.
     if (v.statusDirty) ShowStatus(v);
@@ -564,7 +592,7 @@ MessageLines ChooseAndPlaceIcon(const MapView& view, int column, int row, HexMap
 }
 
 void EditMap(HexMap& map) {
-  EditorVisit v{map, EditorState{}, nullptr, true, false, false, EditorExtras{}, 1};
+  EditorVisit v{map, EditorState{}, nullptr, true, false, false, EditorExtras{}, PathDrawing{}};
   EnterScreen(v);
   while (!v.done) OnePass(v);
   StoreStateOnLeaving(v);

@@ -85,4 +85,96 @@ TEST(ExtrasEndToEnd, TheExportReadsTheCompanionAndWarnsOfABadOne) {
   EXPECT_TRUE(PathExists(run.dir.file("M.svg")));
 }
 
+// ---- The editing screen ----
+
+// A new map in the editing screen from the main menu: the cursor on (1, 1), an icon placed
+// there so that the map can be saved; after Keys, the map is saved as W.MAP.
+std::string EditThenSave(const std::string& keys) {
+  return "\"h\" \"e\" ENTER " + keys + " ESC \"s\" \"m\" \"W.MAP\" ENTER ESC \"q\"";
+}
+
+constexpr const char* kDrawing =
+    "ALTR UP UP PGUP ALTR "   // a river from (1, 1) up and to (2, 3)
+    "ALTD RIGHT RIGHT ALTD "  // a road from there two steps right, to (6, 3)
+    "ALTB UP ALTB DOWN "      // borders on the top and bottom edges of (6, 3)
+    "ALTL \"Mill\" ENTER";    // a label there
+
+struct UndoCase {
+  bool drawFirst;  // kDrawing comes before the keys
+  const char* keys;
+  const char* companion;  // "" for none
+};
+
+// clang-format off
+const UndoCase kUndoCases[] = {
+  {true, "", "PLOTWYNMPX1.0\r\npath river 1,1 1,2 1,3 2,3\r\npath road 2,3 3,4 4,3 5,4 6,3\r\n"
+       "side border 6,3 N S\r\nlabel 6,3 \"Mill\"\r\n"},
+  {true, "CTRLZ", "PLOTWYNMPX1.0\r\npath river 1,1 1,2 1,3 2,3\r\npath road 2,3 3,4 4,3 5,4 6,3\r\n"
+            "side border 6,3 N S\r\n"},
+  {true, "CTRLZ CTRLZ", "PLOTWYNMPX1.0\r\npath river 1,1 1,2 1,3 2,3\r\n"
+                  "path road 2,3 3,4 4,3 5,4 6,3\r\nside border 6,3 N\r\n"},
+  {true, "CTRLZ CTRLZ CTRLZ", "PLOTWYNMPX1.0\r\npath river 1,1 1,2 1,3 2,3\r\n"
+                        "path road 2,3 3,4 4,3 5,4 6,3\r\n"},
+  {true, "CTRLZ*4", "PLOTWYNMPX1.0\r\npath river 1,1 1,2 1,3 2,3\r\n"},  // the road was one step
+  {true, "CTRLZ*5", ""},
+  {true, "CTRLZ*5 CTRLY*5", "PLOTWYNMPX1.0\r\npath river 1,1 1,2 1,3 2,3\r\n"
+                      "path road 2,3 3,4 4,3 5,4 6,3\r\nside border 6,3 N S\r\n"
+                      "label 6,3 \"Mill\"\r\n"},
+  // Alt+P on (1, 3) of a river from (1, 1) to (1, 4) leaves its first two cells.
+  {false, "ALTR UP*3 ALTR DOWN ALTP", "PLOTWYNMPX1.0\r\npath river 1,1 1,2\r\n"},
+  // An empty label removes it; a side put twice is taken away.
+  {false, "ALTL \"A\" ENTER ALTL DEL ENTER ALTW HOME ALTW HOME ALTW END", "PLOTWYNMPX1.0\r\nside river 1,1 SW\r\n"},
+  // The layer keys: the icon goes on layer 2, the cell of layer 1 keeps its own.
+  {false, "ALT2 ENTER UP ENTER ALT1 UP ENTER", "PLOTWYNMPX1.0\r\nicon 2 1,1 BRIDGE\r\nicon 2 1,2 BRIDGE\r\n"},
+};
+// clang-format on
+
+TEST(ExtrasEndToEnd, DrawingUndoingAndRedoingGiveTheCompanionOfEachState) {
+  for (const UndoCase& c : kUndoCases) {
+    SCOPED_TRACE(c.keys);
+    ExtrasRun run;
+    WriteWholeFile(run.dir.file("PLOTWY.CFG"), "HEXMAPED1.0\r\n6\r\nLIB.ICO\r\n\r\n");
+    WriteWholeFile(run.dir.file("LIB.ICO"),
+                   "ICONVER1.0\r\nICON\r\nBRIDGE\r\nM-8,-4\r\nD4,8\r\nENDICON\r\n");
+    const std::string keys = c.drawFirst ? std::string(kDrawing) + " " + c.keys : c.keys;
+    ASSERT_EQ(run.Run(EditThenSave(keys)), 0);
+    EXPECT_TRUE(PathExists(run.dir.file("W.MAP")));
+    if (*c.companion == '\0')
+      EXPECT_FALSE(PathExists(run.dir.file("W.MPX")));
+    else
+      EXPECT_EQ(ReadWholeFile(run.dir.file("W.MPX")), c.companion);
+  }
+}
+
+// A new map with the one-icon library, for the walks of the editing screen.
+struct EditRun : ExtrasRun {
+  EditRun() { WriteWholeFile(dir.file("PLOTWY.CFG"), "HEXMAPED1.0\r\n6\r\nLIB.ICO\r\n\r\n"); }
+};
+
+TEST(ExtrasEndToEnd, AShorterMapLosesTheExtrasBeyondItsEdgeAndUndoBringsThemBack) {
+  const char* kFar = "UP*7 ALTL \"Far\" ENTER ALTR ALTR ALTT DOWN*4 ALTT ";
+  {
+    EditRun run;
+    ASSERT_EQ(run.Run(EditThenSave(std::string(kFar) + "F6 \"5\" ENTER")), 0);
+    EXPECT_EQ(ReadWholeFile(run.dir.file("W.MPX")), "PLOTWYNMPX1.0\r\npath trail 1,5 1,4\r\n");
+  }
+  {
+    EditRun run;
+    ASSERT_EQ(run.Run(EditThenSave(std::string(kFar) + "F6 \"5\" ENTER CTRLZ")), 0);
+    EXPECT_EQ(ReadWholeFile(run.dir.file("W.MPX")),
+              "PLOTWYNMPX1.0\r\nlabel 1,8 \"Far\"\r\npath trail 1,8 1,7 1,6 1,5 1,4\r\n");
+  }
+}
+
+TEST(ExtrasEndToEnd, TheActiveLayerShowsOnTheStatusDisplayOnlyWhenItIsNotLayerOne) {
+  EditRun run;
+  ASSERT_EQ(run.Run("\"h\" \"e\" ALT3 @shot three ALT1 ESC ESC \"q\""), 0);
+  const auto log = ReadTextLog(run.dir.file("text.log"));
+  const auto shown = FindLogged(log, "Layer 3");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].x, 600);
+  EXPECT_EQ(shown[0].y, 12);
+  EXPECT_TRUE(FindLogged(log, "Layer 1").empty());
+}
+
 }  // namespace

@@ -1,0 +1,57 @@
+#include "map_editor/extra_keys_help.h"
+
+#include "platform/graphics.h"
+#include "ui/feedback.h"
+#include "ui/popup_window.h"
+#include "ui/screen_frame.h"
+#include "ui/screen_globals.h"
+
+namespace {
+
+// clang-format off
+constexpr ExtraKeyHelp kExtraKeys[] = {
+  {"Ctrl+Z / Ctrl+Y",  "undo / redo the last change"},
+  {"Alt+1 .. Alt+9",   "the layer that Ins, Del, Enter, paint and erase act on"},
+  {"Alt+R Alt+D Alt+T", "start a river, road, trail; moves extend it; same key ends"},
+  {"Alt+B / Alt+W",    "then a move key or a click: border / river on that edge"},
+  {"Alt+L",            "label the cursor cell (an empty text removes it)"},
+  {"Alt+P",            "remove the paths through the cursor cell"},
+  {"Alt+I",            "show the cell's layers, paths, sides and label"},
+  {"Alt+F",            "fill the cursor's region with the current icon"},
+  {"Alt+= / Alt+-",    "a larger / smaller brush for paint and erase"},
+  {"Alt+O",            "replace mode: icons go over occupied cells"},
+  {"Alt+K",            "mark a block (again to end); Alt+C/X/V copy, cut, paste"},
+  {"Alt+Q / Alt+E",    "turn the block; Alt+M mirrors it"},
+  {"Tab",              "the icon palette"},
+  {"Click / drag",     "move the cursor / paint; extends a path being drawn"},
+  {"Right click",      "move the cursor and choose an icon (Ins)"},
+  {"Wheel",            "zoom"},
+  {"Alt+H",            "this window"},
+};
+// clang-format on
+
+constexpr int kLineHeight = 12;
+constexpr int kKeysWidth = 150;
+
+}  // namespace
+
+std::span<const ExtraKeyHelp> ExtraKeysHelp() { return kExtraKeys; }
+
+void ShowExtraKeysHelp() {
+  WorkAreaView();
+  PopupWindow window;
+  const int lines = static_cast<int>(ExtraKeysHelp().size());
+  if (!OpenCentredWindow(500, lines * kLineHeight + 22, "Plotwyn Keys", window)) {
+    ShowNotEnoughMemory();
+    return;
+  }
+  int y = 4;
+  for (const ExtraKeyHelp& line : ExtraKeysHelp()) {
+    OutTextXY(6, y, line.keys);
+    OutTextXY(kKeysWidth, y, line.what);
+    y += kLineHeight;
+  }
+  WaitForKey();
+  CloseWindow(window);
+  WorkAreaView();
+}
