@@ -81,7 +81,8 @@ void AfterEdit(EditorVisit& v, const CellsEdited& edited) {
 
 void Fill(EditorVisit& v) {
   if (v.currentIcon == nullptr) return Beep();
-  AfterEdit(v, FillCells(v.map, MapHistory, v.map.extras.activeLayer, CursorOffset(v), v.currentIcon->Name));
+  AfterEdit(v, FillCells(v.map, MapHistory, v.map.extras.activeLayer, CursorOffset(v),
+                         v.currentIcon->Name));
 }
 
 // ---- Brush and replace mode ----
