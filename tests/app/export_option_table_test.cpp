@@ -64,7 +64,7 @@ std::set<std::string> FormatsNamedIn(const std::string& help) {
 // Each option's help as --help shows it, its wrapped lines joined, by option name.
 std::map<std::string, std::string> UsageEntries(const std::string& usage) {
   std::map<std::string, std::string> entries;
-  static const std::regex head("^  (--[a-z-]+)(?: [A-Z]+)? +(.*)$");
+  static const std::regex head("^  (--[a-z-]+)(?: [^ ]+)? +(.*)$");
   std::string current;
   std::size_t start = 0;
   while (start < usage.size()) {
