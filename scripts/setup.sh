@@ -3,8 +3,9 @@
 # and runs the program, and by test.sh, which also needs the test tools.
 
 # Building and running the program: the compiler and build tools, SDL2 (the window),
-# libpng and zlib (screenshots, PNG export), cairo (SVG and PDF export), pugixml (the
-# import of Tiled maps).
+# zlib (the PNG encoder of the screenshots, the PNG export and the Tiled tileset), libpng
+# (the tests decode PNG files with it), cairo (the PDF export; the SVG is written as text),
+# pugixml (the import of Tiled maps).
 plotwyn_build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev
                         libcairo2-dev libpugixml-dev)
 # The tests and the checks ./test.sh runs: GoogleTest and Google Benchmark; clang with its

@@ -258,12 +258,13 @@ bool LoadInputs(const ExportRequest& request, const std::string& mapFile,
   return true;
 }
 
-// One picture to Sink; Problem says why when it could not be written for a reason of its
-// own (the sink's failures are the caller's to tell).
+// The workers asked for: --jobs, or one per core. The writers use as many as the heap holds.
 int Jobs(const ExportRequest& request) {
   return request.jobsGiven ? static_cast<int>(request.jobs) : DefaultStripJobs();
 }
 
+// One picture to Sink; Problem says why when it could not be written for a reason of its
+// own (the sink's failures are the caller's to tell).
 bool WritePicture(const ExportRequest& request, const ByteSink& sink, ProgressBar& bar,
                   std::string& problem) {
   const auto progress = [&bar](int done, int total) { bar.Update(done, total); };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "base/ascii.h"
 #include "base/numbers.h"
 
 namespace {
@@ -42,17 +43,10 @@ constexpr Named<Paper> kPapers[] = {
 };
 // clang-format on
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 // The value that Table names Name, in either case.
 template <typename T, std::size_t N>
 bool FindNamed(const Named<T> (&table)[N], std::string_view name, T& value) {
-  const std::string lower = Lower(name);
+  const std::string lower = AsciiLowerCase(name);
   for (const Named<T>& entry : table)
     if (entry.name == lower) {
       value = entry.value;
@@ -177,7 +171,7 @@ constexpr ExportOption kOptions[] = {
    "(implies --numbers)",
    [](const std::string& v, ExportRequest& r) {
      r.numbers = r.numberingGiven = true;
-     const std::string lower = Lower(v);
+     const std::string lower = AsciiLowerCase(v);
      if (lower != "top" && lower != "bottom") return "unknown side " + v + " (top or bottom)";
      r.numbering.rowsFromTop = lower == "top";
      return std::string();
@@ -187,7 +181,7 @@ constexpr ExportOption kOptions[] = {
    "bottom (implies --numbers)",
    [](const std::string& v, ExportRequest& r) {
      r.numbers = r.numberingGiven = true;
-     if (FindNumberPosition(Lower(v), r.numbering.position)) return std::string();
+     if (FindNumberPosition(AsciiLowerCase(v), r.numbering.position)) return std::string();
      return "unknown position " + v + " (top, centre or bottom)";
    }},
   {"--player", "", "",
@@ -199,7 +193,7 @@ constexpr ExportOption kOptions[] = {
    "(implies --player)",
    [](const std::string& v, ExportRequest& r) {
      r.player = true;
-     const std::string lower = Lower(v);
+     const std::string lower = AsciiLowerCase(v);
      if (lower != "blank" && lower != "hatched") return "unknown way " + v + " (blank or hatched)";
      r.hatchHidden = lower == "hatched";
      return std::string();
@@ -223,7 +217,7 @@ constexpr ExportOption kOptions[] = {
    }},
   {"--background", "B", "svg", "white or none (default none, transparent)",
    [](const std::string& v, ExportRequest& r) {
-     const std::string lower = Lower(v);
+     const std::string lower = AsciiLowerCase(v);
      if (lower != "white" && lower != "none")
        return "unknown background " + v + " (white or none)";
      r.whiteBackground = lower == "white";

@@ -9,6 +9,7 @@
 #include "app/desktop_window.h"
 #include "app/main_menu.h"
 #include "app/program_window.h"
+#include "base/ascii.h"
 #include "base/dos_files.h"
 #include "base/memory.h"
 #include "base/paths.h"
@@ -135,9 +136,7 @@ FileKind KindByFirstLine(const std::string& name) {
 
 bool NamedLikeIconFile(std::string_view name) {
   if (name.size() < 4) return false;
-  std::string end(name.substr(name.size() - 4));
-  for (char& c : end) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return end == ".ICO";
+  return AsciiUpperCase(name.substr(name.size() - 4)) == ".ICO";
 }
 
 // The banner's parameter comes first: B, or any other single letter that names nothing on

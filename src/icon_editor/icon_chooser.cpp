@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/ascii.h"
 #include "base/memory.h"
 #include "platform/graphics.h"
 #include "platform/key_codes.h"
@@ -97,8 +98,6 @@ constexpr ChooserKey kChooserKeys[] = {
 };
 // clang-format on
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // A letter or digit: the highlight goes to the next icon whose name starts with it (either
 // case), round to the first icon after the last. It stays on the page when the icon is
 // further down the page; otherwise the page is shown from it.
@@ -109,7 +108,7 @@ void JumpToLetter(ChooserState& s, char letter) {
   for (IconDef* icon = start->Next != nullptr ? start->Next : s.library; icon != start;
        icon = icon->Next != nullptr ? icon->Next : s.library) {
     ++steps;
-    if (!icon->Name.empty() && Upper(icon->Name.view()[0]) == Upper(letter)) {
+    if (!icon->Name.empty() && AsciiUpper(icon->Name.view()[0]) == AsciiUpper(letter)) {
       found = icon;
       break;
     }

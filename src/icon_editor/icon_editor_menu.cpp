@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "icon_editor/icon_chooser.h"
 #include "icon_editor/icon_command_editor.h"
 #include "icon_editor/icon_file_dialogs.h"
@@ -31,7 +32,7 @@ bool AskNewIconName(IconLibrary library, std::string_view prompt, IconName& name
       ShowWarning("Blank values are not allowed as icon names!", kPressAnyKey);
       continue;
     }
-    UpperCaseString(text);
+    text = AsciiUpperCase(text);
     if (IconExists(library, text)) {
       ShowWarning("An Icon already has that name!", kPressAnyKey);
       continue;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/ascii.h"
 #include "base/dos_files.h"
 #include "base/memory.h"
 #include "base/numbers.h"
@@ -26,9 +27,7 @@ int RoundUpTo(int value, int step) { return std::max(step, (value + step / 2) / 
 
 bool EndsWithTmx(std::string_view name) {
   if (name.size() < 4) return false;
-  std::string end(name.substr(name.size() - 4));
-  for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return end == ".tmx";
+  return AsciiLowerCase(name.substr(name.size() - 4)) == ".tmx";
 }
 
 // The tile that a cell's name has in the tileset, counted from 1 (0 is an empty cell).

@@ -30,7 +30,7 @@ constexpr double kCutMarkGapMm = 1.0;  // between the printable area and a mark
 constexpr double kCutMarkLengthMm = 5.0;
 constexpr double kLabelCapHeightMm = 2.5;
 // Lines go to cairo in paths of at most this many: its memory grows faster than a path's
-// length (a path of every grid segment of the largest map took 22 MB, in paths of 1000 13).
+// length (one path of every grid segment of the largest map took 22 MB).
 constexpr int kSegmentsPerPath = 1000;
 
 // Drawing in page points. A map point becomes a page point of the current page: the

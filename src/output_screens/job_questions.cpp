@@ -1,5 +1,6 @@
 #include "output_screens/job_questions.h"
 
+#include "base/ascii.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "ui/feedback.h"
@@ -12,7 +13,7 @@ char ReadOneOf(std::string_view letters) {
   for (;;) {
     Key key = ReadWholeKey();
     if (IsExtended(key)) continue;
-    if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
+    key = AsciiUpper(key);
     if (letters.find(static_cast<char>(key)) != std::string_view::npos)
       return static_cast<char>(key);
   }

@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/dos_errors.h"
 #include "base/dos_files.h"
 
@@ -32,8 +33,6 @@ namespace {
 
 std::vector<std::string> programArguments;
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // One part (name or extension) of an 8.3 match: '*' takes the rest of the part, whatever
 // follows it in the mask; '?' takes one character, or nothing once the name has ended.
 bool MatchesPart(std::string_view name, std::string_view mask) {
@@ -44,7 +43,7 @@ bool MatchesPart(std::string_view name, std::string_view mask) {
       if (at < name.size()) ++at;
       continue;
     }
-    if (at >= name.size() || Lower(name[at]) != Lower(m)) return false;
+    if (at >= name.size() || AsciiLower(name[at]) != AsciiLower(m)) return false;
     ++at;
   }
   return at == name.size();

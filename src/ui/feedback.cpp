@@ -37,8 +37,3 @@ bool ShowIfOutOfMemory(StepRecorded recorded) {
 }
 
 bool FinishUndoStep(UndoLog& history) { return ShowIfOutOfMemory(EndUndoStep(history)); }
-
-void UpperCaseString(std::string& s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-}

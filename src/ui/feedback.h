@@ -13,4 +13,3 @@ void ShowNotEnoughMemory();
 bool ShowIfOutOfMemory(StepRecorded recorded);
 // EndUndoStep and ShowIfOutOfMemory.
 bool FinishUndoStep(UndoLog& history);
-void UpperCaseString(std::string& s);  // a-z only

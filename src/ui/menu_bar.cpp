@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/ascii.h"
 #include "base/memory.h"
 #include "platform/graphics.h"
 #include "platform/key_codes.h"
@@ -109,7 +110,7 @@ bool HandleInput(const ParsedMenu& menu, const MenuBarKeys& extra, int& item, in
       return true;
     }
   }
-  if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
+  key = AsciiUpper(key);
   if (key == kEsc) {
     result = 0;
     return true;

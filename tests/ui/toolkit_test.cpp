@@ -335,10 +335,4 @@ TEST(IsMonochrome, FollowsNoColor) {
   EXPECT_FALSE(IsMonochrome());
 }
 
-TEST(UpperCaseString, ChangesOnlyAToZ) {
-  std::string s = "abc XYZ 123 {|}~ \xe4";
-  UpperCaseString(s);
-  EXPECT_EQ(s, "ABC XYZ 123 {|}~ \xe4");
-}
-
 }  // namespace
