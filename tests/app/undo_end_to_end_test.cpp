@@ -281,6 +281,23 @@ TEST(UndoEndToEnd, AnUndoWithoutMemoryPartWayLeavesAStateOfTheHistory) {
   EXPECT_GT(undone, 0) << "no heap was large enough to undo";
 }
 
+// Erase mode over TREE on (3, 2), Ctrl+Z gives it back; F10 and its window do not move the
+// cursor, so the erase waits: TREE stays, and Ctrl+Y finds its step and erases it again.
+TEST(UndoEndToEnd, AfterAnUndoTheEraseStepWaitsForTheCursorToMove) {
+  for (const bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo" : "no redo");
+    MapRun run("HEXMAPVER1.0\r\n10\r\n10\r\n770\r\nTREE\r\n261\r\nHILL\r\n");
+    EXPECT_EQ(run.Run(std::string("\"h\" \"e\" RIGHT UP F8 CTRLZ F10 SPACE ") +
+                      (redo ? "CTRLY " : "") + "F8 ESC \"s\" \"m\" \"OUT.MAP\" ENTER"),
+              3);
+    EXPECT_EQ(ReadWholeFile(run.dir.file("sound.log")).find("220 200"), std::string::npos)
+        << "nothing beeped";
+    const std::vector<std::string> left = redo ? std::vector<std::string>{"261=HILL"}
+                                               : std::vector<std::string>{"770=TREE", "261=HILL"};
+    EXPECT_EQ(run.Cells("OUT.MAP"), left);
+  }
+}
+
 // The mouse through a key script: a click on a cell and Enter, a drag in paint mode, the
 // wheel, all at pixels of the VGA screen. At scale 3 on a new map the view puts the centre of
 // cell (1, 1) at the middle of the work area, (320, 246) on the screen; a column is 45
