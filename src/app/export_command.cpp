@@ -106,6 +106,7 @@ PcxOptions RasterOptions(const ExportRequest& request) {
   options.Player = request.player;
   options.HatchHidden = request.hatchHidden;
   options.Revealed = Map.extras.revealed;
+  options.Extras = request.extras;
   return options;
 }
 
@@ -124,6 +125,7 @@ VectorOptions VectorOptionsOf(const ExportRequest& request) {
   options.player = request.player;
   options.hatchHidden = request.hatchHidden;
   options.revealed = Map.extras.revealed;
+  options.extras = request.extras;
   options.whiteBackground = request.whiteBackground;
   options.title = request.mapFile == "-" ? "standard input" : FileNameOf(request.mapFile);
   return options;

@@ -33,6 +33,31 @@ struct Named {
   std::string_view name;
   T value;
 };
+// A list of layers such as 1,3-5: each 1 to 9, a range from low to high.
+std::string LayerList(const std::string& value, ExtrasChoice& choice) {
+  bool wanted[kLastLayer + 1] = {};
+  std::size_t at = 0;
+  const auto digit = [&](int& n) {
+    if (at >= value.size() || value[at] < '1' || value[at] > '9') return false;
+    n = value[at++] - '0';
+    return true;
+  };
+  do {
+    int low = 0, high = 0;
+    if (!digit(low)) return "not a list of layers 1 to 9: " + value;
+    high = low;
+    if (at < value.size() && value[at] == '-') {
+      ++at;
+      if (!digit(high) || high < low) return "not a list of layers 1 to 9: " + value;
+    }
+    for (int layer = low; layer <= high; ++layer) wanted[layer] = true;
+  } while (at < value.size() && value[at++] == ',');
+  if (at != value.size() || value.empty() || value.back() == ',')
+    return "not a list of layers 1 to 9: " + value;
+  for (int layer = 1; layer <= kLastLayer; ++layer) choice.layers[layer] = wanted[layer];
+  return {};
+}
+
 // clang-format off
 constexpr Named<ExportFormat> kFormats[] = {
   {"pcx", ExportFormat::Pcx}, {"png", ExportFormat::Png},
@@ -126,6 +151,13 @@ constexpr ExportOption kOptions[] = {
    [](const std::string&, ExportRequest& r) { r.grid = false; return std::string(); }},
   {"--no-icons", "", "", "leave out the placed icons",
    [](const std::string&, ExportRequest& r) { r.icons = false; return std::string(); }},
+  {"--layers", "LIST", "",
+   "only these layers, e.g. 1,3-5 (default every layer, 1 to 9; 1 is the map file's)",
+   [](const std::string& v, ExportRequest& r) { return LayerList(v, r.extras); }},
+  {"--no-paths", "", "", "leave out the rivers, roads and trails and the sides (borders, rivers)",
+   [](const std::string&, ExportRequest& r) { r.extras.paths = false; return std::string(); }},
+  {"--no-labels", "", "", "leave out the labels",
+   [](const std::string&, ExportRequest& r) { r.extras.labels = false; return std::string(); }},
   {"--inverse", "", "", "white ink on black",
    [](const std::string&, ExportRequest& r) { r.inverse = true; return std::string(); }},
   {"--jobs", "N", "pcx png",

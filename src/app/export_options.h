@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "map/hex_numbering.h"
+#include "output/extras_drawing.h"
 #include "output/vector_writer.h"
 
 enum class ExportFormat { Pcx, Png, Svg, Pdf, Tmx };
@@ -52,6 +53,7 @@ struct ExportRequest {
   // Each option's value as the user wrote it ("--scale" -> "1e20"), so that a message
   // echoes it rather than the number read from it.
   std::map<std::string, std::string, std::less<>> written;
+  ExtrasChoice extras;  // --layers, --no-paths, --no-labels: which of the map's extras
 };
 
 struct ExportOption {

@@ -34,6 +34,8 @@ struct BandSink {
 
 }  // namespace
 
+void DrawBandLine(int x1, int y1, int x2, int y2) { BandLine(x1, y1, x2, y2); }
+
 void DrawGridIntoRaster(const MapView& view) {
   PixelMapping map(view);
   map.Tabulate(kGridMargin);

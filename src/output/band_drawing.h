@@ -9,6 +9,8 @@
 #include "map/map_view.h"
 
 void DrawGridIntoRaster(const MapView& view);
+// One line in band pixels, in ink; points beyond the band's 16 bits are held at the limit.
+void DrawBandLine(int x1, int y1, int x2, int y2);
 // A missing icon is one ink pixel at the cell centre. True when a corrupt icon was met (its
 // strokes up to the corrupt word are drawn); the caller tells the user.
 bool DrawCellIconToBand(const MapView& view, const MapCell& cell);

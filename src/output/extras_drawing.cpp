@@ -237,6 +237,37 @@ std::vector<MapPoint> PathCurve(const MapPath& path, int steps) {
   return points;
 }
 
+std::vector<std::vector<MapPoint>> PathLines(const MapPath& path) {
+  constexpr int kVectorSteps = 16;
+  std::vector<MapPoint> curve = PathCurve(path, kVectorSteps);
+  if (path.kind != PathKind::Road) return {curve};
+  const double half = StyleOf(ExtraStyle::Road).width / 2;
+  std::vector<std::vector<MapPoint>> lines;
+  for (const double side : {-half, half}) {
+    std::vector<MapPoint> moved(curve.size());
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+      const MapPoint& a = curve[i == 0 ? 0 : i - 1];
+      const MapPoint& b = curve[i + 1 < curve.size() ? i + 1 : i];
+      const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
+      moved[i] =
+          l > 0 ? MapPoint{curve[i].x - dy / l * side, curve[i].y + dx / l * side} : curve[i];
+    }
+    lines.push_back(std::move(moved));
+  }
+  return lines;
+}
+
+std::vector<MapEdgeLine> SideLines(const MapSide& side) {
+  std::vector<MapEdgeLine> lines;
+  const MapPoint c = Centre(side.cell);
+  for (HexEdge edge : side.edges) {
+    int x1, y1, x2, y2;
+    EdgeCorners(edge, x1, y1, x2, y2);
+    lines.push_back({{c.x + x1, c.y + y1}, {c.x + x2, c.y + y2}});
+  }
+  return lines;
+}
+
 LabelPlacement PlaceLabel(const MapLabel& label) {
   LabelPlacement place;
   const MapPoint c = Centre(label.cell);

@@ -52,6 +52,15 @@ ExtraStyle SideStyle(SideKind kind);
 // units, Steps points to each pair of cells; the first and last points are the end cells'.
 std::vector<MapPoint> PathCurve(const MapPath& path, int steps);
 
+// The lines a vector output strokes for a path, in map units: its curve, or for a road the
+// curve moved half the road's width to either side.
+std::vector<std::vector<MapPoint>> PathLines(const MapPath& path);
+// The end points of each edge of a side, in map units.
+struct MapEdgeLine {
+  MapPoint a, b;
+};
+std::vector<MapEdgeLine> SideLines(const MapSide& side);
+
 // Where a label's text goes, in map units: centred on CentreX, the top of its capitals at
 // Top, each design unit of the small font Unit map units.
 struct LabelPlacement {

@@ -90,6 +90,23 @@ std::uint8_t* ObtainStripBlock(const PictureGeometry& g) {
 
 namespace {
 
+struct BandExtraSink : ExtraLineSink {
+  void Line(int x1, int y1, int x2, int y2) override { DrawBandLine(x1, y1, x2, y2); }
+};
+
+// Layers 2 to 9, then paths and sides, then labels; true when a corrupt icon was met.
+bool DrawExtrasIntoBand(const MapView& view, const MapExtras& extras,
+                        const PictureContent& content) {
+  bool corrupt = false;
+  if (content.icons)
+    for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer)
+      if (content.choice.layers[layer] && extras.layers[layer].root != nullptr)
+        corrupt = DrawAllIconsToBand(view, extras.layers[layer].root) || corrupt;
+  BandExtraSink sink;
+  WalkExtraLines(view, extras, content.choice, sink);
+  return corrupt;
+}
+
 // Clears the band, then the grid, the icons through DrawIcons and the numbers.
 template <typename DrawIcons>
 bool DrawStripWith(const PictureGeometry& g, int strip, PictureContent content,
@@ -98,7 +115,9 @@ bool DrawStripWith(const PictureGeometry& g, int strip, PictureContent content,
   std::memset(band.pixels, 0, static_cast<std::size_t>(kStripRows) * band.bytesPerRow);
   const MapView view = StripView(g, strip);
   if (content.grid) DrawGridIntoRaster(view);
-  const bool corrupt = content.icons && drawIcons(view);
+  bool corrupt = content.icons && content.choice.layers[1] && drawIcons(view);
+  if (content.extras != nullptr)
+    corrupt = DrawExtrasIntoBand(view, *content.extras, content) || corrupt;
   if (content.player && content.hatchHidden) DrawHatchingIntoBand(view, content.revealed);
   if (content.numbers)
     DrawHexNumbersIntoBand(view, content.numbering, content.player, content.revealed);

@@ -14,6 +14,7 @@
 #include "map/cell_tree.h"
 #include "map/hex_numbering.h"
 #include "map/map_view.h"
+#include "output/extras_drawing.h"
 
 inline constexpr int kStripRows = 100;    // rows drawn per strip
 inline constexpr int kStripAdvance = 99;  // rows sent per strip, and the step to the next
@@ -70,6 +71,10 @@ struct PictureContent {
   bool player = false;
   bool hatchHidden = false;
   const MapNode* revealed = nullptr;
+  // The map's extras, drawn over the icons of layer 1 in order: layers 2 to 9, paths and
+  // sides, labels, as Choice asks (none: layer 1 alone, as a map without extras).
+  const MapExtras* extras = nullptr;
+  ExtrasChoice choice = {};
 };
 
 // The pixel block of one strip from the program heap: 100 x bytesPerRow bytes, made the
@@ -78,7 +83,8 @@ struct PictureContent {
 std::uint8_t* ObtainStripBlock(const PictureGeometry& g);
 
 // Clears the current band's block (100 rows) and draws strip K of the map into it in the
-// strip's view: the grid when asked, then the icons of the tree Root. The caller has made
+// strip's view: the grid when asked, then the icons of the tree Root, then the extras, then
+// the hex numbers. The caller has made
 // the block current (ObtainStripBlock). True when a corrupt icon was met: the job tells the
 // user, on its own thread.
 bool DrawPictureStrip(const PictureGeometry& g, int strip, PictureContent content,

@@ -300,7 +300,9 @@ PcxRunResult WritePcxPicture(const HexMap& map, const PcxOptions& options, const
     return result;
   }
   StripPipeline pipeline{StripCount(g), jobs, 0};
-  const PictureContent content = PictureContentOf(options);
+  PictureContent content = PictureContentOf(options);
+  if (HasExtras(map.extras)) content.extras = &map.extras;
+  content.choice = options.Extras;
   CellsByHeight cells;
   SortCellsByHeight(map.root, cells);
   PcxRun run{g, options, content, hooks, cells, {}, {}, {}};

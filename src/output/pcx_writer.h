@@ -30,6 +30,7 @@ struct PcxOptions {
   bool Player = false;             // a player map: numbers and hatching as PictureContent says
   bool HatchHidden = false;
   const MapNode* Revealed = nullptr;
+  ExtrasChoice Extras = {};  // which of the map's extras are drawn
 };
 
 // What the options ask each strip to show.

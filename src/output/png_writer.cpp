@@ -169,6 +169,8 @@ PngEnd WritePngPicture(const HexMap& map, const PcxOptions& options, const ByteS
   CellsByHeight cells;
   SortCellsByHeight(map.root, cells);
   PngRun run{g, PictureContentOf(options), cells, options.Inverse, PackingFor(g), {}, {}};
+  if (HasExtras(map.extras)) run.content.extras = &map.extras;
+  run.content.choice = options.Extras;
   const int workers = EquipWorkers(run, StripWorkers(pipeline));
   if (workers == 0) {
     ReleaseWorkers(run);

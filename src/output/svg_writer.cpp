@@ -77,14 +77,17 @@ void WriteGrid(SvgOut& out, const HexMap& map, const Placement& at, double width
 }
 
 void WriteIcons(SvgOut& out, const HexMap& map, const Placement& at, double width, const char* ink,
-                const NumberingScheme& scheme) {
+                const NumberingScheme& scheme, int layer = 1) {
   // Each cell is named as the hex numbers name it.
   const HexNumbering numbering = MakeHexNumbering(scheme, map.width, map.length);
-  out.Put(std::string("<g id=\"icons\" fill=\"none\" stroke=\"") + ink + "\" stroke-width=\"" +
-          Mm(width) + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n");
+  // Layer 1 is the group "icons" of a map without extras, as ever; with extras each layer
+  // has its group "layer-N".
+  const std::string id = HasExtras(map.extras) ? "layer-" + std::to_string(layer) : "icons";
+  out.Put("<g id=\"" + id + "\" fill=\"none\" stroke=\"" + ink + "\" stroke-width=\"" + Mm(width) +
+          "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n");
   // Cells far off the map are left out, as the raster pictures leave them out.
   const CullWindow window = WholeMapCullWindow(map.width, map.length);
-  ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
+  ForEachCellPreOrder(LayerRoot(map, layer), [&](const MapCell& cell) {
     const int column = KeyColumn(cell.key), row = KeyRow(cell.key);
     if (!window.Contains(CellCentreX(column), CellCentreY(column, row))) return;
     CellPath path{at, {}, false, 0, 0};
@@ -114,6 +117,64 @@ void WriteHatching(SvgOut& out, const HexMap& map, const Placement& at, double w
           out.Put(at.Move(x1, y1, x2, y2));
         });
   out.Put("\"/>\n</g>\n");
+}
+
+std::string Points(const Placement& at, const std::vector<MapPoint>& points) {
+  std::string d;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    d += (i == 0 ? "M" : "L") + at.X(points[i].x) + " " + at.Y(points[i].y);
+  return d;
+}
+
+// The stroke of one style: its width and dashes in millimetres.
+std::string StrokeOf(ExtraStyle style, const Placement& at, double thinWidth) {
+  const ExtraStyleDef& def = StyleOf(style);
+  const double width =
+      style == ExtraStyle::Road || def.width <= 0 ? thinWidth : def.width * at.unitY;
+  std::string stroke = " stroke-width=\"" + Mm(width) + "\"";
+  if (def.dash > 0)
+    stroke +=
+        " stroke-dasharray=\"" + Mm(def.dash * at.unitY) + " " + Mm(def.gap * at.unitY) + "\"";
+  return stroke;
+}
+
+void WriteExtras(SvgOut& out, const HexMap& map, const VectorOptions& options, const Placement& at,
+                 double thinWidth, const char* ink) {
+  const MapExtras& extras = map.extras;
+  if (options.extras.paths) {
+    out.Put(std::string("<g id=\"paths\" fill=\"none\" stroke=\"") + ink +
+            "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n");
+    for (const MapPath& path : extras.paths) {
+      const char* kind = kPathKindWords[static_cast<int>(path.kind)];
+      out.Put(std::string("<path class=\"") + kind + "\"" +
+              StrokeOf(PathStyle(path.kind), at, thinWidth) + " d=\"");
+      for (const std::vector<MapPoint>& line : PathLines(path)) out.Put(Points(at, line));
+      out.Put(path.name.empty() ? "\"/>\n"
+                                : "\"><title>" + XmlEscaped(path.name) + "</title></path>\n");
+    }
+    out.Put("</g>\n<g id=\"sides\" fill=\"none\" stroke=\"" + std::string(ink) +
+            "\" stroke-linecap=\"butt\">\n");
+    for (const MapSide& side : extras.sides) {
+      out.Put(std::string("<path class=\"") + kSideKindWords[static_cast<int>(side.kind)] + "\"" +
+              StrokeOf(SideStyle(side.kind), at, thinWidth) + " d=\"");
+      for (const MapEdgeLine& e : SideLines(side)) out.Put(at.Move(e.a.x, e.a.y, e.b.x, e.b.y));
+      out.Put("\"/>\n");
+    }
+    out.Put("</g>\n");
+  }
+  if (options.extras.labels) {
+    out.Put(std::string("<g id=\"labels\" fill=\"") + ink +
+            "\" font-family=\"sans-serif\" text-anchor=\"middle\">\n");
+    for (const MapLabel& label : extras.labels) {
+      const LabelPlacement place = PlaceLabel(label);
+      const double capitals = LabelCapitalHeight(label);
+      // The capitals of a sans-serif face are about 0.72 of its size tall.
+      out.Put("<text x=\"" + at.X(place.centreX) + "\" y=\"" + at.Y(place.top - capitals) +
+              "\" font-size=\"" + Mm(capitals * at.unitY / 0.72) + "\">" + XmlEscaped(label.text) +
+              "</text>\n");
+    }
+    out.Put("</g>\n");
+  }
 }
 
 void WriteNumbers(SvgOut& out, const HexMap& map, const Placement& at, const char* ink,
@@ -165,7 +226,14 @@ bool WriteSvgPicture(const HexMap& map, const VectorOptions& options, const Byte
     out.Put("<rect id=\"inverse\" x=\"" + boxX + "\" y=\"" + boxY + "\" width=\"" + boxW +
             "\" height=\"" + boxH + "\" fill=\"#000\"/>\n");
   if (options.grid) WriteGrid(out, map, at, GridLineWidthMm(hexHeightMm), ink);
-  if (options.icons) WriteIcons(out, map, at, iconWidth, ink, options.numbering);
+  if (options.icons && options.extras.layers[1])
+    WriteIcons(out, map, at, iconWidth, ink, options.numbering);
+  if (HasExtras(map.extras)) {
+    for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer)
+      if (options.icons && options.extras.layers[layer] && map.extras.layers[layer].root != nullptr)
+        WriteIcons(out, map, at, iconWidth, ink, options.numbering, layer);
+    WriteExtras(out, map, options, at, iconWidth, ink);
+  }
   if (options.player && options.hatchHidden)
     WriteHatching(out, map, at, GridLineWidthMm(hexHeightMm), ink, options.revealed);
   if (options.numbers)

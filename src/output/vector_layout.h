@@ -8,6 +8,7 @@
 
 #include "map/cell_tree.h"
 #include "map/hex_numbering.h"
+#include "output/extras_drawing.h"
 
 enum class Paper { A4, Letter, A3, Legal };
 
@@ -34,6 +35,7 @@ struct VectorOptions {
   const MapNode* revealed = nullptr;
   bool whiteBackground = false;  // a white page rather than none (transparent in an SVG)
   std::string title;             // the document's title; none when empty
+  ExtrasChoice extras = {};      // which of the map's extras are drawn
 };
 
 // The missing-icon mark of the vector pictures: a dot of this radius.

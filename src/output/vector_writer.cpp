@@ -119,6 +119,64 @@ void DrawNumbers(cairo_t* cr, const HexMap& map, const PagePlacement& page,
     }
 }
 
+void StrokeStyle(cairo_t* cr, ExtraStyle style, const PagePlacement& page, double thinWidth) {
+  const ExtraStyleDef& def = StyleOf(style);
+  cairo_set_line_width(
+      cr, style == ExtraStyle::Road || def.width <= 0 ? thinWidth : def.width * page.unitY);
+  const double dashes[] = {def.dash * page.unitY, def.gap * page.unitY};
+  cairo_set_dash(cr, dashes, def.dash > 0 ? 2 : 0, 0);
+}
+
+void LineThrough(cairo_t* cr, const PagePlacement& page, const std::vector<MapPoint>& points) {
+  for (std::size_t i = 0; i < points.size(); ++i)
+    (i == 0 ? cairo_move_to : cairo_line_to)(cr, page.X(points[i].x), page.Y(points[i].y));
+}
+
+// Layers 2 to 9, then paths and sides, then labels as text a reader can search.
+void DrawExtras(cairo_t* cr, const HexMap& map, const VectorOptions& options,
+                const PagePlacement& page, double iconWidth) {
+  const MapExtras& extras = map.extras;
+  if (options.icons && options.extras.layers[1]) {
+    cairo_set_line_width(cr, iconWidth);
+    PageLines lines{cr, page, iconWidth};
+    std::vector<std::pair<double, double>> missing;
+    IconPathSink sink{lines, missing};
+    for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer)
+      if (options.extras.layers[layer])
+        ForEachCellPreOrder(extras.layers[layer].root,
+                            [&sink](const MapCell& cell) { WalkCellIcon(cell, sink); });
+    cairo_stroke(cr);
+  }
+  if (options.extras.paths) {
+    for (const MapPath& path : extras.paths) {
+      StrokeStyle(cr, PathStyle(path.kind), page, iconWidth);
+      for (const std::vector<MapPoint>& line : PathLines(path)) LineThrough(cr, page, line);
+      cairo_stroke(cr);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    for (const MapSide& side : extras.sides) {
+      StrokeStyle(cr, SideStyle(side.kind), page, iconWidth);
+      for (const MapEdgeLine& e : SideLines(side)) LineThrough(cr, page, {e.a, e.b});
+      cairo_stroke(cr);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_dash(cr, nullptr, 0, 0);
+  }
+  if (options.extras.labels) {
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    for (const MapLabel& label : extras.labels) {
+      const LabelPlacement place = PlaceLabel(label);
+      const double baseline = place.top - LabelCapitalHeight(label);
+      // The capitals of a sans-serif face are about 0.72 of its size tall.
+      cairo_set_font_size(cr, LabelCapitalHeight(label) * page.unitY / 0.72);
+      cairo_text_extents_t extents;
+      cairo_text_extents(cr, label.text.c_str(), &extents);
+      cairo_move_to(cr, page.X(place.centreX) - extents.x_advance / 2, page.Y(baseline));
+      cairo_show_text(cr, label.text.c_str());
+    }
+  }
+}
+
 // The picture on one page: grid and icons as two paths, clipped to what the page shows.
 void DrawPicture(cairo_t* cr, const HexMap& map, const VectorOptions& options,
                  const PagePlacement& page, double hexHeightMm, double mm) {
@@ -164,6 +222,7 @@ void DrawPicture(cairo_t* cr, const HexMap& map, const VectorOptions& options,
     }
     cairo_fill(cr);
   }
+  if (HasExtras(map.extras)) DrawExtras(cr, map, options, page, iconWidth);
   if (options.player && options.hatchHidden)
     DrawHatching(cr, map, page, gridWidth, options.revealed);
   if (options.numbers)

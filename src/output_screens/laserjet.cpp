@@ -91,13 +91,14 @@ void ShowRowProgress(PrintJob& job, const PictureGeometry& g, double originY, in
 }
 
 // Sends one strip; false when the print ends here (a cancel, by the user or at an error).
-bool PrintStrip(PrintJob& job, const PictureGeometry& g, int strip, bool grid,
-                const MapNode* root) {
+bool PrintStrip(PrintJob& job, const PictureGeometry& g, int strip, bool grid, const HexMap& map) {
   PrinterWrite(Esc("&a0C"));
   PrinterWrite(Esc("&a") + std::to_string(kStripAdvance * strip) + "R");
   PrinterWrite(Esc("*r1A"));
   if (!PrinterGoesOn()) return false;
-  if (DrawPictureStrip(g, strip, PictureContent{grid, true}, root) && !job.toldCorrupt) {
+  PictureContent content{grid, true};
+  if (HasExtras(map.extras)) content.extras = &map.extras;
+  if (DrawPictureStrip(g, strip, content, map.root) && !job.toldCorrupt) {
     job.toldCorrupt = true;
     ReportDrawingError();
   }
@@ -186,7 +187,7 @@ void PrintMap(HexMap& map) {
   }
   const int strips = StripCount(g);
   for (int strip = 0; strip < strips; ++strip) {
-    if (!PrintStrip(job, g, strip, grid, map.root)) {
+    if (!PrintStrip(job, g, strip, grid, map)) {
       PrinterClose();
       IOResult();
       return;

@@ -21,23 +21,15 @@ const char* const kFormatNames[] = {"pcx", "png", "svg", "pdf", "tmx"};
 // A value each option takes, "%" standing for the format of the output. An option added to
 // the table needs one here.
 const std::map<std::string, std::string> kSampleValues = {
-    {"--icons", "t.ico"},
-    {"--format", "%"},
-    {"--scale", "2"},
-    {"--aspect", "0.8"},
-    {"--jobs", "2"},
-    {"--heap", "99999"},
-    {"--hex-size", "19"},
-    {"--dpi", "300"},
-    {"--background", "white"},
-    {"--paper", "letter"},
-    {"--margin", "5"},
-    {"--overlap", "5"},
-    {"--number-format", "%C%1r"},
-    {"--first-column", "0"},
-    {"--first-row", "0"},
-    {"--rows-from", "top"},
-    {"--number-position", "centre"},
+    {"--icons", "t.ico"},    {"--format", "%"},
+    {"--scale", "2"},        {"--aspect", "0.8"},
+    {"--jobs", "2"},         {"--heap", "99999"},
+    {"--layers", "1,3-5"},   {"--hex-size", "19"},
+    {"--dpi", "300"},        {"--background", "white"},
+    {"--paper", "letter"},   {"--margin", "5"},
+    {"--overlap", "5"},      {"--number-format", "%C%1r"},
+    {"--first-column", "0"}, {"--first-row", "0"},
+    {"--rows-from", "top"},  {"--number-position", "centre"},
     {"--hidden", "hatched"},
 };
 
