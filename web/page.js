@@ -41,9 +41,12 @@
       Module.plotwynIdle = false;
       resolve();
     };
-    if (kind === 1) wake = done;
+    if (kind === 1) {
+      wake = done;
+      // The first wait for input: the page is ready for the user.
+      if (Module.plotwynReadyAt === 0) Module.plotwynReadyAt = performance.now();
+    }
     Module.plotwynIdle = true;
-    if (Module.plotwynReadyAt === 0) Module.plotwynReadyAt = performance.now();
     const timer = setTimeout(done, milliseconds);
   });
   const wakeUp = () => { if (wake !== null) wake(); };
