@@ -17,7 +17,6 @@
 namespace {
 
 const std::string kExamples = std::string(PLOTWYN_SOURCE_DIR) + "/examples";
-const std::string kGolden = std::string(PLOTWYN_TEST_DATA) + "/app_data/golden/";
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
@@ -78,23 +77,7 @@ TEST_F(ExportOptionsTest, PdfNumbersAreTextThatCanBeSearched) {
 // kept as a reference.
 TEST_F(ExportOptionsTest, RasterNumbersMatchTheReferencePicture) {
   ASSERT_EQ(Export({"--numbers", "--scale", "3", "five.map", "five.png"}), 0) << Errors();
-  const std::string reference = kGolden + "export_numbers.png";
-  if (!PathExists(reference)) {
-    std::filesystem::copy_file(File("five.png"), reference);
-    FAIL() << "no reference: wrote " << reference << "; look at it and commit it";
-  }
-  RgbImage got, want;
-  ASSERT_TRUE(LoadPng(File("five.png"), got));
-  ASSERT_TRUE(LoadPng(reference, want));
-  ASSERT_EQ(got.width, want.width);
-  ASSERT_EQ(got.height, want.height);
-  int differing = 0;
-  for (int y = 0; y < got.height; ++y)
-    for (int x = 0; x < got.width; ++x) differing += got.at(x, y) != want.at(x, y);
-  if (differing > 0)
-    std::filesystem::copy_file(File("five.png"), kGolden + "export_numbers-actual.png",
-                               std::filesystem::copy_options::overwrite_existing);
-  EXPECT_EQ(differing, 0);
+  ExpectSameAsGolden(File("five.png"), "export_numbers");
   // Without --numbers the picture is the plain one: the labels add ink.
   ASSERT_EQ(Export({"--scale", "3", "five.map", "plain.png"}), 0);
   EXPECT_NE(ReadWholeFile(File("plain.png")), ReadWholeFile(File("five.png")));

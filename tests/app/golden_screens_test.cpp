@@ -13,26 +13,6 @@
 
 namespace {
 
-const std::string kGoldenDir = std::string(PLOTWYN_TEST_DATA) + "/app_data/golden";
-
-void ExpectSameAsReference(const std::string& shot, const std::string& name) {
-  const std::string reference = kGoldenDir + "/" + name + ".png";
-  if (!PathExists(reference)) {
-    std::filesystem::copy_file(shot, reference);
-    FAIL() << "no reference for " << name << ": wrote a candidate to " << reference
-           << "; look at it, then commit it";
-  }
-  RgbImage actual, expected;
-  ASSERT_TRUE(LoadPng(shot, actual)) << shot;
-  ASSERT_TRUE(LoadPng(reference, expected)) << reference;
-  if (actual.width == expected.width && actual.height == expected.height &&
-      actual.rgb == expected.rgb)
-    return;
-  const std::string written = kGoldenDir + "/" + name + "-actual.png";
-  std::filesystem::copy_file(shot, written, std::filesystem::copy_options::overwrite_existing);
-  ADD_FAILURE() << name << " differs from its reference; the screen is in " << written;
-}
-
 struct GoldenCase {
   const char* name;
   std::string configuration;                   // PLOTWY.CFG, or empty for none
@@ -52,7 +32,7 @@ TEST_P(GoldenScreens, MatchTheirReference) {
     std::filesystem::copy_file(std::string(PLOTWYN_SOURCE_DIR) + "/examples/" + name,
                                dir.file(name));
   RunPlotwyn(dir.path(), c.script);
-  ExpectSameAsReference(dir.file("screen.png"), c.name);
+  ExpectSameAsGolden(dir.file("screen.png"), c.name);
 }
 
 std::string Config(const std::string& choice, const std::string& mapFile = "",

@@ -15,7 +15,6 @@
 namespace {
 
 const std::string kExamples = std::string(PLOTWYN_SOURCE_DIR) + "/examples";
-const std::string kGolden = std::string(PLOTWYN_TEST_DATA) + "/app_data/golden/";
 
 // A 5 x 5 map with icons on both sides of the revealed part: the left half, the cells of
 // the bottom row to column 5 and the triangle above them, 15 of the 50.
@@ -50,23 +49,7 @@ class PlayerMapTest : public ::testing::Test {
 TEST_F(PlayerMapTest, AHalfRevealedMapMatchesTheReferencePicture) {
   ASSERT_EQ(Export({"--player", "--hidden", "hatched", "--numbers", "five.map", "player.png"}), 0)
       << Errors();
-  const std::string reference = kGolden + "player_map.png";
-  if (!PathExists(reference)) {
-    std::filesystem::copy_file(File("player.png"), reference);
-    FAIL() << "no reference: wrote " << reference << "; look at it and commit it";
-  }
-  RgbImage got, want;
-  ASSERT_TRUE(LoadPng(File("player.png"), got));
-  ASSERT_TRUE(LoadPng(reference, want));
-  ASSERT_EQ(got.width, want.width);
-  ASSERT_EQ(got.height, want.height);
-  int differing = 0;
-  for (int y = 0; y < got.height; ++y)
-    for (int x = 0; x < got.width; ++x) differing += got.at(x, y) != want.at(x, y);
-  if (differing > 0)
-    std::filesystem::copy_file(File("player.png"), kGolden + "player_map-actual.png",
-                               std::filesystem::copy_options::overwrite_existing);
-  EXPECT_EQ(differing, 0);
+  ExpectSameAsGolden(File("player.png"), "player_map");
 }
 
 TEST_F(PlayerMapTest, BlankHiddenCellsAreTheMapWithoutTheirIconsInEveryRasterFormat) {

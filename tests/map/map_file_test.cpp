@@ -10,25 +10,9 @@
 #include "base/dos_files.h"
 #include "base/memory.h"
 #include "support/test_support.h"
+#include "support/tree_shape.h"
 
 namespace {
-
-// The tree written out: "key:name", followed by "(left,right)" when it has a child, "-" for
-// a missing child.
-std::string Shape(const MapNode* node) {
-  if (node == nullptr) return "-";
-  std::string out = std::to_string(node->cell.key) + ":" + node->cell.iconName.str();
-  if (node->left != nullptr || node->right != nullptr)
-    out += "(" + Shape(node->left) + "," + Shape(node->right) + ")";
-  return out;
-}
-
-void Insert(HexMap& map, CellKey key, const char* name) {
-  MapCell cell;
-  cell.key = key;
-  cell.iconName = name;
-  ASSERT_TRUE(InsertCell(cell, map.root));
-}
 
 class MapFileTest : public ::testing::Test {
  protected:

@@ -23,6 +23,7 @@
 #include "support/file_dialog_test.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"
+#include "support/tree_shape.h"
 #include "ui/feedback.h"
 
 namespace {
@@ -37,23 +38,6 @@ constexpr char kChangesQuestion[] = "Press [Esc] to escape. Save changes (Y)?";
 constexpr char kNotAMap[] = "Not a hex map! Press any key to continue...";
 constexpr char kSizeOutOfRange[] = "Map size out of range! Press any key to continue...";
 constexpr char kErrorTitle[] = "I/O Error Message";
-
-// The tree written out: "key:name", followed by "(left,right)" when it has a child, "-" for
-// a missing child.
-std::string Shape(const MapNode* node) {
-  if (node == nullptr) return "-";
-  std::string out = std::to_string(node->cell.key) + ":" + node->cell.iconName.str();
-  if (node->left != nullptr || node->right != nullptr)
-    out += "(" + Shape(node->left) + "," + Shape(node->right) + ")";
-  return out;
-}
-
-void Insert(HexMap& map, CellKey key, const char* name) {
-  MapCell cell;
-  cell.key = key;
-  cell.iconName = name;
-  ASSERT_TRUE(InsertCell(cell, map.root));
-}
 
 class MapFileDialogsTest : public FileDialogTest {
  protected:

@@ -186,6 +186,26 @@ void ExpectWindowOutline(const RgbImage& image, int x1, int y1, int x2, int y2) 
     EXPECT_EQ(image.at(x, y), 0x000000u) << "outside at " << x << "," << y;
 }
 
+void ExpectSameAsGolden(const std::string& png, const std::string& name) {
+  const std::string golden = std::string(PLOTWYN_TEST_DATA) + "/app_data/golden/";
+  const std::string reference = golden + name + ".png";
+  if (!PathExists(reference)) {
+    std::filesystem::copy_file(png, reference);
+    ADD_FAILURE() << "no reference for " << name << ": wrote a candidate to " << reference
+                  << "; look at it, then commit it";
+    return;
+  }
+  RgbImage actual, expected;
+  const bool read = LoadPng(png, actual) && LoadPng(reference, expected);
+  if (read && actual.width == expected.width && actual.height == expected.height &&
+      actual.rgb == expected.rgb)
+    return;
+  const std::string written = golden + name + "-actual.png";
+  std::filesystem::copy_file(png, written, std::filesystem::copy_options::overwrite_existing);
+  ADD_FAILURE() << name << (read ? " differs from its reference" : " could not be read")
+                << "; the picture is in " << written;
+}
+
 int PngPaletteSize(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return 0;

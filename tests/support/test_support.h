@@ -90,6 +90,11 @@ struct RgbImage {
   std::uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
 };
 bool LoadPng(const std::string& path, RgbImage& image);
+// Compares the picture in Png pixel for pixel with the committed reference NAME.png in
+// app_data/golden/ (zero tolerance). Without a reference it writes Png there as a candidate
+// and fails (a human looks at it before it is committed); when the two differ, in size or
+// in any pixel, it writes Png beside the reference as NAME-actual.png and fails.
+void ExpectSameAsGolden(const std::string& png, const std::string& name);
 // Expects a window outline from (x1, y1) to (x2, y2) in screen pixels: white corners and
 // bottom edge, black just outside its left, right and bottom sides.
 void ExpectWindowOutline(const RgbImage& image, int x1, int y1, int x2, int y2);
