@@ -22,6 +22,8 @@ constexpr ExtraKeyHelp kExtraKeys[] = {
   {"Alt+O",            "replace mode: icons go over occupied cells"},
   {"Alt+K",            "mark a block (again to end); Alt+C/X/V copy, cut, paste"},
   {"Alt+Q / Alt+E",    "turn the block; Alt+M mirrors it"},
+  {"Alt+N / Alt+G",    "hex numbers / game master's view, on or off"},
+  {"Alt+U",            "reveal or hide the cursor cell (Shift+right click: any)"},
   {"Tab",              "the icon palette"},
   {"Click / drag",     "move the cursor / paint; extends a path being drawn"},
   {"Right click",      "move the cursor and choose an icon (Ins)"},

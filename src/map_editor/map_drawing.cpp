@@ -98,6 +98,12 @@ MessageLines DrawAllIcons(const MapView& view, const MapNode* root) {
   return Report(WalkVisibleIcons(view, root, sink));
 }
 
+namespace {
+MapOverlay mapOverlay = nullptr;
+}  // namespace
+
+void SetMapOverlay(MapOverlay overlay) { mapOverlay = overlay; }
+
 MessageLines DrawMap(const MapView& view, const MapNode* root) {
   DrawGrid(view);  // leaves the work-area viewport current and DrawColor set
   return DrawAllIcons(view, root);
@@ -138,7 +144,9 @@ MessageLines DrawMapExtras(const MapView& view, const HexMap& map) {
 
 MessageLines DrawMapWithExtras(const MapView& view, const HexMap& map) {
   const MessageLines cells = DrawMap(view, map.root);  // clears the work area first
-  return Either(cells, DrawMapExtras(view, map));
+  const MessageLines lines = Either(cells, DrawMapExtras(view, map));
+  if (mapOverlay != nullptr) mapOverlay(view);
+  return lines;
 }
 
 MessageLines RedrawExtrasNear(const MapView& view, const HexMap& map, CellKey key) {

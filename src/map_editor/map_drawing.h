@@ -49,6 +49,11 @@ MessageLines DrawMapExtras(const MapView& view, const HexMap& map);
 // After an icon of the cell was taken off the screen: what every layer holds there and the
 // extras near it, drawn again.
 MessageLines RedrawExtrasNear(const MapView& view, const HexMap& map, CellKey key);
+// What DrawMapWithExtras draws over the map last while the editing screen asks for it
+// (its hex numbers and the marks of revealed cells, map_editor/player_view.h); none when
+// null, as at start.
+using MapOverlay = void (*)(const MapView& view);
+void SetMapOverlay(MapOverlay overlay);
 // The scale (into the map) and origin that show the whole map in the work area, then
 // DrawMap.
 MessageLines FitMapToScreen(HexMap& map, double& originX, double& originY);

@@ -11,6 +11,7 @@
 #include "map_editor/editor_visit.h"
 #include "map_editor/layer_path_keys.h"
 #include "map_editor/map_drawing.h"
+#include "map_editor/player_view.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/key_codes.h"
@@ -343,7 +344,7 @@ const EditorKeyBinding* FindBinding(Key key) {
 }
 
 void ActOnBinding(EditorVisit& v, Key key) {
-  if (ActOnExtraKey(v, key) || ActOnLayerPathKey(v, key)) return;
+  if (ActOnExtraKey(v, key) || ActOnLayerPathKey(v, key) || ActOnPlayerKey(v, key)) return;
   const EditorKeyBinding* binding = FindBinding(key);
   if (binding == nullptr) return;
   if (binding->move != nullptr)
@@ -466,7 +467,7 @@ void Zoom(EditorVisit& v, const MouseEvent& m) {
 // follows; holding the button down, every cell the pointer reaches is one such move, all of
 // them one step. A right click moves the cursor and does what Ins does. The wheel zooms.
 void ActOnMouse(EditorVisit& v, const MouseEvent& m) {
-  if (ActOnExtraMouse(v, m)) return;
+  if (ActOnExtraMouse(v, m) || ActOnPlayerMouse(v, m)) return;
   CursorCell cell;
   const bool onCell = CellUnder(v, m, cell);
   const bool left = m.button == MouseButton::Left;
@@ -521,6 +522,7 @@ bool CursorNearEdge(const MapView& view, int sx, int sy) {
 void EnterScreen(EditorVisit& v) {
   v.currentIcon = Icons;
   EnterExtras(v, !v.map.editorStateSaved);
+  EnterPlayerView(v);
   if (!v.map.editorStateSaved) {
     v.state = EditorState{};
     v.map.scale = 3.0;
@@ -567,6 +569,7 @@ void OnePass(EditorVisit& v) {
 void StoreStateOnLeaving(EditorVisit& v) {
   EndStroke(v);
   LeaveExtras(v);
+  LeavePlayerView();
   editorState = v.state;
   v.map.editorStateSaved = true;
   v.map.redrawPending = false;

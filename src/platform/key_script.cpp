@@ -146,8 +146,8 @@ struct MouseToken {
 
 // clang-format off
 constexpr MouseToken kMouseTokens[] = {
-  {"CLICK", 2}, {"RCLICK", 2}, {"DCLICK", 2}, {"DRAG", 4}, {"SDRAG", 4}, {"WHEELUP", 2},
-  {"WHEELDOWN", 2},
+  {"CLICK", 2}, {"RCLICK", 2}, {"SRCLICK", 2}, {"DCLICK", 2}, {"DRAG", 4}, {"SDRAG", 4},
+  {"WHEELUP", 2}, {"WHEELDOWN", 2},
 };
 // clang-format on
 
@@ -167,9 +167,10 @@ bool MouseItems(Reader& r, const MouseToken& token, int line) {
     AddMouse(r, MouseAction::DoubleClick, left, v[0], v[1], line);
     AddMouse(r, MouseAction::Release, left, v[0], v[1], line);
   }
-  if (token.name == "RCLICK") {
-    AddMouse(r, MouseAction::Press, MouseButton::Right, v[0], v[1], line);
-    AddMouse(r, MouseAction::Release, MouseButton::Right, v[0], v[1], line);
+  if (token.name == "RCLICK" || token.name == "SRCLICK") {
+    const bool shift = token.name == "SRCLICK";
+    AddMouse(r, MouseAction::Press, MouseButton::Right, v[0], v[1], line, shift);
+    AddMouse(r, MouseAction::Release, MouseButton::Right, v[0], v[1], line, shift);
   }
   if (token.name == "DRAG") AddDrag(r, v[0], v[1], v[2], v[3], line);
   if (token.name == "SDRAG") AddDrag(r, v[0], v[1], v[2], v[3], line, true);
