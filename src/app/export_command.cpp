@@ -302,14 +302,33 @@ bool WritePicture(const ExportRequest& request, const ByteSink& sink, ProgressBa
   return false;
 }
 
+// What --layers, --no-paths and --no-labels leave out of a Tiled map, set aside in Map while
+// its files are written and put back afterwards.
+struct ExtrasSetAside {
+  const ExtrasChoice& choice;
+  MapExtras aside;
+  MapNode* layerOne = nullptr;
+  void Swap() {
+    MapExtras& e = Map.extras;
+    if (!choice.paths) std::swap(e.paths, aside.paths), std::swap(e.sides, aside.sides);
+    if (!choice.labels) std::swap(e.labels, aside.labels);
+    for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer)
+      if (!choice.layers[layer]) std::swap(e.layers[layer].root, aside.layers[layer].root);
+    if (!choice.layers[1]) std::swap(Map.root, layerOne);
+  }
+};
+
 bool WriteTiledMap(const ExportRequest& request) {
   // Without icons the layer is empty (Tiled draws its own grid).
   HexMap empty;
   empty.width = Map.width;
   empty.length = Map.length;
+  ExtrasSetAside setAside{request.extras, {}, nullptr};
+  setAside.Swap();
   const TmxFileResult result = WriteTmxFiles(
       request.icons ? Map : empty, Icons, request.scale, request.aspect, request.numbers,
       request.outputFile, request.numbering, request.player ? &Map.extras.revealed : nullptr);
+  setAside.Swap();
   if (result.written) return true;
   Report(request.outputFile, result.ioError != 0
                                  ? SystemErrorTextFor(request.outputFile, result.ioError)

@@ -14,6 +14,7 @@
 #include "base/safe_save.h"
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
+#include "output/extras_drawing.h"
 #include "output/hex_numbers.h"
 #include "output/raster_band.h"
 #include "output/xml_text.h"
@@ -92,11 +93,10 @@ bool EncodeTileImage(const TmxImage& image, std::string& bytes) {
 
 // Each cell's label as a text object where the raster exports draw it, in the map's pixels.
 std::string NumbersLayer(const HexMap& map, const TmxGeometry& g, const NumberingScheme& scheme,
-                         const MapNode* const* onlyRevealed) {
+                         const MapNode* const* onlyRevealed, int layerId, int& id) {
   const HexNumbering numbering = MakeHexNumbering(scheme, map.width, map.length);
-  std::string out = " <objectgroup id=\"2\" name=\"numbers\">\n";
+  std::string out = " <objectgroup id=\"" + std::to_string(layerId) + "\" name=\"numbers\">\n";
   const double top = MapUnitsHigh(map.length);
-  int id = 1;
   for (int column = 1; column <= 2 * map.width; ++column)
     for (int row = 1; row <= map.length; ++row) {
       if (onlyRevealed != nullptr && !CellOccupied(MakeCellKey(column, row), *onlyRevealed))
@@ -115,6 +115,95 @@ std::string NumbersLayer(const HexMap& map, const TmxGeometry& g, const Numberin
              "\" halign=\"center\">" + XmlEscaped(label) + "</text>\n  </object>\n";
     }
   out += " </objectgroup>\n";
+  return out;
+}
+
+// A tile layer of a map's cells, rows from the top as Tiled counts them.
+std::string TileLayer(const MapNode* root, const std::vector<IconName>& tiles, int columns,
+                      int rows, int id, const std::string& name) {
+  std::vector<int> layer(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+  // The first cell of a key in the walk wins, as the map's lookup finds it.
+  ForEachCellPreOrder(root, [&](const MapCell& cell) {
+    const int column = KeyColumn(cell.key), row = KeyRow(cell.key);
+    if (column < 1 || column > columns || row < 1 || row > rows) return;
+    int& slot = layer[static_cast<std::size_t>(rows - row) * static_cast<std::size_t>(columns) +
+                      static_cast<std::size_t>(column - 1)];
+    if (slot == 0) slot = TileNumber(tiles, cell.iconName);
+  });
+  std::string out = " <layer id=\"" + std::to_string(id) + "\" name=\"" + XmlEscaped(name) +
+                    "\" width=\"" + std::to_string(columns) + "\" height=\"" +
+                    std::to_string(rows) + "\">\n  <data encoding=\"csv\">\n";
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      out +=
+          std::to_string(layer[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                               static_cast<std::size_t>(column)]);
+      if (row + 1 < rows || column + 1 < columns) out += ',';
+    }
+    out += '\n';
+  }
+  out += "</data>\n </layer>\n";
+  return out;
+}
+
+// A map point in the map's pixels as Tiled places objects.
+std::string TiledPoint(const TmxGeometry& g, double top, MapPoint p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f,%.2f", p.x * g.scale, (top - p.y) * g.scale * g.aspect);
+  return text;
+}
+
+// A polyline object: its points from the first, which is the object's position.
+std::string PolylineObject(const TmxGeometry& g, double top, int id, const char* kind,
+                           const std::string& name, const std::vector<MapPoint>& points) {
+  const std::string origin = TiledPoint(g, top, points.front());
+  const std::size_t comma = origin.find(',');
+  std::string out = "  <object id=\"" + std::to_string(id) + "\"" +
+                    (name.empty() ? "" : " name=\"" + XmlEscaped(name) + "\"") + " class=\"" +
+                    kind + "\" x=\"" + origin.substr(0, comma) + "\" y=\"" +
+                    origin.substr(comma + 1) + "\">\n   <polyline points=\"";
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const MapPoint relative{points[i].x - points.front().x + 0.0,
+                            points[i].y - points.front().y + top};
+    out += (i == 0 ? "" : " ") + TiledPoint(g, top, relative);
+  }
+  return out + "\"/>\n  </object>\n";
+}
+
+// The paths and sides as polylines, and the labels as text objects, each an object layer.
+std::string ExtrasLayers(const HexMap& map, const TmxGeometry& g, int& layerId, int& id) {
+  const double top = MapUnitsHigh(map.length);
+  const MapExtras& extras = map.extras;
+  std::string out;
+  if (!extras.paths.empty() || !extras.sides.empty()) {
+    out += " <objectgroup id=\"" + std::to_string(layerId++) + "\" name=\"paths\">\n";
+    for (const MapPath& path : extras.paths)
+      for (const std::vector<MapPoint>& line : PathLines(path))
+        out += PolylineObject(g, top, id++, kPathKindWords[static_cast<int>(path.kind)], path.name,
+                              line);
+    for (const MapSide& side : extras.sides)
+      for (const MapEdgeLine& edge : SideLines(side))
+        out += PolylineObject(g, top, id++, side.kind == SideKind::Border ? "border" : "river-side",
+                              "", {edge.a, edge.b});
+    out += " </objectgroup>\n";
+  }
+  if (!extras.labels.empty()) {
+    out += " <objectgroup id=\"" + std::to_string(layerId++) + "\" name=\"labels\">\n";
+    for (const MapLabel& label : extras.labels) {
+      const LabelPlacement place = PlaceLabel(label);
+      // The capitals of a sans-serif face are about 0.72 of its size tall.
+      const double size = LabelCapitalHeight(label) * g.scale * g.aspect / 0.72;
+      const double width = 60 * g.scale;
+      char box[160];
+      std::snprintf(box, sizeof box, "x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\"",
+                    place.centreX * g.scale - width / 2, (top - place.top) * g.scale * g.aspect,
+                    width, size);
+      out += "  <object id=\"" + std::to_string(id++) + "\" " + box + ">\n   <text pixelsize=\"" +
+             std::to_string(std::max(1, static_cast<int>(std::lround(size)))) +
+             "\" halign=\"center\">" + XmlEscaped(label.text) + "</text>\n  </object>\n";
+    }
+    out += " </objectgroup>\n";
+  }
   return out;
 }
 
@@ -156,7 +245,9 @@ TmxFileNames TmxNamesFor(std::string_view output) {
 
 std::vector<IconName> TmxTileNames(const HexMap& map) {
   std::vector<IconName> names;
-  ForEachCellPreOrder(map.root, [&](const MapCell& cell) { names.push_back(cell.iconName); });
+  for (int layer = 1; layer <= kLastLayer; ++layer)
+    ForEachCellPreOrder(LayerRoot(map, layer),
+                        [&](const MapCell& cell) { names.push_back(cell.iconName); });
   const auto less = [](const IconName& a, const IconName& b) { return CompareIconNames(a, b) < 0; };
   std::sort(names.begin(), names.end(), less);
   names.erase(std::unique(names.begin(), names.end()), names.end());
@@ -177,38 +268,32 @@ std::string TmxMapDocument(const HexMap& map, const TmxGeometry& g,
                            bool numbers, const NumberingScheme& numbering,
                            const MapNode* const* onlyRevealed) {
   const int columns = 2 * map.width, rows = map.length;
-  std::vector<int> layer(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
-  // The first cell of a key in the walk wins, as the map's lookup finds it.
-  ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
-    const int column = KeyColumn(cell.key), row = KeyRow(cell.key);
-    if (column < 1 || column > columns || row < 1 || row > rows) return;
-    int& slot = layer[static_cast<std::size_t>(rows - row) * static_cast<std::size_t>(columns) +
-                      static_cast<std::size_t>(column - 1)];
-    if (slot == 0) slot = TileNumber(tiles, cell.iconName);
-  });
+  // The layers of the extras come between the icons and the numbers, in the order the
+  // pictures draw them; a map without extras has the icons and the numbers alone.
+  std::string layers = TileLayer(map.root, tiles, columns, rows, 1, "icons");
+  int layerId = 2, objectId = 1;
+  for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer) {
+    const ExtraLayer& extra = map.extras.layers[layer];
+    if (extra.root != nullptr)
+      layers += TileLayer(extra.root, tiles, columns, rows, layerId++,
+                          extra.name.empty() ? "layer-" + std::to_string(layer) : extra.name);
+  }
+  layers += ExtrasLayers(map, g, layerId, objectId);
+  if (numbers) layers += NumbersLayer(map, g, numbering, onlyRevealed, layerId++, objectId);
   std::string out;
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<map version=\"1.8\" orientation=\"hexagonal\" renderorder=\"right-down\" width=\"" +
          std::to_string(columns) + "\" height=\"" + std::to_string(rows) + "\" tilewidth=\"" +
          std::to_string(g.tileWidth) + "\" tileheight=\"" + std::to_string(g.tileHeight) +
          "\" infinite=\"0\" hexsidelength=\"" + std::to_string(g.tileWidth / 2) +
-         "\" staggeraxis=\"x\" staggerindex=\"even\" nextlayerid=\"" +
-         std::to_string(numbers ? 3 : 2) + "\" nextobjectid=\"" +
-         std::to_string(numbers ? columns * rows + 1 : 1) + "\">\n";
+         "\" staggeraxis=\"x\" staggerindex=\"even\" nextlayerid=\"" + std::to_string(layerId) +
+         "\" nextobjectid=\"" +
+         std::to_string(HasExtras(map.extras) ? objectId
+                        : numbers             ? columns * rows + 1
+                                              : 1) +
+         "\">\n";
   out += " <tileset firstgid=\"1\" source=\"" + XmlEscaped(tilesetFile) + "\"/>\n";
-  out += " <layer id=\"1\" name=\"icons\" width=\"" + std::to_string(columns) + "\" height=\"" +
-         std::to_string(rows) + "\">\n  <data encoding=\"csv\">\n";
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      out +=
-          std::to_string(layer[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
-                               static_cast<std::size_t>(column)]);
-      if (row + 1 < rows || column + 1 < columns) out += ',';
-    }
-    out += '\n';
-  }
-  out += "</data>\n </layer>\n";
-  if (numbers) out += NumbersLayer(map, g, numbering, onlyRevealed);
+  out += layers;
   out += "</map>\n";
   return out;
 }
