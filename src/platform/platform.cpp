@@ -196,6 +196,17 @@ PlatformStart StartWindow() {
   return PlatformStart::ExitError;
 }
 
+// A printer file or device named on the command line counts from the folder the program
+// was started in, as the files named there do, even when it then works in another one. The
+// default LPT1.PRN stays in the folder the program works in.
+std::string PrinterPathFromHere(const std::string& destination) {
+  if (destination == PlatformOptions{}.printer || destination.empty() || destination[0] == '|')
+    return destination;
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(destination, ec);
+  return ec ? destination : path.string();
+}
+
 bool WriteText(const std::string& path) {
   std::string text;
   for (int row = 1; row <= kTextRows; ++row) {
@@ -229,7 +240,7 @@ PlatformStart StartPlatform(int argc, char** argv) {
   }
   SetProgramArguments(static_cast<int>(parameters.size()), parameters.data());
   if (heapGiven) SetHeapBudget(options.heapBudget);
-  SetPrinterDestination(options.printer);
+  SetPrinterDestination(PrinterPathFromHere(options.printer));
   return options.scriptPath.empty() ? StartWindow() : StartHeadless(options);
 }
 

@@ -70,6 +70,12 @@ TEST_F(WorkingFolderTest, TheDesktopsStartWorksInItsOwnFolderWithTheExamples) {
   ASSERT_TRUE(Run(start, "XDG_DATA_HOME=" + dir.file("data") + " PLOTWYN_EXAMPLES=" + kExamples +
                              " $P --script $K --shots xdg"));
   EXPECT_TRUE(PathExists(dir.file("data/plotwyn/TERRAIN.ICO"))) << Errors();
+  // A printer file named on the command line counts from where the program was started.
+  WriteWholeFile(dir.file("print"), "SPACE \"h\" \"p\" ENTER ENTER\n");
+  Run(start, "XDG_DATA_HOME=" + dir.file("data") + " PLOTWYN_EXAMPLES=" + kExamples +
+                 " $P --script " + dir.file("print") + " --shots printed --printer board.prn");
+  EXPECT_GT(ReadWholeFile(start + "/board.prn").size(), 1000u) << Errors();
+  EXPECT_FALSE(PathExists(dir.file("data/plotwyn/board.prn")));
 }
 
 TEST_F(WorkingFolderTest, AFolderWithItsOwnConfigurationOrAProgramNotInstalledStaysWhereItIs) {
