@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -165,8 +167,29 @@ class WindowBackend : public Backend {
     SDL_Quit();
   }
 
+  // The desktop's clipboard, so that two windows exchange blocks as text.
+  void SetClipboard(std::string_view text) override {
+    if (SDL_SetClipboardText(std::string(text).c_str()) != 0) Backend::SetClipboard(text);
+  }
+  std::string Clipboard() override {
+    if (SDL_HasClipboardText() != SDL_TRUE) return Backend::Clipboard();
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) return Backend::Clipboard();
+    std::string copy = text;
+    SDL_free(text);
+    return copy;
+  }
+
+  // X11 converts the title to UTF-8 through the C library's character type, which the "C"
+  // locale the program runs in limits to ASCII (the title's dash would be refused and the
+  // window left with its first title); a UTF-8 locale is lent for the call alone.
   void ShowTitle(std::string_view title) override {
-    if (window_ != nullptr) SDL_SetWindowTitle(window_, std::string(title).c_str());
+    if (window_ == nullptr) return;
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string previous = current != nullptr ? current : "C";
+    const bool lent = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+    SDL_SetWindowTitle(window_, std::string(title).c_str());
+    if (lent) std::setlocale(LC_CTYPE, previous.c_str());
   }
 
   void PollInput(bool wait) override {
