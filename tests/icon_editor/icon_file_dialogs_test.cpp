@@ -247,24 +247,7 @@ TEST_F(IconFileDialogsTest, UnwritableDirectoryKeepsTheOldFile) {
 
 TEST_F(IconFileDialogsTest, SaveDialog) {
   const std::string path = dir.file("LIB.ICO");
-  struct Case {
-    const char* what;
-    const char* existing;  // content of the file before, or null
-    std::vector<int> keys;
-    bool saved;
-    int prompts;
-  };
-  // clang-format off
-  const Case cases[] = {
-    {"Esc",                 nullptr, {kEsc}, false, 1},
-    {"Enter",               nullptr, {kEnter}, true, 1},
-    {"F1 and back",         nullptr, {kF1, kEsc, kEnter}, true, 2},
-    {"empty name",          nullptr, {kCtrlBackspace, kEnter, kEsc}, false, 2},
-    {"overwrite n",         "old",   {kEnter, 'n', kEsc}, false, 2},
-    {"overwrite Y",         "old",   {kEnter, 'Y'}, true, 1},
-  };
-  // clang-format on
-  for (const Case& c : cases) {
+  for (const SaveDialogCase& c : kSaveDialogCases) {
     SCOPED_TRACE(c.what);
     ClearIconLibrary(library);
     library = MakeLibrary("A:D1,1");

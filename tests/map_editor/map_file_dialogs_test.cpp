@@ -209,25 +209,7 @@ TEST_F(MapFileDialogsTest, SaveThenLoadReproducesTheMap) {
 TEST_F(MapFileDialogsTest, SaveDialog) {
   const std::string path = dir.file("SAVED.MAP");
   const std::string written = "HEXMAPVER1.0\r\n20\r\n40\r\n300\r\nOLD\r\n";
-  struct Case {
-    const char* what;
-    const char* existing;  // content of the file before, or null
-    std::vector<int> keys;
-    bool saved;
-    int prompts;
-  };
-  // clang-format off
-  const Case cases[] = {
-    {"Esc",          nullptr, {kEsc}, false, 1},
-    {"Enter",        nullptr, {kEnter}, true, 1},
-    {"F1 and back",  nullptr, {kF1, kEsc, kEnter}, true, 2},
-    {"empty name",   nullptr, {kCtrlBackspace, kEnter, kEsc}, false, 2},
-    {"overwrite n",  "old",   {kEnter, 'n', kEsc}, false, 2},
-    {"overwrite Y",  "old",   {kEnter, 'Y'}, true, 1},
-    {"overwrite y",  "old",   {kEnter, 'y'}, true, 1},
-  };
-  // clang-format on
-  for (const Case& c : cases) {
+  for (const SaveDialogCase& c : kSaveDialogCases) {
     SCOPED_TRACE(c.what);
     MakeEditedMap();
     std::remove(path.c_str());

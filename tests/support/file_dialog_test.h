@@ -12,8 +12,31 @@
 
 #include "base/dos_files.h"
 #include "base/safe_save.h"
+#include "platform/key_codes.h"
 #include "support/recording_backend.h"
 #include "support/test_support.h"
+
+// The save dialog's keys and what they lead to, the same for the map and the icon library:
+// the content of the file before (or none), the keys, whether the work was saved, and how
+// often the file-name prompt was shown.
+struct SaveDialogCase {
+  const char* what;
+  const char* existing;
+  std::vector<int> keys;
+  bool saved;
+  int prompts;
+};
+// clang-format off
+inline const SaveDialogCase kSaveDialogCases[] = {
+  {"Esc",          nullptr, {kEsc}, false, 1},
+  {"Enter",        nullptr, {kEnter}, true, 1},
+  {"F1 and back",  nullptr, {kF1, kEsc, kEnter}, true, 2},
+  {"empty name",   nullptr, {kCtrlBackspace, kEnter, kEsc}, false, 2},
+  {"overwrite n",  "old",   {kEnter, 'n', kEsc}, false, 2},
+  {"overwrite Y",  "old",   {kEnter, 'Y'}, true, 1},
+  {"overwrite y",  "old",   {kEnter, 'y'}, true, 1},
+};
+// clang-format on
 
 class FileDialogTest : public UiTest {
  protected:
