@@ -2,7 +2,8 @@
 // The page in headless Chromium: how soon it waits for the first key after the load starts,
 // and what it costs while it waits in each waiting state (the title window, the main menu,
 // the editing screen's blinking cursor, a line input's blinking cursor): the CPU time of all
-// of Chromium's processes over a span, read from /proc, as a share of one core.
+// of Chromium's processes over a span, read from /proc, as a share of one core, and how
+// often the program's waits wake the page.
 //
 //   node bench/web_page.mjs PAGE_DIR [SECONDS]      default 10 s per state
 import fs from 'node:fs';
@@ -49,17 +50,22 @@ const browser = await Chromium.start();
 const ticksPerSecond = 100;
 try {
   const page = await browser.newPage();
+  const waits = 'window.plotwynWaits ?? 0';
   const measure = async (name) => {
     await new Promise((resolve) => setTimeout(resolve, 1000));
-    const before = treeTicks(browser.child.pid), start = Date.now();
+    const before = treeTicks(browser.child.pid), start = Date.now(), woken = await page.evaluate(waits);
     await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
     const spent = (treeTicks(browser.child.pid) - before) / ticksPerSecond;
-    console.log(`${name}: ${(100 * spent / ((Date.now() - start) / 1000)).toFixed(2)}% of a core`);
+    const elapsed = (Date.now() - start) / 1000;
+    const rate = ((await page.evaluate(waits)) - woken) / elapsed;
+    console.log(`${name}: ${(100 * spent / elapsed).toFixed(2)}% of a core, ${rate.toFixed(1)} wakes a second`);
   };
   // What the browser costs by itself, for comparison.
   await measure('an empty tab (the browser alone)');
   await page.navigate(url);
   await page.until('Module.plotwynWaiting && Module.plotwynWaiting()', 'the first wait');
+  await page.evaluate(`(() => { window.plotwynWaits = 0; const wait = Module.plotwynWait;
+    Module.plotwynWait = (ms, kind) => { window.plotwynWaits++; return wait(ms, kind); }; })()`);
   const ready = await page.evaluate('Module.plotwynReadyAt');
   console.log(`waiting for the first key ${ready.toFixed(0)} ms after the load started`);
   const states = [['title window', ''], ['main menu', 'SPACE'], ['editing screen', '"h" "e"'],

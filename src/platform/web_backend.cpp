@@ -44,6 +44,10 @@ constexpr double kSleepAheadMs = 50;
 constexpr double kBusyYieldMs = 50;
 // How long a wait for a key rests before it looks at the folder's changes again.
 constexpr double kIdleWaitMs = 1000;
+// Polls that see the screen stay still this long (more than two blinks of the line input's
+// cursor, the one wait that counts its polls) come from a program that only waits for
+// input: they rest until it comes, a second at a time, instead of 50 ms.
+constexpr long kStillPolls = 4000;
 
 // How the page waits. A yield only lets the page show the picture and take input; a rest
 // (the program waits for input) ends at the next input too; a delay lasts its whole span.
@@ -59,11 +63,12 @@ class WebBackend : public Backend {
       while (!InputQueued()) RestUntilInput(kIdleWaitMs);
       return;
     }
+    const bool still = ScreenStill();
     const double now = emscripten_get_now();
     if (now - pollDeadline_ > kSleepAheadMs) pollDeadline_ = now;
     pollDeadline_ += kPollPaceMs;
     if (pollDeadline_ - now > kSleepAheadMs) {
-      RestUntilInput(pollDeadline_ - now);
+      RestUntilInput(still ? kIdleWaitMs : pollDeadline_ - now);
       nextYield_ = emscripten_get_now() + kBusyYieldMs;
     } else if (now >= nextYield_) {
       Present();
@@ -110,10 +115,13 @@ class WebBackend : public Backend {
   void ToneOn(int hertz) override { JsTone(std::max(hertz, 0)); }
   void ToneOff() override { JsTone(0); }
 
-  // Sleeps the whole span; keys that come meanwhile wait in the queue.
+  // Sleeps the whole span; keys that come meanwhile wait in the queue. The page has had its
+  // time then, so the next poll needs no yield of its own.
   void Delay(int milliseconds) override {
     Present();
-    if (milliseconds > 0) JsWait(milliseconds, kDelay);
+    if (milliseconds <= 0) return;
+    JsWait(milliseconds, kDelay);
+    nextYield_ = emscripten_get_now() + kBusyYieldMs;
   }
 
   std::uint64_t NowMilliseconds() override {
@@ -122,6 +130,16 @@ class WebBackend : public Backend {
   void TextDrawn(int, int, int, std::string_view) override {}
 
  private:
+  // Counts the poll; true when the screen has not changed over the last kStillPolls polls.
+  bool ScreenStill() {
+    const std::uint64_t generation = GraphicsActive() ? FrameGeneration() : TextGeneration();
+    if (generation != pollGeneration_) {
+      pollGeneration_ = generation;
+      stillPolls_ = 0;
+    }
+    return ++stillPolls_ > kStillPolls;
+  }
+
   // The program waits: the screen shows its last picture, what it saved reaches the
   // browser's storage, and the page rests until input or Milliseconds.
   void RestUntilInput(double milliseconds) {
@@ -136,6 +154,8 @@ class WebBackend : public Backend {
   bool shownGraphics_ = false;
   std::uint64_t shownGeneration_ = 0;
   double pollDeadline_ = 0;
+  std::uint64_t pollGeneration_ = 0;
+  long stillPolls_ = 0;
   double nextYield_ = 0;
 };
 
