@@ -212,7 +212,7 @@ bool ChooseIcon(IconLibrary library, IconDef*& cursor) {
   bool picked = false;
   for (bool done = false; !done;) {
     HighlightUntilInput(state.row, highlight);
-    const Input input = ReadInput();
+    const Input input = ReadInputMergingDrags();
     const Key key = input.key;
     if (input.isMouse) {
       picked = done = ApplyMouse(state, input.mouse);

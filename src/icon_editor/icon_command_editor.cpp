@@ -612,7 +612,7 @@ bool PickGridPoint(PenPoint& point, const GridArea& area) {
     GetImage(p.x - 2, p.y - 2, p.x + 2, p.y + 2, square);
     FlickerCrossUntilInput(p);
     PutImage(p.x - 2, p.y - 2, square, CopyPut);
-    const Input input = ReadInput();
+    const Input input = ReadInputMergingDrags();
     const Key key = input.key;
     if (input.isMouse) {
       accepted = done = PointAtClick(input.mouse, area, point);

@@ -161,7 +161,7 @@ bool ChooseFromPalette(IconLibrary library, IconDef*& current) {
   ShowPage(s);
   for (;;) {
     Highlight(s, true);
-    const Input input = ReadInput();  // the window backend sleeps here
+    const Input input = ReadInputMergingDrags();  // the window backend sleeps here
     const long at = static_cast<long>(s.index);
     if (input.isMouse) {
       const MouseEvent& m = input.mouse;
