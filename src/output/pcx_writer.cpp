@@ -117,17 +117,23 @@ bool EncodePcxRow(PcxOutputBuffer& buffer, const ByteSink& sink, const std::uint
   while (i < size && !buffer.failed) {
     const std::size_t run = RunLength(row, i, size);
     const auto value = static_cast<std::uint8_t>(inverse ? ~row[i] : row[i]);
-    for (std::size_t left = run - 1; left > 0;) {
-      const std::size_t r = left < kLongestRun ? left : kLongestRun;
-      out[n++] = static_cast<std::uint8_t>(kRunFlag + r);
+    std::size_t left = run - 1;
+    for (; left > kLongestRun; left -= kLongestRun) {  // seldom: only the longest runs
+      out[n++] = static_cast<std::uint8_t>(kRunFlag + kLongestRun);
       out[n++] = value;
-      left -= r;
       if (n >= kChunk) {
         PutBytes(buffer, sink, out, n);
         n = 0;
       }
     }
-    if (value >= kRunFlag) out[n++] = kRunFlag + 1;
+    // The packet of the rest and the escape of the last byte are written always and kept
+    // when they belong: runs of every length alternate, and a branch on them would
+    // mispredict.
+    out[n] = static_cast<std::uint8_t>(kRunFlag + left);
+    out[n + 1] = value;
+    n += left > 0 ? 2 : 0;
+    out[n] = kRunFlag + 1;
+    n += value >= kRunFlag ? 1 : 0;
     out[n++] = value;
     if (n >= kChunk) {
       PutBytes(buffer, sink, out, n);
