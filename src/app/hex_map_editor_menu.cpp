@@ -1,5 +1,7 @@
 #include "app/hex_map_editor_menu.h"
 
+#include <string>
+
 #include "map/map_history.h"
 #include "map_editor/map_editor.h"
 #include "map_editor/map_file_dialogs.h"
@@ -59,9 +61,11 @@ constexpr MenuItem<HexMap> kHexMapEditorMenu[] = {
 };
 // clang-format on
 
-// Ctrl+S: the map saved to its own file at once; the confirmation waits for no key.
-void QuickSaveStep(HexMap& map) {
-  if (QuickSaveMap(map) == QuickSaveResult::Quiet) ShowSavedBriefly(MapFileName);
+// Ctrl+S: the map saved to its own file at once; the confirmation waits for no key and
+// covers none of the menu.
+std::string QuickSaveStep(HexMap& map) {
+  if (QuickSaveMap(map) != QuickSaveResult::Quiet) return {};
+  return SavedNote(MapFileName);
 }
 
 // clang-format off

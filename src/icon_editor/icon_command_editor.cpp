@@ -306,8 +306,14 @@ void TakeStep(CommandEditor& e, bool redo) {
   if (taken.marksChange || taken.outcome == UndoOutcome::OutOfMemory) *e.redrawPending = true;
 }
 
-void UndoCommands(CommandEditor& e) { TakeStep(e, false); }
-void RedoCommands(CommandEditor& e) { TakeStep(e, true); }
+std::string UndoCommands(CommandEditor& e) {
+  TakeStep(e, false);
+  return {};
+}
+std::string RedoCommands(CommandEditor& e) {
+  TakeStep(e, true);
+  return {};
+}
 
 bool UndoInList(CommandEditor& e) {
   TakeStep(e, false);

@@ -114,12 +114,20 @@ void TakeStep(IconEditorVisit& v, bool redo) {
   if (taken.marksChange || taken.outcome == UndoOutcome::OutOfMemory) v.redrawPending = true;
 }
 
-void UndoStep(IconEditorVisit& v) { TakeStep(v, false); }
-void RedoStep(IconEditorVisit& v) { TakeStep(v, true); }
+std::string UndoStep(IconEditorVisit& v) {
+  TakeStep(v, false);
+  return {};
+}
+std::string RedoStep(IconEditorVisit& v) {
+  TakeStep(v, true);
+  return {};
+}
 
-// Ctrl+S: the library saved to its own file at once; the confirmation waits for no key.
-void QuickSaveStep(IconEditorVisit& v) {
-  if (QuickSaveIcons(v.library) == QuickSaveResult::Quiet) ShowSavedBriefly(IconFileName);
+// Ctrl+S: the library saved to its own file at once; the confirmation waits for no key and
+// covers none of the menu.
+std::string QuickSaveStep(IconEditorVisit& v) {
+  if (QuickSaveIcons(v.library) != QuickSaveResult::Quiet) return {};
+  return SavedNote(IconFileName);
 }
 
 // clang-format off

@@ -55,11 +55,13 @@ void RunMenu(const MenuItem<State> (&items)[N], State& state) {
   }
 }
 
-// A key a screen's menu answers beside its items (undo, redo) and what it does.
+// A key a screen's menu answers beside its items (undo, redo, save) and what it does. The
+// action returns a note that the menu shows at the right end of its bar until the next
+// choice (MenuBarKeys::note), or nothing.
 template <typename State>
 struct MenuKey {
   Key key;
-  void (*action)(State&);
+  std::string (*action)(State&);
 };
 
 // RunMenu, with Keys acting too. After a key's action the menu comes back with the highlight
@@ -70,12 +72,15 @@ void RunMenu(const MenuItem<State> (&items)[N], const MenuKey<State> (&keys)[M],
   for (std::size_t i = 0; i < M; ++i) codes[i] = keys[i].key;
   MenuBarKeys extra{codes};
   const std::string text = MenuBarTextOf(items);
+  std::string note;
   for (;;) {
+    extra.note = note;
     const int chosen = MenuBar(text, extra);
+    note.clear();
     if (chosen == 0) return;
     if (chosen == kMenuKeyPressed) {
       for (const MenuKey<State>& k : keys)
-        if (k.key == extra.pressed) k.action(state);
+        if (k.key == extra.pressed) note = k.action(state);
       continue;
     }
     if (chosen <= static_cast<int>(N) && items[chosen - 1].action != nullptr)

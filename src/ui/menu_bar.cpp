@@ -61,6 +61,15 @@ void DrawNames(const ParsedMenu& menu) {
   for (int i = 0; i < menu.count; ++i) OutTextFixed(2 + ItemLeft(menu, i), -1, menu.names[i]);
 }
 
+// Right-aligned on the names' line, one character cell clear of the last name.
+void DrawNote(const ParsedMenu& menu, std::string_view note) {
+  if (note.empty()) return;
+  const int x = ScreenMaxX - 1 - TextWidth(note);
+  if (x < ItemLeft(menu, menu.count) + 8) return;
+  SetColor(DrawColor);
+  OutTextXY(x, -1, note);
+}
+
 // The current item's cell box, two pixels left of its name. It is cut at the screen's edge
 // so that a name too long for the line never reads pixels beyond it.
 struct ItemBox {
@@ -150,6 +159,7 @@ int MenuBar(MenuSpec items, MenuBarKeys& extra) {
   // A menu string without an item leaves nothing to choose: 0 at once, the message area cleared.
   if (menu.count > 0) {
     DrawNames(menu);
+    DrawNote(menu, extra.note);
     int item = std::clamp(extra.item, 1, menu.count) - 1;
     // Once the highlight image cannot be had, the menu goes on without a highlight: the
     // memory message has overwritten the bar, so the names are drawn again, and the

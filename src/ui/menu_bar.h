@@ -23,6 +23,9 @@ struct MenuBarKeys {
   std::span<const Key> keys;
   int item = 1;     // in: the item highlighted first; out: the item highlighted last
   Key pressed = 0;  // out: the key of Keys that ended the menu, 0 otherwise
+  // in: a note at the right end of the names' line, what one of Keys did ("Saved X."). It
+  // stays until the bar is drawn again and is left out where it would reach the names.
+  std::string_view note = {};
 };
 inline constexpr int kMenuKeyPressed = -1;
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "base/paths.h"
 #include "platform/graphics.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
-#include "platform/sound.h"
 #include "ui/feedback.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
@@ -16,14 +16,8 @@ void ShowMessage(std::string_view first) {
   OutTextXY(0, 0, first);
 }
 
-void ShowSavedBriefly(std::string_view fileName) {
-  constexpr int kShownMilliseconds = 700;
-  ViewPortType view;
-  GetViewSettings(view);
-  FullScreenView();
-  ShowMessage("Saved " + std::string(fileName) + ".");
-  Delay(kShownMilliseconds);
-  SetViewPort(view.x1, view.y1, view.x2, view.y2, view.clip);
+std::string SavedNote(std::string_view path) {
+  return "Saved " + FileNameOf(std::string(path)) + ".";
 }
 
 void ShowSecondMessageLine(std::string_view second) {

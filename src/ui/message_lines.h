@@ -1,6 +1,7 @@
 #pragma once
 // Messages and questions on the two message lines at the top of the screen.
 
+#include <string>
 #include <string_view>
 
 inline constexpr std::string_view kPressAnyKey = "Press any key to continue...";
@@ -16,9 +17,9 @@ void ShowWarning(std::string_view first, std::string_view second = {});
 // back afterwards. The program goes on.
 void ReportDrawingError();
 
-// "Saved NAME." on the first message line for a moment, without a key wait: the
-// confirmation of Ctrl+S in a menu, which draws its lines again afterwards.
-void ShowSavedBriefly(std::string_view fileName);
+// "Saved NAME." for the file at Path: the confirmation of Ctrl+S in a menu, the note its
+// bar shows (MenuKey).
+std::string SavedNote(std::string_view path);
 
 enum class SaveAnswer { Yes, No, Escape };
 // The unsaved-changes question: First, a beep, Second; then keys until Y, N (either case)

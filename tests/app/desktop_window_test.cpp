@@ -74,7 +74,10 @@ TEST(DesktopWindow, CtrlSOnAnUnnamedMapOpensTheSaveDialogAndAnEmptyMapHasNothing
       1)
       << "the second Ctrl+S, in the menu, saves to NEW.MAP at once";
   EXPECT_EQ(ReadWholeFile(run.dir.file("NEW.MAP")), "HEXMAPVER1.0\r\n10\r\n10\r\n257\r\nTREE\r\n");
-  EXPECT_EQ(Count(log, "Saved NEW.MAP."), 1);
+  const auto saved = FindLogged(log, "Saved NEW.MAP.");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].y, -1) << "on the menu's line, right of its names";
+  EXPECT_GT(saved[0].x, 400);
   EXPECT_NE(run.Titles().find("Plotwyn \u2014 NEW.MAP\n"), std::string::npos);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,40 @@ TEST_F(MenuBarTest, AScreensOwnKeysEndItAndTheHighlightCanStartWhereItWas) {
   EXPECT_EQ(extra.pressed, 0);
   Keys({kUndo, kEnter});
   EXPECT_EQ(MenuBar(kMainMenu), 1) << "the keys of no screen do nothing";
+}
+
+// A note of the caller (Ctrl+S's "Saved X.") goes right-aligned on the names' line, where
+// it covers none of the menu, and is dropped where it would reach the last name.
+TEST_F(MenuBarTest, ANoteGoesAtTheRightEndOfTheNamesLineClearOfTheNames) {
+  const std::string fits = "Saved MAP.MAP.";
+  const std::string tooLong(100, 'W');
+  ASSERT_GT(TextWidth(tooLong), ScreenMaxX - 1 - (256 + 8)) << "wider than the line past Quit";
+  for (const std::string& note : {fits, tooLong}) {
+    backend.texts.clear();
+    MenuBarKeys extra;
+    extra.note = note;
+    Keys({kRight, kEnter});
+    EXPECT_EQ(MenuBar(kMainMenu, extra), 2);
+    int shown = 0;
+    for (const DrawnText& t : backend.texts)
+      if (t.text == note) {
+        ++shown;
+        EXPECT_EQ(t.x, ScreenMaxX - 1 - TextWidth(note));
+        EXPECT_EQ(t.y, -1);
+        EXPECT_EQ(t.colour, DrawColor);
+        EXPECT_GE(t.x, 256 + 8);
+      }
+    EXPECT_EQ(shown, note == fits ? 1 : 0) << note;
+    const std::vector<DrawnText> joined = JoinFixedText(backend.texts);
+    const bool quitDrawn = std::any_of(joined.begin(), joined.end(), [](const DrawnText& t) {
+      return t.x == 2 + 64 + 48 + 56 + 48 && t.y == -1 && t.text == "Quit";
+    });
+    EXPECT_TRUE(quitDrawn) << "the names as always";
+  }
+  backend.texts.clear();
+  Keys({kEnter});
+  MenuBar(kMainMenu);
+  for (const DrawnText& t : backend.texts) EXPECT_NE(t.text, fits) << "a bar without a note";
 }
 
 int hookCalls = 0;
