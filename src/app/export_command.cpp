@@ -460,7 +460,9 @@ int RunExportCommand(const std::vector<std::string>& words) {
     const TmxFileNames names = TmxFilesWritten(request.outputFile);
     written = {names.map, names.tileset, names.image};
   }
-  for (const std::string& input : {request.mapFile, iconFile, configuration})
+  // The map's companion beside it is read too.
+  const std::string companion = request.mapFile == "-" ? "" : CompanionFileName(request.mapFile);
+  for (const std::string& input : {request.mapFile, companion, iconFile, configuration})
     for (const std::string& output : written)
       if (!input.empty() && input != "-" && output != "-" && SameFile(input, output)) {
         Report(output, "is an input file; choose another OUTPUT");

@@ -92,6 +92,7 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
   for (const char* name : {"x-icons.png", "z.tsx"})
     WriteWholeFile(File(name), ReadWholeFile(File("SAMPLE.MAP")));
   WriteWholeFile(File("y.tsx"), ReadWholeFile(File("TERRAIN.ICO")));
+  WriteWholeFile(File("SAMPLE.MPX"), "PLOTWYNMPX1.0\r\nlabel 1,1 \"Ford\"\r\n");
   WriteWholeFile(File("old.png"), "the old picture");
   WriteWholeFile(File("big.map"), "HEXMAPVER1.0\r\n50\r\n100\r\n257\r\nWOODS\r\n");
   std::filesystem::create_directory(File("maps"));
@@ -165,6 +166,13 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
        2,
        p + "y.tsx: is an input file; choose another OUTPUT"},
       {{"z.tsx", "z.tmx"}, 2, p + "z.tsx: is an input file; choose another OUTPUT"},
+      // The map's companion is read beside it, in every format.
+      {{"--format", "png", "SAMPLE.MAP", "SAMPLE.MPX"},
+       2,
+       p + "SAMPLE.MPX: is an input file; choose another OUTPUT"},
+      {{"--format", "tmx", "SAMPLE.MAP", "SAMPLE.MPX"},
+       2,
+       p + "SAMPLE.MPX: is an input file; choose another OUTPUT"},
       // The PLOTWY.CFG beside the map was read for the icon file's name.
       {{"--format", "svg", "SAMPLE.MAP", "PLOTWY.CFG"},
        2,
