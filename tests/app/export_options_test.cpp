@@ -160,6 +160,46 @@ TEST_F(ExportOptionsTest, TrueScalePngReachesWhatAPrinterNeeds) {
   EXPECT_FALSE(PathExists(File("wider.png")));
 }
 
+// Each export the README shows runs as written, from the source tree's root, and its true-scale
+// PNG holds 1-inch hexagons at 600 dots an inch: 30 dots a map unit, 20 x 20 + 10 map units
+// high, the resolution in pHYs in dots a metre.
+TEST_F(ExportOptionsTest, TheReadmesExportsRunAsWritten) {
+  const std::string readme = ReadWholeFile(std::string(PLOTWYN_SOURCE_DIR) + "/README.md");
+  const std::regex command(R"(plotwyn export ((--[a-z-]+ [^ `]+ )*examples/SAMPLE\.MAP [^ `\n]+))");
+  std::filesystem::create_directory(File("examples"));
+  for (const char* name : {"SAMPLE.MAP", "TERRAIN.ICO", "PLOTWY.CFG"})
+    std::filesystem::copy_file(File(name), File("examples/") + name);
+  std::vector<std::string> run;
+  for (std::sregex_iterator it(readme.begin(), readme.end(), command), end; it != end; ++it) {
+    const std::string args = (*it)[1];
+    SCOPED_TRACE(args);
+    run.push_back(args);
+    ASSERT_TRUE(InDir("$P export " + args + " 2>errors.txt")) << Errors();
+    EXPECT_EQ(Errors(), "");
+    const std::string output = File(args.substr(args.rfind(' ') + 1));
+    const std::string written = ReadWholeFile(output);
+    ASSERT_FALSE(written.empty());
+    if (args.find("--dpi 600") == std::string::npos) continue;
+    const auto word = [&written](std::size_t at) {
+      long value = 0;
+      for (std::size_t i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<unsigned char>(written[at + i]);
+      return value;
+    };
+    EXPECT_EQ(word(20), 1 + 410 * 30);
+    const std::size_t phys = written.find("pHYs");
+    ASSERT_NE(phys, std::string::npos);
+    EXPECT_EQ(word(phys + 4), std::lround(600 / 0.0254));
+  }
+  const auto shown = [&run](const std::string& part) {
+    return std::any_of(run.begin(), run.end(), [&part](const std::string& args) {
+      return args.find(part) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(shown("--hex-size 25.4 --dpi 600")) << "the README's true-scale PNG";
+  EXPECT_TRUE(shown(".pdf")) << "the README's PDF";
+}
+
 TEST_F(ExportOptionsTest, StandardOutputAndInput) {
   ASSERT_EQ(Export({"SAMPLE.MAP", "file.png"}), 0);
   ASSERT_TRUE(InDir("$P export --format png SAMPLE.MAP - > piped.png"));

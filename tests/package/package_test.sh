@@ -57,12 +57,16 @@ else
   echo "appstreamcli is missing: the metainfo is not validated"
 fi
 
-# lintian's errors and warnings, but for those a local build cannot avoid: a first
-# package closes the bug that asks for it in Debian's tracker, which a local build has not.
+# Every tag lintian has, the informational and pedantic ones too, but for those a local
+# build cannot avoid: a first package closes the bug that asks for it in Debian's tracker,
+# which a local build has not; and GCC builds some long messages of hex_numbering.cpp from
+# overlapping 16-byte pieces, whose bytes read "colum column" to lintian's spelling check
+# (the text itself says "column").
 if command -v lintian >/dev/null; then
-  lintian --allow-root "$deb" >"$scratch/lintian.txt" 2>&1 || true
+  lintian --allow-root --display-info --pedantic "$deb" >"$scratch/lintian.txt" 2>&1 || true
   cat "$scratch/lintian.txt"
-  if grep -E '^[EW]: ' "$scratch/lintian.txt" | grep -vE ' initial-upload-closes-no-bugs( |$)'; then
+  if grep -E '^[EWIP]: ' "$scratch/lintian.txt" |
+    grep -vE ' initial-upload-closes-no-bugs( |$)| spelling-error-in-binary colum column '; then
     fail "lintian"
   fi
 else
