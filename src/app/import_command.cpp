@@ -13,6 +13,7 @@
 #include "config/config_file.h"
 #include "icons/icon_file.h"
 #include "map/cell_tree.h"
+#include "map/companion_file.h"
 #include "map/map_file.h"
 #include "map/tmx_import.h"
 #include "map/tmx_reader.h"
@@ -58,29 +59,53 @@ std::string ChooseIconFile(const ImportRequest& request) {
   return icons.empty() ? std::string() : PathBeside(directory, icons);
 }
 
-// The names of the map's icons that Library lacks, each once, in one line; empty if none.
+// The names of the icons of the map's layers that Library lacks, each once, in one line; empty if
+// none.
 std::string MissingIcons(const HexMap& map, IconLibrary library) {
   std::vector<std::string> missing;
-  ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
-    const std::string name = cell.iconName.str();
-    if (!IconExists(library, cell.iconName) &&
-        std::find(missing.begin(), missing.end(), name) == missing.end())
-      missing.push_back(name);
-  });
+  for (int layer = 1; layer <= kLastLayer; ++layer)
+    ForEachCellPreOrder(LayerRoot(map, layer), [&](const MapCell& cell) {
+      const std::string name = cell.iconName.str();
+      if (!IconExists(library, cell.iconName) &&
+          std::find(missing.begin(), missing.end(), name) == missing.end())
+        missing.push_back(name);
+    });
   std::string line;
   for (const std::string& name : missing) line += (line.empty() ? "" : ", ") + name;
   return line;
 }
 
+// The map file, with its companion when the Tiled map had extras: both new or both old. A
+// companion left from an earlier map of that name goes once the new map is written, so
+// that it is not read with a map it does not belong to.
 bool WriteMap(const ImportRequest& request, const HexMap& map) {
+  const std::string companion = CompanionFileName(request.mapFile);
   EraseSavesOnInterrupt(true);
-  const SafeSaveResult save = WriteThroughSafeSave(request.mapFile, [&map](DosFile& file) {
-    WriteMapFile(file, map);
-    return true;
-  });
+  const SafeSaveResult save =
+      HasExtras(map.extras) ? WriteGroupThroughSafeSave({request.mapFile, companion},
+                                                        [&map](std::size_t i, DosFile& file) {
+                                                          if (i == 0)
+                                                            WriteMapFile(file, map);
+                                                          else
+                                                            WriteCompanionFile(file, map.extras);
+                                                          return true;
+                                                        })
+                            : WriteThroughSafeSave(request.mapFile, [&map](DosFile& file) {
+                                WriteMapFile(file, map);
+                                return true;
+                              });
   EraseSavesOnInterrupt(false);
-  if (!save.written) Report(request.mapFile, SystemErrorTextFor(request.mapFile, save.ioError));
-  return save.written;
+  if (!save.written) {
+    Report(request.mapFile, SystemErrorTextFor(request.mapFile, save.ioError));
+    return false;
+  }
+  if (!HasExtras(map.extras) && FileExists(companion)) {
+    EraseFile(companion);
+    if (const int code = IOResult(); code != 0)
+      Report(companion, "warning: the old companion could not be removed: " +
+                            SystemErrorTextFor(companion, code));
+  }
+  return true;
 }
 
 }  // namespace
@@ -161,7 +186,8 @@ int RunImportCommand(const std::vector<std::string>& words) {
   TmxMapData data;
   std::vector<std::string> warnings;
   HexMap& map = Map;
-  if (!ReadTmxMap(document, loadTileset, data, error) || !MapFromTmx(data, map, error, warnings)) {
+  if (!ReadTmxMap(document, loadTileset, data, error) || !MapFromTmx(data, map, error, warnings) ||
+      !ExtrasFromTmx(data, map, error, warnings)) {
     Report(request.tmxFile, error);
     return kExportBadInput;
   }

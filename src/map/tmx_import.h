@@ -1,10 +1,12 @@
 #pragma once
 // A Tiled map read by tmx_reader.h made into a Plotwyn map. The map has one column of
 // cells for each of Tiled's and as many rows; layer 1 (the first tile layer) becomes the
-// map's cells. A TMX holds a grid, not the order in which the cells were placed, so the
-// cells are inserted in an order of the import's own: the middle key of each range first,
-// which gives a tree about log2(cells) deep however full the map is (a map saved in the
-// editor keeps its own order, that of its placements).
+// map's cells, the other tile layers layers 2 to 9 of its extras, polylines of the kinds
+// river, road and trail paths through the cells' centres, polylines of the kinds border and
+// river-side sides along their edges, and text objects labels (map/map_extras.h). A TMX holds a
+// grid, not the order in which the cells were placed, so the cells are inserted in an order of the
+// import's own: the middle key of each range first, which gives a tree about log2(cells) deep
+// however full the map is (a map saved in the editor keeps its own order, that of its placements).
 
 #include <string>
 #include <vector>
@@ -18,6 +20,14 @@
 // be (an icon name longer than 8 characters is cut).
 bool MapFromTmx(const TmxMapData& data, HexMap& map, std::string& problem,
                 std::vector<std::string>& warnings);
+
+// The extras of Data into the map (sized by MapFromTmx): layers 2 to 9, paths, sides and
+// labels, each point snapped to the nearest cell centre or edge. False with Problem set for
+// more than 9 tile layers; Warnings get what was snapped from afar or left out (a polyline
+// of another kind, a second label on a cell, text objects of the layer "numbers", which the
+// export writes and which are no labels).
+bool ExtrasFromTmx(const TmxMapData& data, HexMap& map, std::string& problem,
+                   std::vector<std::string>& warnings);
 
 // The cells as a balanced tree would hold them, in the order that builds it: each range's
 // middle key before the keys of its two halves. Cells must be in ascending key order.

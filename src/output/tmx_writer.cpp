@@ -153,14 +153,16 @@ std::string TiledPoint(const TmxGeometry& g, double top, MapPoint p) {
   return text;
 }
 
-// A polyline object: its points from the first, which is the object's position.
+// A polyline object: its points from the first, which is the object's position. Its kind is
+// both its "type", which Tiled 1.8 keeps when it saves the map, and its "class", the name
+// later versions give it.
 std::string PolylineObject(const TmxGeometry& g, double top, int id, const char* kind,
                            const std::string& name, const std::vector<MapPoint>& points) {
   const std::string origin = TiledPoint(g, top, points.front());
   const std::size_t comma = origin.find(',');
   std::string out = "  <object id=\"" + std::to_string(id) + "\"" +
-                    (name.empty() ? "" : " name=\"" + XmlEscaped(name) + "\"") + " class=\"" +
-                    kind + "\" x=\"" + origin.substr(0, comma) + "\" y=\"" +
+                    (name.empty() ? "" : " name=\"" + XmlEscaped(name) + "\"") + " type=\"" + kind +
+                    "\" class=\"" + kind + "\" x=\"" + origin.substr(0, comma) + "\" y=\"" +
                     origin.substr(comma + 1) + "\">\n   <polyline points=\"";
   for (std::size_t i = 0; i < points.size(); ++i) {
     const MapPoint relative{points[i].x - points.front().x + 0.0,

@@ -16,6 +16,7 @@
 namespace {
 
 const std::string kExamples = std::string(PLOTWYN_SOURCE_DIR) + "/examples";
+const std::string kExtras = std::string(PLOTWYN_TEST_DATA) + "/app_data/extras/";
 
 struct CommandRun {
   int status = -1;
@@ -219,6 +220,83 @@ TEST_F(ImportCommandTest, IconsTheLibraryLacksAreAWarningThatStrictMakesAFailure
   // The library beside the map, named in its PLOTWY.CFG, holds them all.
   run = RunCommand(work, {"import", "--strict", "board.tmx", "THIRD.MAP"});
   EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+// A layer, a path, a side and a label added by hand as Tiled writes them, re-saved by
+// Tiled's own writer, come back into the companion; the numbers the export wrote are no
+// labels.
+TEST_F(ImportCommandTest, LayersPathsSidesAndLabelsAddedInTiledComeBackIntoTheCompanion) {
+  WriteWholeFile(File("five.map"), "HEXMAPVER1.0\r\n5\r\n5\r\n770\r\nFOREST\r\n");
+  ASSERT_EQ(RunCommand(work, {"export", "--numbers", "five.map", "board.tmx"}).status, 0);
+  std::string tmx = ReadWholeFile(File("board.tmx"));
+  // Layer "towns": tile 1 (FOREST) at Plotwyn's cell 4,2, Tiled's x 3, y 3.
+  std::string towns;
+  for (int i = 0; i < 50; ++i)
+    towns += std::string(i == 3 * 10 + 3 ? "1" : "0") + (i < 49 ? "," : "");
+  // At scale 3 a map unit is 3 pixels and the map's top (110 units) is y 0: the centre of
+  // cell 1,1 is (30, 300), of 2,1 (75, 270), of 3,1 (120, 300); the north edge of 3,3 runs
+  // from (105, 150) to (135, 150); the centre of 5,3 is (210, 180).
+  const std::string added =
+      " <layer id=\"3\" name=\"towns\" width=\"10\" height=\"5\">\n  <data encoding=\"csv\">\n" +
+      towns +
+      "\n</data>\n </layer>\n"
+      " <objectgroup id=\"4\" name=\"paths\">\n"
+      "  <object id=\"900\" name=\"Old Road\" type=\"road\" x=\"30\" y=\"300\">\n"
+      "   <polyline points=\"0,0 45,-30 91,1\"/>\n  </object>\n"
+      "  <object id=\"901\" type=\"border\" x=\"105\" y=\"151\">\n"
+      "   <polyline points=\"0,0 30,-1\"/>\n  </object>\n"
+      "  <object id=\"902\" x=\"180\" y=\"170\" width=\"60\" height=\"20\">\n"
+      "   <text wrap=\"1\">Oxford</text>\n  </object>\n"
+      " </objectgroup>\n";
+  tmx.insert(tmx.rfind("</map>"), added);
+  WriteWholeFile(File("hand.tmx"), tmx);
+  ASSERT_TRUE(Resave("hand.tmx", "resaved.tmx"));
+  EXPECT_NE(ReadWholeFile(File("resaved.tmx")).find("Oxford"), std::string::npos);
+  const CommandRun run = RunCommand(work, {"import", "resaved.tmx", "BACK.MAP"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(MapContent(ReadWholeFile(File("BACK.MAP"))),
+            MapContent(ReadWholeFile(File("five.map"))));
+  EXPECT_EQ(ReadWholeFile(File("BACK.MPX")),
+            "PLOTWYNMPX1.0\r\n"
+            "layer 2 \"towns\"\r\n"
+            "icon 2 4,2 FOREST\r\n"
+            "path road 1,1 2,1 3,1 \"Old Road\"\r\n"
+            "side border 3,3 N\r\n"
+            "label 5,3 \"Oxford\" small centre\r\n");
+  // The map exported without them and imported over BACK.MAP takes the old companion away.
+  ASSERT_EQ(RunCommand(work, {"import", "board.tmx", "BACK.MAP"}).status, 0);
+  EXPECT_FALSE(PathExists(File("BACK.MPX")));
+}
+
+// Every kind of extra the export writes (a named layer, each kind of path, both kinds of
+// side on several edges of a cell, labels of each size and place) comes back as it was,
+// straight from the export and after Tiled's writer, at two scales.
+TEST_F(ImportCommandTest, TheCompanionComesBackFromTheExportedMap) {
+  for (const char* name : {"STYLES.MAP", "STYLES.MPX", "STYLES.ICO"})
+    std::filesystem::copy_file(kExtras + name, File(name));
+  std::string expected = ReadWholeFile(File("STYLES.MPX"));
+  const std::size_t comment = expected.find("# ");
+  expected.erase(comment, expected.find('\n', comment) + 1 - comment);
+  // Each line is written anew, without the place a label has when none is named.
+  expected.replace(expected.find(" large below"), 12, " large");
+  for (const char* scale : {"3", "1"}) {
+    SCOPED_TRACE(scale);
+    ASSERT_EQ(RunCommand(work, {"export", "--icons", "STYLES.ICO", "--scale", scale, "--numbers",
+                                "STYLES.MAP", "styles.tmx"})
+                  .status,
+              0);
+    ASSERT_TRUE(Resave("styles.tmx", "resaved.tmx"));
+    for (const char* tmx : {"styles.tmx", "resaved.tmx"}) {
+      SCOPED_TRACE(tmx);
+      const CommandRun run = RunCommand(work, {"import", "--icons", "STYLES.ICO", tmx, "BACK.MAP"});
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.errors, "");
+      EXPECT_EQ(MapContent(ReadWholeFile(File("BACK.MAP"))),
+                MapContent(ReadWholeFile(File("STYLES.MAP"))));
+      EXPECT_EQ(ReadWholeFile(File("BACK.MPX")), expected);
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "map/companion_file.h"
 #include "map/map_file.h"
 #include "map/tmx_import.h"
 
@@ -265,6 +266,78 @@ TEST(TmxImport, ALongIconNameIsCutWithAWarning) {
   EXPECT_EQ(FindCellIcon(MakeCellKey(6, 1), map.root).str(), "WATERFAL");
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("\"WATERFALL\" is longer than 8 characters"), std::string::npos);
+  ClearMap(map.root);
+}
+
+// Polylines and texts as a user may draw them in Tiled, on a 5 x 5 map whose tiles are 20
+// pixels square: a pixel is a map unit, y down from the map's top at 110 units, so the
+// centre of cell 1,1 is at (10, 100) and of cell 3,1 at (40, 100).
+TEST(TmxImport, ObjectsAreSnappedToCellsAndEdgesAndTheRestIsToldAbout) {
+  TmxMapData data;
+  data.columns = 10;
+  data.rows = 5;
+  data.tileWidth = data.tileHeight = 20;
+  data.layers.push_back({"icons", std::vector<std::string>(50)});
+  data.layers.push_back({"towns", std::vector<std::string>(50)});
+  data.layers[1].cells[0] = "CASTLE";  // the top row's first cell: 1,5
+  data.polylines = {
+      // Two points, the cell between them filled in along the line; the class in capitals.
+      {"paths", "Old Road", "Road", {{10, 100}, {40, 100}}, false},
+      // The second line the export draws for a road is no second road.
+      {"paths", "Old Road", "road", {{11, 101}, {41, 101}}, false},
+      // From far left of the map, snapped to its cell 1,3 with a warning, up to 1,5.
+      {"paths", "", "river", {{-60, 60}, {10, 20}}, false},
+      {"paths", "", "trail", {{10, 100}, {12, 98}}, false},
+      {"paths", "", "fence", {{10, 100}, {40, 100}}, false},
+      // The top edge of cell 1,1 is the bottom edge of 1,2; the next segment, the upper
+      // right edge of 1,1, keeps both on that cell. A lone edge takes the lower cell.
+      {"paths", "", "river-side", {{5, 90}, {15, 90}, {20, 100}}, false},
+      {"paths", "", "border", {{35, 70}, {45, 70}}, false},
+  };
+  data.texts = {
+      {"numbers", "0101", 0, 95, 20, 10},
+      {"labels", "Ford", 45, 95, 60, 10, 6},   // its box's middle over cell 5,1
+      {"labels", "Mill", 60, 92, 20, 10, 40},  // the same cell, a second label
+  };
+  HexMap map;
+  std::string problem;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(MapFromTmx(data, map, problem, warnings)) << problem;
+  ASSERT_TRUE(ExtrasFromTmx(data, map, problem, warnings)) << problem;
+  EXPECT_EQ(CompanionText(map.extras),
+            "PLOTWYNMPX1.0\r\n"
+            "layer 2 \"towns\"\r\n"
+            "icon 2 1,5 CASTLE\r\n"
+            "path road 1,1 2,1 3,1 \"Old Road\"\r\n"
+            "path river 1,3 1,4 1,5\r\n"
+            "side river 1,1 N NE\r\n"
+            "side border 3,2 N\r\n"
+            "label 5,1 \"Ford\" small centre\r\n");
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "a trail within one cell is left out",
+                          "the text \"Mill\" is a second label of cell 5,1 and is left out",
+                          "1 polylines of no kind Plotwyn draws (river, road, trail, border, "
+                          "river-side) are left out",
+                          "1 points of paths lie far from any cell and were snapped to the "
+                          "nearest",
+                      }));
+  ClearExtras(map.extras);
+  ClearMap(map.root);
+}
+
+TEST(TmxImport, MoreTileLayersThanAMapHasAreRefused) {
+  TmxMapData data;
+  data.columns = 10;
+  data.rows = 5;
+  data.tileWidth = data.tileHeight = 20;
+  for (int i = 0; i < 10; ++i) data.layers.push_back({"l", std::vector<std::string>(50)});
+  HexMap map;
+  std::string problem;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(MapFromTmx(data, map, problem, warnings));
+  EXPECT_FALSE(ExtrasFromTmx(data, map, problem, warnings));
+  EXPECT_EQ(problem, "10 tile layers; a Plotwyn map has at most 9");
+  EXPECT_FALSE(HasExtras(map.extras));
   ClearMap(map.root);
 }
 
