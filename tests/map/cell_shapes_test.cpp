@@ -1,5 +1,6 @@
 // Fill, the brush and the block on the staggered grid, each checked against a model that
-// knows nothing of axial coordinates: the cells' centres in map units. Two cells are
+// knows nothing of axial coordinates: the cells' centres in map units (the block also
+// against a cube-coordinate model of its own). Two cells are
 // neighbours when their centres lie 20 units apart straight up or down, or 15 across and
 // 10 up or down; a block is moved, turned and mirrored as a picture of centres is, in the
 // plane where the hexagons are regular.
@@ -213,6 +214,32 @@ OffsetCell ModelPlace(OffsetCell cell, OffsetCell corner, OffsetCell target, int
   return CellAt({t.x + rx, t.y + ry});
 }
 
+// The second model, in cube coordinates of its own, with rows counted downwards as on a
+// screen (every even column of the map then lies half a row lower than the odd ones):
+// x = column - 1, z = down - (x + (x & 1)) / 2, y = -x - z. A sixth of a turn
+// counter-clockwise is (x, y, z) -> (-y, -z, -x); the mirror left to right
+// (x, y, z) -> (-x, -z, -y).
+struct Cube {
+  int x, y, z;
+};
+Cube CubeOf(OffsetCell c) {
+  const int x = c.column - 1, down = 1 - c.row;
+  const int z = down - (x + (x & 1)) / 2;
+  return {x, -x - z, z};
+}
+OffsetCell OffsetOf(Cube c) {
+  const int down = c.z + (c.x + (c.x & 1)) / 2;
+  return {c.x + 1, 1 - down};
+}
+OffsetCell CubePlace(OffsetCell cell, OffsetCell corner, OffsetCell target, int turns,
+                     bool mirror) {
+  const Cube a = CubeOf(cell), o = CubeOf(corner), t = CubeOf(target);
+  Cube d{a.x - o.x, a.y - o.y, a.z - o.z};
+  if (mirror) d = {-d.x, -d.z, -d.y};
+  for (int i = 0; i < ((turns % 6) + 6) % 6; ++i) d = {-d.y, -d.z, -d.x};
+  return OffsetOf({t.x + d.x, t.y + d.y, t.z + d.z});
+}
+
 // An L with a tail: no turn or mirror maps it onto itself.
 const std::vector<std::pair<OffsetCell, const char*>> kShape = {
     {{0, 0}, "A"}, {{0, 1}, "B"}, {{0, 2}, "C"}, {{1, 0}, "D"}, {{2, 0}, "E"}, {{1, 2}, "F"}};
@@ -236,13 +263,17 @@ TEST(Block, PastedTurnedAndMirroredAsThePictureOfCentresAtEveryParity) {
           std::map<CellKey, std::string> placed;
           for (const PlacedIcon& p : PlaceBlock(block, target, kWidth, kLength, leftOut))
             placed[p.key] = p.iconName.str();
-          std::map<CellKey, std::string> expected;
+          std::map<CellKey, std::string> expected, cubeExpected;
           for (const auto& [d, name] : kShape) {
             const OffsetCell from{sourceColumn + d.column, 4 + d.row};
             expected[KeyOf(ModelPlace(from, corner, target, turns, mirror))] = name;
+            cubeExpected[KeyOf(CubePlace(from, corner, target, turns, mirror))] = name;
           }
-          EXPECT_EQ(placed, expected) << "from column " << sourceColumn << " to " << targetColumn
-                                      << ", " << turns << " turns" << (mirror ? ", mirrored" : "");
+          const std::string what = "from column " + std::to_string(sourceColumn) + " to " +
+                                   std::to_string(targetColumn) + ", " + std::to_string(turns) +
+                                   " turns" + (mirror ? ", mirrored" : "");
+          EXPECT_EQ(placed, expected) << what << " (the centres)";
+          EXPECT_EQ(placed, cubeExpected) << what << " (the cube model)";
           EXPECT_EQ(leftOut, 0);
         }
     }

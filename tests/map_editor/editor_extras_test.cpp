@@ -138,6 +138,33 @@ TEST_F(EditorExtras, TheBrushPaintsAndErasesEveryCellWithinItsRadiusAndShowsItsS
   EXPECT_EQ(backend.tones, 3) << "two size tones and one beep";
 }
 
+// With paint on, a drag paints the brush round every cell it reaches, all in one step.
+TEST_F(EditorExtras, ADragPaintsTheBrushRoundEveryCellItReaches) {
+  Visit(GoTo(5, 5) + std::vector<Key>{kF3, kAltEquals, kF7});  // brush 2, painted round (5, 5)
+  const Cells before = CellsOfMap();
+  ASSERT_EQ(before.size(), 7u);
+  const EditorState& s = SavedEditorState();
+  const MapView view = ScreenView(Map, s.originX, s.originY);
+  const OffsetCell reached[] = {{4, 4}, {5, 6}, {7, 6}, {8, 5}};
+  for (const OffsetCell c : reached) {
+    const MouseAction action = c == reached[0] ? MouseAction::Press : MouseAction::Drag;
+    PushMouseEvent({action, MouseButton::Left, 1 + MapToScreenX(view, CellCentreX(c.column)),
+                    26 + MapToScreenY(view, CellCentreY(c.column, c.row))});
+  }
+  PushMouseEvent({MouseAction::Release, MouseButton::Left, 0, 0});
+  backend.onEmptyPoll = [](long) {
+    if (MouseQueueEmpty() && KeyQueueEmpty()) Keys({kF7, kEsc});  // paint off
+  };
+  EditMap(Map);
+  backend.onEmptyPoll = nullptr;
+  Cells expected = before;
+  for (const OffsetCell c : reached)
+    for (const CellKey key : BrushCells(c, 1, Map.width, Map.length)) expected[key] = "AAA";
+  EXPECT_EQ(CellsOfMap(), expected);
+  EXPECT_GT(expected.size(), before.size() + 4 * 2);
+  ExpectOneUndoGivesBack(before);
+}
+
 TEST_F(EditorExtras, ReplaceModePutsTheIconOverAnOccupiedCellWithEnterPaintAndTheMouse) {
   for (int column = 1; column <= 7; column += 2) Put(column, 1, "BBB");
   Visit({kEnter});
