@@ -26,8 +26,8 @@ constexpr int kModeToneHertz = 600;
 // Free places of the status display: beside the scale on line 1, and right of the two
 // mode flags.
 constexpr int kBrushX = 320, kBrushY = 0;
-constexpr int kMarkingX = 520, kMarkingY = 0;
-constexpr int kReplaceX = 520, kReplaceY = 12;
+constexpr int kMarkingX = 496, kMarkingY = 0;
+constexpr int kReplaceX = 496, kReplaceY = 12;
 constexpr const char* kMarkingFlag = "Marking block";
 constexpr const char* kReplaceFlag = "Replace mode on";
 // Where "Marking block" goes: Ctrl+S ends the marking.

@@ -171,7 +171,7 @@ TEST_F(EditorExtras, ReplaceModePutsTheIconOverAnOccupiedCellWithEnterPaintAndTh
   EXPECT_EQ(CellsOfMap().at(MakeCellKey(1, 1)), "BBB") << "without the mode: a beep";
   EXPECT_EQ(backend.tones, 1);
   Visit({kAltO, kEnter});
-  EXPECT_TRUE(Logged("Replace mode on", 520, 12));
+  EXPECT_TRUE(Logged("Replace mode on", 496, 12));
   EXPECT_EQ(CellsOfMap().at(MakeCellKey(1, 1)), "AAA");
   Visit({kF7, kRight});  // paint over (3, 1)
   EXPECT_EQ(CellsOfMap().at(MakeCellKey(3, 1)), "AAA");
@@ -333,7 +333,7 @@ TEST_F(EditorExtras, EscEndsTheMarkingBeforeItLeavesAndCopyWithoutABlockBeeps) {
   EditMap(Map);
   EXPECT_TRUE(KeyQueueEmpty()) << "the first Esc ended the marking, the second the screen";
   EXPECT_EQ(backend.tones, 1) << "Alt+C with no block being marked";
-  EXPECT_TRUE(Logged("Marking block", 520, 0));
+  EXPECT_TRUE(Logged("Marking block", 496, 0));
 }
 
 TEST_F(EditorExtras, APasteTakesABlockAnotherWindowPutOnTheDesktopsClipboard) {
