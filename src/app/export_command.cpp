@@ -209,10 +209,12 @@ void WarnOfMissingIcons(const std::string& mapName, const std::string& iconFile,
   warnings.Add(mapName, line);
 }
 
-// The files refuse a folder as access denied, as DOS did; the system's own words for it are
-// that it is a directory.
+// The files refuse a folder as access denied, and find no file at the end of links that go
+// round in a loop, as DOS did; the system's own words for them are that it is a directory
+// and that there are too many levels of links.
 std::string InFolderWords(const std::string& path, const std::string& problem) {
-  return IsFolder(path) ? std::strerror(EISDIR) : problem;
+  if (IsFolder(path)) return std::strerror(EISDIR);
+  return FollowLinks(path).empty() ? std::strerror(ELOOP) : problem;
 }
 
 // Loads the map and the icons into the program's one map and library. False after the

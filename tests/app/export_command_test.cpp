@@ -101,6 +101,7 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
   ASSERT_EQ(symlink("/dev/null", File("null.png").c_str()), 0);
   ASSERT_EQ(symlink("loop.png", File("loop.png").c_str()), 0);
   ASSERT_EQ(symlink("loop.tmx", File("loop.tmx").c_str()), 0);
+  ASSERT_EQ(symlink("loop.map", File("loop.map").c_str()), 0);
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -263,6 +264,10 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
       {{"SAMPLE.MAP", "null.png"}, 1, p + "null.png: Permission denied"},
       {{"SAMPLE.MAP", "loop.png"}, 1, p + "loop.png: Too many levels of symbolic links"},
       {{"SAMPLE.MAP", "loop.tmx"}, 1, p + "loop.tmx: Too many levels of symbolic links"},
+      {{"loop.map", "out.png"}, 1, p + "loop.map: Too many levels of symbolic links"},
+      {{"--icons", "loop.map", "SAMPLE.MAP", "out.png"},
+       1,
+       p + "loop.map: Too many levels of symbolic links"},
       // Readers take the header's Xmax and Ymax as signed: Round(410 x 9.99 x 9.99) = 40918
       // is past 32767, though it fits the 16 bits and a PNG takes it.
       {{"--scale", "9.99", "--aspect", "9.99", "SAMPLE.MAP", "out.pcx"},
