@@ -177,9 +177,11 @@ int RunImportCommand(const std::vector<std::string>& words) {
     return kExportBadInput;
   }
   const std::string directory = DirectoryOf(request.tmxFile);
+  std::vector<std::string> tilesets;  // read, so never to be written over
   const TmxTilesetLoader loadTileset = [&](const std::string& source, std::string& bytes,
                                            std::string& problem) {
-    if (ReadWholeFile(PathBeside(directory, source), kMostTmxBytes, bytes)) return true;
+    tilesets.push_back(PathBeside(directory, source));
+    if (ReadWholeFile(tilesets.back(), kMostTmxBytes, bytes)) return true;
     problem = ReadError();
     return false;
   };
@@ -192,7 +194,16 @@ int RunImportCommand(const std::vector<std::string>& words) {
     return kExportBadInput;
   }
   warnings.insert(warnings.begin(), data.warnings.begin(), data.warnings.end());
-  if (const std::string iconFile = ChooseIconFile(request); !iconFile.empty()) {
+  const std::string iconFile = ChooseIconFile(request);
+  // The tilesets and the icon file are read as the Tiled map is: the map may replace none.
+  std::vector<std::string> inputs = tilesets;
+  inputs.push_back(iconFile);
+  for (const std::string& input : inputs)
+    if (!input.empty() && SameFile(input, request.mapFile)) {
+      Report(request.mapFile, "is an input file; choose another OUT.MAP");
+      return kExportBadUsage;
+    }
+  if (!iconFile.empty()) {
     std::vector<std::string> iconWarnings;
     if (!ReadIconFileQuietly(Icons, iconFile, error, iconWarnings)) {
       Report(iconFile, error);

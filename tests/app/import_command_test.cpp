@@ -157,6 +157,8 @@ TEST_F(ImportCommandTest, TheImportedMapLoadsAndExportsAsTheOriginal) {
 TEST_F(ImportCommandTest, BadInputGetsOneLineAndWritesNothing) {
   ASSERT_EQ(RunCommand(work, {"export", "SAMPLE.MAP", "board.tmx"}).status, 0);
   const std::string good = ReadWholeFile(File("board.tmx"));
+  const std::string tileset = ReadWholeFile(File("board.tsx"));
+  const std::string icons = ReadWholeFile(File("TERRAIN.ICO"));
   const auto changed = [&](const std::string& from, const std::string& to) {
     std::string text = good;
     const std::size_t at = text.find(from);
@@ -192,6 +194,14 @@ TEST_F(ImportCommandTest, BadInputGetsOneLineAndWritesNothing) {
       {{"board.tmx", "board.tmx"},
        2,
        p + "board.tmx: is the Tiled map itself; choose another OUT.MAP"},
+      // The tileset and the icon file are read too.
+      {{"board.tmx", "board.tsx"}, 2, p + "board.tsx: is an input file; choose another OUT.MAP"},
+      {{"board.tmx", "TERRAIN.ICO"},
+       2,
+       p + "TERRAIN.ICO: is an input file; choose another OUT.MAP"},
+      {{"--icons", "KEPT.MAP", "board.tmx", "KEPT.MAP"},
+       2,
+       p + "KEPT.MAP: is an input file; choose another OUT.MAP"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"import"};
@@ -204,6 +214,8 @@ TEST_F(ImportCommandTest, BadInputGetsOneLineAndWritesNothing) {
   }
   EXPECT_EQ(ReadWholeFile(File("KEPT.MAP")), "the old map");
   EXPECT_EQ(ReadWholeFile(File("board.tmx")), good);
+  EXPECT_EQ(ReadWholeFile(File("board.tsx")), tileset);
+  EXPECT_EQ(ReadWholeFile(File("TERRAIN.ICO")), icons);
 }
 
 TEST_F(ImportCommandTest, IconsTheLibraryLacksAreAWarningThatStrictMakesAFailure) {
