@@ -3,7 +3,7 @@
 #   1. the sample map's full redraw (bench/redraw/sample_redraw.cpp), built for the browser's
 #      engine and run by Node, against the desktop build, timed side by side by farm-bench
 #      (the whole process, A = web, B = desktop) and by each program itself;
-#   2. the size of the page's files;
+#   2. the size of the page's files (the export's with them);
 #   3. the page in headless Chromium (bench/web_page.mjs): how soon it waits for the first
 #      key, and what it costs while it waits.
 #
@@ -24,5 +24,6 @@ farm-bench -n 5 --timeout 600 --vs "sh -c 'exec $native $redraws >>$out/native 2
   -- sh -c "exec node --no-experimental-fetch $web $redraws >>$out/web 2>&1"
 echo "web:     $(tail -1 "$out/web")"
 echo "desktop: $(tail -1 "$out/native")"
-ls -l "$page"/index.html "$page"/plotwyn.js "$page"/plotwyn.wasm "$page"/plotwyn.data
+ls -l "$page"/index.html "$page"/plotwyn.js "$page"/plotwyn.wasm "$page"/plotwyn.data \
+  "$page"/plotwyn_export.js "$page"/plotwyn_export.wasm "$page"/export_worker.js
 node "$root/bench/web_page.mjs" "$page" "${WEB_IDLE_SECONDS:-10}"

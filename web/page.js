@@ -190,9 +190,15 @@
   });
   Module.plotwynReadFile = (name) => FS.readFile(folder + '/' + name);
 
-  // Open: files from the user's disk into the folder, under their own names.
+  // Open: files from the user's disk into the folder, under their own names. Each button's
+  // dialog offers its kind of file first; any file chosen is taken.
   const chooser = document.getElementById('open-files');
-  document.getElementById('open').addEventListener('click', () => chooser.click());
+  for (const button of document.querySelectorAll('[data-accept]')) {
+    button.addEventListener('click', () => {
+      chooser.accept = button.dataset.accept;
+      chooser.click();
+    });
+  }
   chooser.addEventListener('change', async () => {
     for (const file of chooser.files)
       FS.writeFile(folder + '/' + file.name, new Uint8Array(await file.arrayBuffer()));
@@ -217,6 +223,43 @@
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
     canvas.focus();
+  });
+
+  // Export: plotwyn export, in a worker of its own (export_worker.js) on a copy of the
+  // folder, with the words that follow "plotwyn export" on the desktop ("quoted words" may
+  // hold blanks); the files it writes come back into the folder, ready to download, and its
+  // messages show in the line of help.
+  const exportWords = document.getElementById('export-words');
+  Module.plotwynExports = 0;
+  // The line of help holds a message or two; a longer text (--help) shows its first line,
+  // and the whole text when the pointer rests on it.
+  const exportDone = (lines) => {
+    help.textContent = lines.length > 2 ? `${lines[0]} …` : lines.join(' ');
+    help.title = lines.join('\n');
+    Module.plotwynExports++;
+    canvas.focus();
+  };
+  document.getElementById('export').addEventListener('click', () => {
+    const words = Array.from(exportWords.value.matchAll(/"([^"]*)"|(\S+)/g), (m) => m[1] ?? m[2]);
+    const worker = new Worker('export_worker.js');
+    help.textContent = `plotwyn export ${exportWords.value.trim()} …`;
+    worker.onmessage = ({ data: { status, lines, written } }) => {
+      worker.terminate();
+      for (const [name, bytes] of written) FS.writeFile(folder + '/' + name, bytes);
+      listFiles();
+      if (written.length > 0) files.value = written[0][0];
+      wakeUp();
+      const names = written.map(([name]) => name).join(', ');
+      if (status !== 0 && lines.length === 0) lines.push(`plotwyn export ended with status ${status}.`);
+      if (status === 0 && names) lines.unshift(`Exported ${names}; Download saves it to your disk.`);
+      exportDone(lines);
+    };
+    worker.onerror = (event) => {
+      worker.terminate();
+      exportDone([`plotwyn export failed: ${event.message}`]);
+    };
+    const folderFiles = fileNames().map((name) => [name, FS.readFile(folder + '/' + name)]);
+    worker.postMessage({ files: folderFiles, words });
   });
 
   Module.plotwynEnded = () => {

@@ -25,7 +25,11 @@
 #include "output/player_map.h"
 #include "output/png_writer.h"
 #include "output/strip_pipeline.h"
+#include "output/svg_writer.h"
 #include "output/tmx_writer.h"
+#if PLOTWYN_HAVE_CAIRO
+#include "output/vector_writer.h"
+#endif
 #include "platform/batch_console.h"
 #include "platform/program_folders.h"
 #include "ui/io_error.h"
@@ -44,6 +48,20 @@ constexpr double kMaxPngScale = 100;
 
 bool IsVectorFormat(ExportFormat format) {
   return format == ExportFormat::Svg || format == ExportFormat::Pdf;
+}
+
+// Why this build cannot write Format, empty when it can. The web page's build has neither
+// zlib (PNG, and the Tiled map's tile picture) nor cairo (PDF); PCX and SVG need nothing.
+std::string FormatLeftOut([[maybe_unused]] ExportFormat format) {
+  const std::string others = " is not in this build; it writes pcx and svg";
+#if !PLOTWYN_HAVE_ZLIB
+  if (format == ExportFormat::Png) return "png (zlib)" + others;
+  if (format == ExportFormat::Tmx) return "tmx (zlib)" + others;
+#endif
+#if !PLOTWYN_HAVE_CAIRO
+  if (format == ExportFormat::Pdf) return "pdf (cairo)" + others;
+#endif
+  return {};
 }
 
 // The icon file named in a PLOTWY.CFG beside the map, taken relative to the map; empty
@@ -87,12 +105,14 @@ struct ProgressBar {
   }
 };
 
+#if PLOTWYN_HAVE_ZLIB
 // The PNG's resolution: --dpi's, else what --hex-size makes of the scale; 0 for none.
 double PngDotsPerInch(const ExportRequest& request) {
   if (request.dpiGiven) return request.dpi;
   if (!request.hexSizeGiven) return 0;
   return 20 * request.scale * request.aspect / request.hexSizeMm * 25.4;
 }
+#endif
 
 PcxOptions RasterOptions(const ExportRequest& request) {
   PcxOptions options;
@@ -256,7 +276,9 @@ bool LoadInputs(const ExportRequest& request, const std::string& mapFile,
                                           : " cells lie off the map and are") +
                                 " left out of the " + outOf);
   };
+#if PLOTWYN_HAVE_ZLIB
   if (request.format == ExportFormat::Tmx) warnOffTheMap(TmxCellsOffTheMap(Map), "Tiled layer");
+#endif
   if ((request.format == ExportFormat::Svg || request.format == ExportFormat::Pdf) && request.icons)
     warnOffTheMap(CellsOutside(WholeMapCullWindow(Map.width, Map.length), Map.root), "picture");
   return true;
@@ -288,16 +310,26 @@ bool WritePicture(const ExportRequest& request, const ByteSink& sink, ProgressBa
       return end == PcxEnd::Completed;
     }
     case ExportFormat::Png: {
+#if PLOTWYN_HAVE_ZLIB
       const PngEnd end = WritePngPicture(Map, RasterOptions(request), sink, progress,
                                          PngDotsPerInch(request), Jobs(request));
       if (end == PngEnd::NoBlock) problem = "not enough memory";
       if (end == PngEnd::TooLarge) problem = "picture too large";
       return end == PngEnd::Completed;
+#else
+      break;  // refused before: FormatLeftOut
+#endif
     }
     case ExportFormat::Svg:
+      if (!WriteCheckedSvgPicture(Map, VectorOptionsOf(request), sink, problem)) return false;
+      progress(1, 1);
+      return true;
     case ExportFormat::Pdf:
-      return WriteVectorPicture(Map, VectorOptionsOf(request), request.format == ExportFormat::Pdf,
-                                sink, progress, problem);
+#if PLOTWYN_HAVE_CAIRO
+      return WriteVectorPicture(Map, VectorOptionsOf(request), true, sink, progress, problem);
+#else
+      break;  // refused before: FormatLeftOut
+#endif
     case ExportFormat::Tmx:
       break;  // three files: WriteTiledMap
   }
@@ -320,7 +352,8 @@ struct ExtrasSetAside {
   }
 };
 
-bool WriteTiledMap(const ExportRequest& request) {
+bool WriteTiledMap([[maybe_unused]] const ExportRequest& request) {
+#if PLOTWYN_HAVE_ZLIB
   // Without icons the layer is empty (Tiled draws its own grid).
   HexMap empty;
   empty.width = Map.width;
@@ -335,6 +368,7 @@ bool WriteTiledMap(const ExportRequest& request) {
   Report(request.outputFile, result.ioError != 0
                                  ? SystemErrorTextFor(request.outputFile, result.ioError)
                                  : result.problem);
+#endif
   return false;
 }
 
@@ -443,6 +477,10 @@ int RunExportCommand(const std::vector<std::string>& words) {
     case ExportParse::Run:
       break;
   }
+  if (const std::string missing = FormatLeftOut(request.format); !missing.empty()) {
+    std::fprintf(stderr, "plotwyn export: %s\n", missing.c_str());
+    return kExportBadUsage;
+  }
   if (const std::string range = CheckExportRanges(request); !range.empty()) {
     std::fprintf(stderr, "plotwyn export: %s\n", range.c_str());
     return kExportBadInput;
@@ -458,10 +496,12 @@ int RunExportCommand(const std::vector<std::string>& words) {
   // Writing over an input would destroy it: every file the export writes is checked (a
   // Tiled map writes three). Their temporary files never replace anything.
   std::vector<std::string> written = {request.outputFile};
+#if PLOTWYN_HAVE_ZLIB
   if (request.format == ExportFormat::Tmx) {
     const TmxFileNames names = TmxFilesWritten(request.outputFile);
     written = {names.map, names.tileset, names.image};
   }
+#endif
   // The map's companion beside it is read too.
   const std::string companion = request.mapFile == "-" ? "" : CompanionFileName(request.mapFile);
   for (const std::string& input : {request.mapFile, companion, iconFile, configuration})

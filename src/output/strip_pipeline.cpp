@@ -12,6 +12,14 @@
 
 namespace {
 
+// The web page's build has no threads (a thread started there would end the program): its
+// strips are all drawn by the caller, in order, to the same bytes.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreadsBuilt = false;
+#else
+constexpr bool kThreadsBuilt = true;
+#endif
+
 constexpr std::size_t kFirstStripBytes = 16 * 1024;
 
 enum class SlotState : std::uint8_t { Empty, Made, Failed };
@@ -87,10 +95,12 @@ StripRunResult RunSerially(const StripPipeline& pipeline, const StripMake& make,
 }  // namespace
 
 int StripWorkers(const StripPipeline& pipeline) {
+  if (!kThreadsBuilt) return 1;
   return std::max(1, std::min(pipeline.jobs, pipeline.strips));
 }
 
 int DefaultStripJobs() {
+  if (!kThreadsBuilt) return 1;
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   return std::clamp(cores, 1, kMostDefaultJobs);
 }

@@ -242,3 +242,12 @@ bool WriteSvgPicture(const HexMap& map, const VectorOptions& options, const Byte
   out.Flush();
   return !out.failed;
 }
+
+bool WriteCheckedSvgPicture(const HexMap& map, const VectorOptions& options,
+                            const ByteSink& sink, std::string& problem) {
+  problem = VectorLayoutProblem(LayOutVectorPicture(map.width, map.length, options, false));
+  if (!problem.empty()) return false;
+  if (WriteSvgPicture(map, options, sink)) return true;
+  problem = "write error";
+  return false;
+}

@@ -326,19 +326,16 @@ cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned in
 
 bool WriteVectorPicture(const HexMap& map, const VectorOptions& options, bool pdf,
                         const ByteSink& sink, const PageProgress& progress, std::string& problem) {
+  if (!pdf) {
+    if (!WriteCheckedSvgPicture(map, options, sink, problem)) return false;
+    if (progress) progress(1, 1);
+    return true;
+  }
   const VectorLayout layout = LayOutVectorPicture(map.width, map.length, options, pdf);
   // Cairo asserts, and so ends the program, on coordinates it cannot hold: refuse first (the
   // SVG, written as text, keeps to the same sizes).
   problem = VectorLayoutProblem(layout);
   if (!problem.empty()) return false;
-  if (!pdf) {
-    if (!WriteSvgPicture(map, options, sink)) {
-      problem = "write error";
-      return false;
-    }
-    if (progress) progress(1, 1);
-    return true;
-  }
   const double mm = kPointsPerMm;
   StreamState state{&sink};
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(

@@ -8,10 +8,12 @@
 //      file that the desktop program saves for the same keys, and shows the same screen;
 //   3. a PCX picture made in the page and downloaded with its button is byte for byte the
 //      desktop program's;
-//   4. a map opened from the disk with the page's button loads in the program as it loads
-//      in the desktop's folder;
+//   4. a map, an icon library and a companion opened from the disk, each with its own button
+//      of the page, load in the program as they load in the desktop's folder;
 //   5. the mouse gives the desktop's screens, and the beeps sound through Web Audio at the
-//      desktop's pitches, each at least as long.
+//      desktop's pitches, each at least as long;
+//   6. the page's Export writes what plotwyn export writes on the desktop for the same words,
+//      byte for byte once downloaded, and says which formats the page has not.
 // Usage: node web/test/browser_test.mjs PAGE_DIR PLOTWYN_PROGRAM
 // Prints one line per check and "N passed, N failed"; exits 1 when a check failed. A
 // screen that differs is written as NAME-page.png beside NAME-desktop.png in the folder
@@ -129,6 +131,49 @@ async function openFresh(browser, url) {
   return page;
 }
 
+// A click of the page's element Id, as the user's: a file chooser or a download needs one.
+async function clickElement(page, id) {
+  const box = await page.evaluate(`(() => { const r = document.getElementById(${JSON.stringify(id)})
+    .getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+  for (const type of ['mousePressed', 'mouseReleased'])
+    await page.send('Input.dispatchMouseEvent', { type, x: box[0], y: box[1], button: 'left', clickCount: 1 });
+}
+
+// File from the disk into the folder through the page's button Id and the file chooser
+// that it opens.
+async function openThroughButton(page, id, file) {
+  await page.send('Page.setInterceptFileChooserDialog', { enabled: true });
+  const chooser = page.browser.waitFor('Page.fileChooserOpened', () => true, page.sessionId, 10000);
+  await clickElement(page, id);
+  const { backendNodeId } = await chooser;
+  await page.send('DOM.setFileInputFiles', { files: [file], backendNodeId });
+  const name = JSON.stringify(path.basename(file));
+  await page.until(`(() => { try { return Module.plotwynReadFile(${name}).length > 0; } catch { return false; } })()`,
+                   `${path.basename(file)} in the folder`);
+}
+
+// The file Name of the folder through the page's Download button, as the browser saved it;
+// null when the download did not complete.
+async function download(browser, page, downloads, name) {
+  await page.evaluate(`(() => { const files = document.getElementById('files');
+    files.dispatchEvent(new Event('focus')); files.value = ${JSON.stringify(name)}; })()`);
+  const file = path.join(downloads, name);
+  fs.rmSync(file, { force: true });
+  const done = browser.waitFor('Browser.downloadProgress', (p) => p.state !== 'inProgress');
+  await clickElement(page, 'download');
+  const progress = await done;
+  return progress.state === 'completed' && fs.existsSync(file) ? fs.readFileSync(file) : null;
+}
+
+// The page's Export with Words; resolves with the line of help it leaves.
+async function exportInPage(page, words) {
+  const before = await page.evaluate('Module.plotwynExports');
+  await page.evaluate(`document.getElementById('export-words').value = ${JSON.stringify(words)}`);
+  await clickElement(page, 'export');
+  await page.until(`Module.plotwynExports > ${before}`, `the export of ${words}`);
+  return page.evaluate("document.getElementById('help').textContent");
+}
+
 // Waits until whatever the program changed in its folder has reached the browser's storage.
 async function filesKept(page) {
   await page.until('!Module.plotwynFolderChanged() && Module.plotwynWaiting()', 'the files to be kept');
@@ -151,11 +196,26 @@ const kEdit = `SPACE "h" "e" RIGHT*3 DEL DOWN*2 INS DOWN*3 ENTER CTRLZ CTRLY ESC
 const kAfterReload = `SPACE "h" "e" @shot reloaded`;
 // Loads ISLAND.MAP, which the page's Open button brought into the folder, and edits it.
 const kOpened = `SPACE "h" "l" "ISLAND.MAP" ENTER "e" @shot opened`;
+// Loads the icons of STYLES.ICO and the map STYLES.MAP, whose companion STYLES.MPX draws a
+// layer of its own, paths, sides and labels.
+const kOpenedSet = `SPACE "i" "l" "STYLES.ICO" ENTER ESC "h" "l" "STYLES.MAP" ENTER "e" @shot opened_set`;
+const styles = ['MAP', 'ICO', 'MPX'].map((ext) => path.join(root, 'tests/app_data/extras', `STYLES.${ext}`));
+// The export's words on the page and on the desktop: the two formats it has, options, a
+// warning, and the formats it has not.
+const kExports = [
+  { words: 'SAMPLE.MAP SAMPLE.SVG', output: 'SAMPLE.SVG' },
+  { words: 'SAMPLE.MAP BIG.PCX --scale 3 --numbers --inverse', output: 'BIG.PCX' },
+  { words: 'STYLES.MAP "STYLES 2.SVG" --icons STYLES.ICO --regular', output: 'STYLES 2.SVG' },
+  { words: 'SAMPLE.MAP PLAYER.PCX --player --jobs 4', output: 'PLAYER.PCX' },
+];
+const kNotInPage = ['png', 'pdf', 'tmx'];
 // The headless program takes a shot even while the job polls for a cancel key; the page
 // waits only when the job is done, so this script has none.
 const kPcx = `SPACE "h" "s" "p" "SAMPLE.PCX" ENTER`;
-// Keys that the browser has uses of its own: every one must reach the program alone.
-const kHeldKeys = ['F1', 'F3', 'F5', 'F6', 'F10', 'F11', 'F12', 'ALTD', 'ALTF', 'ALTE', 'ALTH',
+// Keys that the browser has uses of its own: every one must reach the program alone. Every
+// function key and Alt with every letter.
+const kHeldKeys = [...Array.from({ length: 12 }, (_, i) => `F${i + 1}`),
+                   ...Array.from('ABCDEFGHIJKLMNOPQRSTUVWXYZ', (letter) => `ALT${letter}`),
                    'CTRLS', 'CTRLZ', 'CTRLY', 'CTRLR', 'TAB', 'STAB', 'BKSP', 'SPACE', 'DOWN', 'PGDN'];
 
 async function main() {
@@ -246,15 +306,25 @@ async function main() {
       fs.copyFileSync(path.join(work, 'edit', 'SAMPLE.MAP'), island);
       const desktop = runDesktop('open', [kOpened], [island]);
       const page = await openFresh(browser, url);
-      const { result } = await page.send('Runtime.evaluate', { expression: "document.getElementById('open-files')" });
-      await page.send('DOM.setFileInputFiles', { files: [island], objectId: result.objectId });
-      await page.until("(() => { try { return Module.plotwynReadFile('ISLAND.MAP').length > 0; } catch { return false; } })()",
-                       'the opened file in the folder');
+      await openThroughButton(page, 'open-map', island);
       await filesKept(page);
       const opened = Buffer.from(await page.evaluate("Array.from(Module.plotwynReadFile('ISLAND.MAP'))"));
       check(opened.equals(fs.readFileSync(island)), 'open: the file from the disk is in the folder byte for byte');
       await play(page, kOpened, path.join(desktop, 'shots-0'), 'open');
       check(page.errors.length === 0, 'open: no errors in the page', page.errors.join('; '));
+      await page.send('Page.close');
+    }
+    // A map, its icons and its companion, each through its own button, kept across a reload.
+    {
+      const desktop = runDesktop('open-set', [kOpenedSet], styles);
+      const page = await openFresh(browser, url);
+      const buttons = ['open-map', 'open-icons', 'open-companion'];
+      for (const [i, file] of styles.entries()) await openThroughButton(page, buttons[i], file);
+      await filesKept(page);
+      await page.reload();
+      await page.until(waiting, 'the program to start again');
+      await play(page, kOpenedSet, path.join(desktop, 'shots-0'), 'open set');
+      check(page.errors.length === 0, 'open set: no errors in the page', page.errors.join('; '));
       await page.send('Page.close');
     }
     // 3. A PCX picture, downloaded.
@@ -266,20 +336,35 @@ async function main() {
       await play(page, kPcx, path.join(desktop, 'shots-0'), 'pcx');
       await filesKept(page);
       const name = made[0];
-      await page.evaluate(`(() => { const files = document.getElementById('files');
-        files.dispatchEvent(new Event('focus')); files.value = ${JSON.stringify(name)}; })()`);
-      const box = await page.evaluate(`(() => { const r = document.getElementById('download')
-        .getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
-      const done = browser.waitFor('Browser.downloadProgress', (p) => p.state !== 'inProgress');
-      for (const type of ['mousePressed', 'mouseReleased'])
-        await page.send('Input.dispatchMouseEvent', { type, x: box[0], y: box[1], button: 'left', clickCount: 1 });
-      const progress = await done;
-      const file = path.join(downloads, name);
-      const ok = progress.state === 'completed' && fs.existsSync(file);
-      check(ok && fs.readFileSync(file).equals(fs.readFileSync(path.join(desktop, name))),
+      const bytes = await download(browser, page, downloads, name);
+      check(bytes !== null && bytes.equals(fs.readFileSync(path.join(desktop, name))),
             `pcx: ${name} downloaded from the page is the desktop's file byte for byte`,
-            ok ? 'the bytes differ' : `download ${progress.state}`);
+            bytes ? 'the bytes differ' : 'the download did not complete');
       check(page.errors.length === 0, 'pcx: no errors in the page', page.errors.join('; '));
+      await page.send('Page.close');
+    }
+    // 6. The page's Export against plotwyn export on the desktop.
+    {
+      const desktop = runDesktop('export', [], styles);
+      const page = await openFresh(browser, url);
+      for (const file of styles) await openThroughButton(page, 'open-map', file);
+      for (const { words, output } of kExports) {
+        const quoted = Array.from(words.matchAll(/"([^"]*)"|(\S+)/g), (m) => m[1] ?? m[2]);
+        const run = spawnSync(path.resolve(program), ['export', ...quoted], { cwd: desktop });
+        const said = await exportInPage(page, words);
+        const bytes = await download(browser, page, downloads, output);
+        const expected = fs.readFileSync(path.join(desktop, output));
+        check(run.status === 0 && bytes !== null && bytes.equals(expected),
+              `export ${words}: the download is the desktop's file byte for byte`,
+              `desktop status ${run.status}, page said "${said}", ${bytes ? bytes.length : 'no'} bytes against ${expected.length}`);
+      }
+      for (const format of kNotInPage) {
+        const said = await exportInPage(page, `SAMPLE.MAP OUT.${format.toUpperCase()}`);
+        const names = await page.evaluate("Array.from(document.getElementById('files').options, (o) => o.value)");
+        check(said.includes(`${format} (`) && said.includes('not in this build') && !names.includes(`OUT.${format.toUpperCase()}`),
+              `export: ${format} is refused in the page with a word, and nothing is written`, `page said "${said}"`);
+      }
+      check(page.errors.length === 0, 'export: no errors in the page', page.errors.join('; '));
       await page.send('Page.close');
     }
   } finally {
