@@ -243,8 +243,8 @@ bool WriteSvgPicture(const HexMap& map, const VectorOptions& options, const Byte
   return !out.failed;
 }
 
-bool WriteCheckedSvgPicture(const HexMap& map, const VectorOptions& options,
-                            const ByteSink& sink, std::string& problem) {
+bool WriteCheckedSvgPicture(const HexMap& map, const VectorOptions& options, const ByteSink& sink,
+                            std::string& problem) {
   problem = VectorLayoutProblem(LayOutVectorPicture(map.width, map.length, options, false));
   if (!problem.empty()) return false;
   if (WriteSvgPicture(map, options, sink)) return true;

@@ -16,5 +16,5 @@ bool WriteSvgPicture(const HexMap& map, const VectorOptions& options, const Byte
 // The same after the layout's check (VectorLayoutProblem): nothing is written when it is
 // refused. False with Problem saying why when refused or the sink refused a write. It needs
 // no library, so every build has it, the web page's too.
-bool WriteCheckedSvgPicture(const HexMap& map, const VectorOptions& options,
-                            const ByteSink& sink, std::string& problem);
+bool WriteCheckedSvgPicture(const HexMap& map, const VectorOptions& options, const ByteSink& sink,
+                            std::string& problem);
