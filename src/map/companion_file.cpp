@@ -541,6 +541,17 @@ CompanionReadResult ReadCompanionFile(DosFile& file, HexMap& map) {
   return result;
 }
 
+CompanionReadResult ReadCompanionFromText(std::string_view text, HexMap& map) {
+  ClearExtras(map.extras);
+  CompanionReadResult result = ReadCompanionText(text, map);
+  if (result.error != CompanionError::None) ClearExtras(map.extras);
+  return result;
+}
+
+std::string NumberingWords(const NumberingScheme& scheme) {
+  return NumberingLine(scheme).substr(std::string_view("numbering ").size());
+}
+
 CompanionReadResult ReadCompanionOf(std::string_view mapFileName, HexMap& map) {
   const std::string name = CompanionFileName(mapFileName);
   if (!FileExists(name)) {

@@ -57,6 +57,13 @@ CompanionReadResult ReadCompanionFile(DosFile& file, HexMap& map);
 // extras and no error.
 CompanionReadResult ReadCompanionOf(std::string_view mapFileName, HexMap& map);
 
+// The same for companion text held in memory (its header first), as a Tiled map's
+// properties carry some of its lines.
+CompanionReadResult ReadCompanionFromText(std::string_view text, HexMap& map);
+
+// The words of the scheme's numbering line after "numbering", e.g. "%C%1r" rows-from top.
+std::string NumberingWords(const NumberingScheme& scheme);
+
 // Writes the extras to File, open for writing; stops at the first failure and leaves its
 // code pending.
 void WriteCompanionFile(DosFile& file, const MapExtras& extras);

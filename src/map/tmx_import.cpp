@@ -5,6 +5,7 @@
 #include <deque>
 #include <utility>
 
+#include "map/companion_file.h"
 #include "map/hex_grid.h"
 #include "map/map_extras.h"
 #include "map/map_file.h"
@@ -220,6 +221,41 @@ void AddLabel(const TmxText& text, const PixelScale& px, HexMap& map, FarPoints&
   map.extras.labels.push_back(std::move(label));
 }
 
+// The map's properties "numbering" and "revealed", which the export writes from the
+// companion's lines of those kinds, read back as those lines; the first of each counts.
+void AddProperties(const TmxMapData& data, HexMap& map, std::vector<std::string>& warnings) {
+  for (const auto& [name, value] : data.properties) {
+    const bool numbering = name == "numbering";
+    if ((!numbering && name != "revealed") || (numbering && map.extras.hasNumbering) ||
+        (!numbering && map.extras.revealed != nullptr))
+      continue;
+    if (value.find_first_of("\r\n") != std::string::npos) {
+      warnings.push_back("the map property " + name + " is more than one line and is left out");
+      continue;
+    }
+    HexMap scratch;
+    scratch.width = map.width;
+    scratch.length = map.length;
+    const CompanionReadResult read = ReadCompanionFromText(
+        std::string(kCompanionHeader) + "\n" + (numbering ? "numbering " : "reveal ") + value,
+        scratch);
+    if (read.error != CompanionError::None) {
+      warnings.push_back("the map property " + name + " is left out: " + read.problem);
+      continue;
+    }
+    if (numbering) {
+      map.extras.hasNumbering = true;
+      map.extras.numbering = scratch.extras.numbering;
+      map.extras.numberingSource.order = NextOrder(map.extras);
+    } else {
+      map.extras.revealed = scratch.extras.revealed;
+      scratch.extras.revealed = nullptr;
+      map.extras.revealedOrder = NextOrder(map.extras);
+    }
+    ClearExtras(scratch.extras);
+  }
+}
+
 // Layer 1's occupied cells in ascending key order: column by column, each from row 1 up.
 std::vector<MapCell> CellsOf(const TmxTileLayer& layer, int columns, int rows,
                              std::vector<std::string>& longNames) {
@@ -308,6 +344,7 @@ bool ExtrasFromTmx(const TmxMapData& data, HexMap& map, std::string& problem,
   }
   for (const TmxText& text : data.texts)
     if (text.layer != "numbers") AddLabel(text, px, map, far, warnings);
+  AddProperties(data, map, warnings);
   if (otherKinds > 0)
     warnings.push_back(std::to_string(otherKinds) +
                        " polylines of no kind Plotwyn draws (river, road, trail, border, "

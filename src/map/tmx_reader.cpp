@@ -387,6 +387,12 @@ bool ReadTmxMap(std::string_view document, const TmxTilesetLoader& loadTileset, 
   }
   Reader reader{{}, map, problem};
   if (!ReadLayout(reader, root)) return false;
+  // A value of several lines is the property's text, one line its value attribute.
+  for (const pugi::xml_node& property : root.child("properties").children("property")) {
+    const pugi::xml_attribute value = property.attribute("value");
+    map.properties.emplace_back(property.attribute("name").value(),
+                                value.empty() ? property.text().get() : value.value());
+  }
   for (const pugi::xml_node& tileset : root.children("tileset"))
     if (!ReadTileset(reader, tileset, loadTileset)) return false;
   if (!ReadLayers(reader, root, 0)) return false;

@@ -2,13 +2,15 @@
 // The reader of Tiled maps (TMX), for the maps that the export writes and that Tiled may
 // have changed and saved since: a hexagonal map staggered on the x axis with even columns
 // shifted, as the export writes it, of at most 100 x 100 cells. Its tile layers come back as
-// icon names (each tile's "icon" property), its objects as points in the map's pixels. The
-// XML is read by pugixml; layer data may be CSV, XML tiles, or base64 (uncompressed, gzip or
-// zlib); tilesets may be embedded or external. Nothing here draws or writes.
+// icon names (each tile's "icon" property), its objects as points in the map's pixels, its
+// own properties as text. The XML is read by pugixml; layer data may be CSV, XML tiles, or
+// base64 (uncompressed, gzip or zlib); tilesets may be embedded or external. Nothing here
+// draws or writes.
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // One tile layer: Columns x Rows icon names, row after row from the top row of the map as
@@ -42,6 +44,8 @@ struct TmxMapData {
   std::vector<TmxTileLayer> layers;  // in the order of the document, groups opened
   std::vector<TmxPolyline> polylines;
   std::vector<TmxText> texts;
+  // The map's own properties, name and value, in the order of the document.
+  std::vector<std::pair<std::string, std::string>> properties;
   std::vector<std::string> warnings;  // what was read past, each in a few words
 };
 

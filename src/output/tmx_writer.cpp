@@ -13,6 +13,7 @@
 #include "base/png_encoder.h"
 #include "base/safe_save.h"
 #include "map/cell_icons.h"
+#include "map/companion_file.h"
 #include "map/hex_grid.h"
 #include "output/extras_drawing.h"
 #include "output/hex_numbers.h"
@@ -116,6 +117,26 @@ std::string NumbersLayer(const HexMap& map, const TmxGeometry& g, const Numberin
     }
   out += " </objectgroup>\n";
   return out;
+}
+
+// What the map's companion holds that no layer shows, as the map's own properties, which
+// Tiled keeps when it saves: the numbering scheme, in the words of its companion line, and
+// the revealed cells, "C,R" each. Nothing for a map without them.
+std::string MapProperties(const MapExtras& extras) {
+  std::string revealed;
+  std::vector<CellKey> keys;
+  ForEachCellPreOrder(extras.revealed, [&](const MapCell& cell) { keys.push_back(cell.key); });
+  std::sort(keys.begin(), keys.end());
+  for (const CellKey key : keys)
+    revealed += (revealed.empty() ? "" : " ") + std::to_string(KeyColumn(key)) + "," +
+                std::to_string(KeyRow(key));
+  if (!extras.hasNumbering && revealed.empty()) return "";
+  std::string out = " <properties>\n";
+  if (extras.hasNumbering)
+    out += "  <property name=\"numbering\" value=\"" +
+           XmlEscaped(NumberingWords(extras.numbering)) + "\"/>\n";
+  if (!revealed.empty()) out += "  <property name=\"revealed\" value=\"" + revealed + "\"/>\n";
+  return out + " </properties>\n";
 }
 
 // A tile layer of a map's cells, rows from the top as Tiled counts them.
@@ -294,6 +315,7 @@ std::string TmxMapDocument(const HexMap& map, const TmxGeometry& g,
                         : numbers             ? columns * rows + 1
                                               : 1) +
          "\">\n";
+  out += MapProperties(map.extras);
   out += " <tileset firstgid=\"1\" source=\"" + XmlEscaped(tilesetFile) + "\"/>\n";
   out += layers;
   out += "</map>\n";

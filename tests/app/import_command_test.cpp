@@ -282,11 +282,18 @@ TEST_F(ImportCommandTest, LayersPathsSidesAndLabelsAddedInTiledComeBackIntoTheCo
 }
 
 // Every kind of extra the export writes (a named layer, each kind of path, both kinds of
-// side on several edges of a cell, labels of each size and place) comes back as it was,
+// side on several edges of a cell, labels of each size and place, the numbering scheme and
+// the revealed cells) comes back as it was,
 // straight from the export and after Tiled's writer, at two scales.
 TEST_F(ImportCommandTest, TheCompanionComesBackFromTheExportedMap) {
   for (const char* name : {"STYLES.MAP", "STYLES.MPX", "STYLES.ICO"})
     std::filesystem::copy_file(kExtras + name, File(name));
+  // The numbering scheme and the revealed cells, which no layer of a Tiled map shows.
+  const std::string own =
+      "numbering \"%C%1r\" first-row 0 rows-from top position bottom\r\n"
+      "reveal 1,1 1,2 2,1 2,2 3,1 3,2 4,1 4,2 5,1 5,2 6,1 6,2 7,1 7,2 8,1 9,1\r\n"
+      "reveal 10,1\r\n";
+  WriteWholeFile(File("STYLES.MPX"), ReadWholeFile(File("STYLES.MPX")) + own);
   std::string expected = ReadWholeFile(File("STYLES.MPX"));
   const std::size_t comment = expected.find("# ");
   expected.erase(comment, expected.find('\n', comment) + 1 - comment);

@@ -299,6 +299,12 @@ TEST(TmxImport, ObjectsAreSnappedToCellsAndEdgesAndTheRestIsToldAbout) {
       {"labels", "Ford", 45, 95, 60, 10, 6},   // its box's middle over cell 5,1
       {"labels", "Mill", 60, 92, 20, 10, 40},  // the same cell, a second label
   };
+  // The companion's lines that the export writes as the map's properties; a scheme that
+  // cannot be drawn is left out, and the next one counts.
+  data.properties = {{"author", "me"},
+                     {"numbering", "\"%q\""},
+                     {"revealed", "2,1 1,1"},
+                     {"numbering", "\"%C%r\" rows-from top"}};
   HexMap map;
   std::string problem;
   std::vector<std::string> warnings;
@@ -312,10 +318,14 @@ TEST(TmxImport, ObjectsAreSnappedToCellsAndEdgesAndTheRestIsToldAbout) {
             "path river 1,3 1,4 1,5\r\n"
             "side river 1,1 N NE\r\n"
             "side border 3,2 N\r\n"
-            "label 5,1 \"Ford\" small centre\r\n");
+            "label 5,1 \"Ford\" small centre\r\n"
+            "reveal 1,1 2,1\r\n"
+            "numbering \"%C%r\" rows-from top\r\n");
   EXPECT_EQ(warnings, (std::vector<std::string>{
                           "a trail within one cell is left out",
                           "the text \"Mill\" is a second label of cell 5,1 and is left out",
+                          "the map property numbering is left out: the numbering scheme "
+                          "cannot be drawn: unknown %q in \"%q\"",
                           "1 polylines of no kind Plotwyn draws (river, road, trail, border, "
                           "river-side) are left out",
                           "1 points of paths lie far from any cell and were snapped to the "
