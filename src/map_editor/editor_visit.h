@@ -4,6 +4,7 @@
 // reach the visit through this header.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "icons/icon_library.h"
@@ -27,11 +28,12 @@ struct EditorExtras {
   int savedShown = 0;         // Ctrl+S's "Saved." is up: 1 until the screen waits, then 2
 };
 
-// A path being drawn: from Alt+R, Alt+D or Alt+T until the same key again.
+// A path being drawn: from Alt+R, Alt+D or Alt+T until one of them again. It is known by its
+// order (MapPath::source), which no edit changes, since a key meanwhile (Alt+P, a cut) may
+// move it among the map's paths or take it away.
 struct PathDrawing {
   bool open = false;
-  Key key = 0;            // the key that ends it
-  std::size_t index = 0;  // in the map's paths
+  std::uint32_t order = 0;
 };
 
 struct EditorVisit {

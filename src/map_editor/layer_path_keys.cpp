@@ -45,11 +45,20 @@ void ChooseLayer(EditorVisit& v, int layer) {
 
 // ---- Paths ----
 
-void StartOrEndPath(EditorVisit& v, Key key, PathKind kind) {
+// The index of the path being drawn; false, and the drawing over, when it is gone.
+bool FindDrawnPath(EditorVisit& v, std::size_t& index) {
+  const std::vector<MapPath>& paths = v.map.extras.paths;
+  for (index = 0; index < paths.size(); ++index)
+    if (paths[index].source.order == v.path.order) return true;
+  v.path.open = false;
+  return false;
+}
+
+void StartOrEndPath(EditorVisit& v, PathKind kind) {
   ExtraEdits edits;
   if (v.path.open) return EndPathDrawing(v);  // any path key ends the path being drawn
-  v.path.index = StartPath(v.map.extras, kind, Cursor(v), &edits);
-  v.path.key = key;
+  const std::size_t index = StartPath(v.map.extras, kind, Cursor(v), &edits);
+  v.path.order = v.map.extras.paths[index].source.order;
   v.path.open = true;
   RecordExtraEdits(MapHistory, edits);
   v.map.changed = true;
@@ -91,6 +100,11 @@ bool EdgeAtPixel(const EditorVisit& v, int x, int y, CellKey& cell, HexEdge& edg
 // Alt+B or Alt+W, then a move key for that edge of the cursor cell, or a click near an edge
 // of any cell; anything else beeps.
 void PutSide(EditorVisit& v, SideKind kind) {
+  FullScreenView();
+  ShowMessage(std::string(kind == SideKind::Border ? "Border" : "River") +
+              " on which edge? A move key, or a click near the edge.");
+  WorkAreaView();
+  v.statusDirty = true;
   const Input input = ReadInput();
   CellKey cell = Cursor(v);
   HexEdge edge = HexEdge::N;
@@ -201,13 +215,13 @@ bool ActOnLayerPathKey(EditorVisit& v, Key key) {
   }
   switch (key) {
     case kAltR:
-      StartOrEndPath(v, key, PathKind::River);
+      StartOrEndPath(v, PathKind::River);
       return true;
     case kAltD:
-      StartOrEndPath(v, key, PathKind::Road);
+      StartOrEndPath(v, PathKind::Road);
       return true;
     case kAltT:
-      StartOrEndPath(v, key, PathKind::Trail);
+      StartOrEndPath(v, PathKind::Trail);
       return true;
     case kAltB:
       PutSide(v, SideKind::Border);
@@ -233,11 +247,11 @@ bool ActOnLayerPathKey(EditorVisit& v, Key key) {
 }
 
 void ExtendPathToCursor(EditorVisit& v) {
-  if (!v.path.open) return;
-  const MapPath& path = v.map.extras.paths[v.path.index];
-  if (path.cells.back() == Cursor(v)) return;
+  std::size_t index = 0;
+  if (!v.path.open || !FindDrawnPath(v, index)) return;
+  if (v.map.extras.paths[index].cells.back() == Cursor(v)) return;
   ExtraEdits edits;
-  ExtendPath(v.map.extras, v.path.index, Cursor(v), v.map.width, v.map.length, &edits);
+  ExtendPath(v.map.extras, index, Cursor(v), v.map.width, v.map.length, &edits);
   RecordExtraEdits(MapHistory, edits);
   v.map.changed = true;
   // The new part goes on the screen over what is there.
@@ -245,10 +259,11 @@ void ExtendPathToCursor(EditorVisit& v) {
 }
 
 void EndPathDrawing(EditorVisit& v) {
-  if (!v.path.open) return;
+  std::size_t index = 0;
+  if (!v.path.open || !FindDrawnPath(v, index)) return;
   v.path.open = false;
   ExtraEdits edits;
-  EndPath(v.map.extras, v.path.index, &edits);
+  EndPath(v.map.extras, index, &edits);
   if (edits.empty()) return;
   // A path of one cell goes: nothing was drawn, and the step may hold nothing else.
   RecordExtraEdits(MapHistory, edits);

@@ -426,14 +426,14 @@ void PaintAndEraseAfterMove(EditorVisit& v, CursorCell before) {
 // them wait until the cursor moves.
 void ActOnKey(EditorVisit& v, Key key) {
   EndStroke(v);
-  if (key == kUndo || key == kRedo || key == kEsc) {
-    // A path being drawn ends first, as its own step.
-    if (PathBeingDrawn(v)) {
-      EndPathDrawing(v);
-      FinishStep(v);
-    }
-    if (key != kEsc) return TakeStep(v, key == kRedo);
+  // A path being drawn ends first, as its own step, before the keys that undo, leave, or
+  // change the size (which puts the cursor on (1, 1), no move to draw a path along).
+  if (PathBeingDrawn(v) &&
+      (key == kUndo || key == kRedo || key == kEsc || key == kF5 || key == kF6)) {
+    EndPathDrawing(v);
+    FinishStep(v);
   }
+  if (key == kUndo || key == kRedo) return TakeStep(v, key == kRedo);
   const CursorCell before = Cursor(v);
   // A path being drawn keeps its step open from the key that starts it to the one that
   // ends it.
@@ -479,6 +479,7 @@ void ActOnMouse(EditorVisit& v, const MouseEvent& m) {
           SetCursor(v, cell);
           ExtendPathToCursor(v);
         }
+        if (!PathBeingDrawn(v)) FinishStep(v);
         return;
       }
       EndStroke(v);

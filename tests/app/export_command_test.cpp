@@ -498,6 +498,7 @@ TEST_F(ExportCommandTest, PcxIsTheEditorsExportByteForByte) {
     char graphics;        // the PLOTWY.CFG graphics choice: 6 VGA, 3 EGA (aspect 0.775)
     std::string options;  // keys in the options window (F2)
     std::vector<std::string> args;
+    bool companion = false;  // the map has the README walk's extras (SAMPLE.MPX)
   };
   const Case cases[] = {
       {"start values", '6', "", {"--scale", "1.75"}},
@@ -507,11 +508,18 @@ TEST_F(ExportCommandTest, PcxIsTheEditorsExportByteForByte) {
        '6',
        "F2 ENTER SPACE ENTER DOWN*4 ENTER SPACE ENTER DOWN ENTER CBKSP \"2.5\" ENTER ESC",
        {"--no-grid", "--inverse", "--scale", "2.5"}},
+      // Layer 2, paths, sides and labels drawn by the editor's export as by the command's.
+      {"with extras", '6', "", {"--scale", "1.75"}, true},
   };
+  std::string plain;  // the start values' picture, which the extras draw over
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteWholeFile(File("PLOTWY.CFG"), std::string("HEXMAPED1.0\r\n") + c.graphics +
                                            "\r\nTERRAIN.ICO\r\nSAMPLE.MAP\r\n");
+    if (c.companion)
+      WriteWholeFile(File("SAMPLE.MPX"), ReadWholeFile("app_data/extras/WALK.MPX"));
+    else
+      std::filesystem::remove(File("SAMPLE.MPX"));
     std::filesystem::remove(File("EDITOR.PCX"));
     // Main menu, Hexmaps, Save, PCX; the script ends once the export is done.
     const std::string keys =
@@ -523,6 +531,8 @@ TEST_F(ExportCommandTest, PcxIsTheEditorsExportByteForByte) {
     const std::string editor = ReadWholeFile(File("EDITOR.PCX"));
     EXPECT_GT(editor.size(), 128u);
     EXPECT_TRUE(editor == ReadWholeFile(File("COMMAND.PCX")));
+    if (plain.empty()) plain = editor;
+    EXPECT_EQ(editor == plain, c.args == cases[0].args && !c.companion);
   }
 }
 

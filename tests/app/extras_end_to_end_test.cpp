@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,20 @@ const UndoCase kUndoCases[] = {
   {false, "ALTR UP*3 ALTR DOWN ALTP", "PLOTWYNMPX1.0\r\npath river 1,1 1,2\r\n"},
   // An empty label removes it; a side put twice is taken away.
   {false, "ALTL \"A\" ENTER ALTL DEL ENTER ALTW HOME ALTW HOME ALTW END", "PLOTWYNMPX1.0\r\nside river 1,1 SW\r\n"},
+  // Alt+P takes away the path being drawn (a single cell): the drawing ends with it, and the
+  // next path is drawn as any.
+  {false, "ALTR ALTP UP UP ALTR UP ALTR", "PLOTWYNMPX1.0\r\npath river 1,3 1,4\r\n"},
+  // F6 ends the path being drawn; the cursor's jump to (1, 1) draws nothing.
+  {false, "ALTR UP UP F6 \"5\" ENTER RIGHT", "PLOTWYNMPX1.0\r\npath river 1,1 1,2 1,3\r\n"},
+  // The mouse (cell (1, 1)'s centre is at pixel (320, 246), 60 pixels a row): clicks extend
+  // the path being drawn, through the cells on the way, all one step with its keys.
+  {false, "ALTR CLICK 320 126 CLICK 410 246 ALTR",
+   "PLOTWYNMPX1.0\r\npath river 1,1 1,2 1,3 2,2 2,1 3,1\r\n"},
+  {false, "ALTR CLICK 320 126 CLICK 410 246 ALTR CTRLZ", ""},
+  // A click after Alt+B toggles the edge nearest to it: the top of (1, 1), the south-east
+  // edge of (1, 2), then the first again from the cell above it.
+  {false, "ALTB CLICK 320 220 ALTB CLICK 342 199 ALTB CLICK 320 212",
+   "PLOTWYNMPX1.0\r\nside border 1,2 SE\r\n"},
   // The layer keys: the icon goes on layer 2, the cell of layer 1 keeps its own.
   {false, "ALT2 ENTER UP ENTER ALT1 UP ENTER", "PLOTWYNMPX1.0\r\nicon 2 1,1 BRIDGE\r\nicon 2 1,2 BRIDGE\r\n"},
 };
@@ -175,6 +190,50 @@ TEST(ExtrasEndToEnd, TheActiveLayerShowsOnTheStatusDisplayOnlyWhenItIsNotLayerOn
   EXPECT_EQ(shown[0].x, 600);
   EXPECT_EQ(shown[0].y, 12);
   EXPECT_TRUE(FindLogged(log, "Layer 1").empty());
+}
+
+// ---- The README's walk (doc/extras_walk.keys) on the example map ----
+
+// The work area of a screenshot: everything below the two status lines.
+std::vector<std::uint32_t> WorkArea(const std::string& png) {
+  RgbImage image;
+  EXPECT_TRUE(LoadPng(png, image)) << png;
+  return std::vector<std::uint32_t>(image.rgb.begin() + 26 * image.width, image.rgb.end());
+}
+
+struct ExampleRun {
+  TempDir dir;
+  ExampleRun() {
+    for (const char* name : {"PLOTWY.CFG", "SAMPLE.MAP", "TERRAIN.ICO"})
+      std::filesystem::copy_file(Example(name), dir.file(name));
+  }
+  static std::string Example(const std::string& name) {
+    return std::string(PLOTWYN_SOURCE_DIR) + "/examples/" + name;
+  }
+};
+
+// A town on layer 2 over the forest, a river through the centres and one along the sides,
+// a road, a border and three names, all undone and made again, saved: the map file stays
+// the example's, the companion holds everything, and the map opened again shows it all.
+TEST(ExtrasEndToEnd, TheReadmeWalkIsSavedAndFoundAgainWhenTheMapIsOpened) {
+  ExampleRun walk;
+  const std::string keys = ReadWholeFile(std::string(PLOTWYN_SOURCE_DIR) + "/doc/extras_walk.keys");
+  ASSERT_EQ(RunPlotwyn(walk.dir.path(), keys), 0);
+  EXPECT_EQ(ReadWholeFile(walk.dir.file("SAMPLE.MAP")),
+            ReadWholeFile(ExampleRun::Example("SAMPLE.MAP")));
+  EXPECT_EQ(ReadWholeFile(walk.dir.file("SAMPLE.MPX")), ReadWholeFile("app_data/extras/WALK.MPX"));
+  const auto drawn = WorkArea(walk.dir.file("drawn.png"));
+  EXPECT_TRUE(drawn == WorkArea(walk.dir.file("redone.png"))) << "redo made it all again";
+
+  // Undone, the screen is the example's as it opens; opened again, it is the walk's.
+  ExampleRun plain;
+  const std::string look = "SPACE \"h\" \"e\" F2 RIGHT*4 UP*16 @shot look ESC ESC \"q\"";
+  ASSERT_EQ(RunPlotwyn(plain.dir.path(), look), 0);
+  const auto example = WorkArea(plain.dir.file("look.png"));
+  EXPECT_FALSE(example == drawn);
+  EXPECT_TRUE(example == WorkArea(walk.dir.file("undone.png"))) << "undo took it all away";
+  ASSERT_EQ(RunPlotwyn(walk.dir.path(), look), 0);
+  EXPECT_TRUE(drawn == WorkArea(walk.dir.file("look.png"))) << "the map opened again";
 }
 
 }  // namespace

@@ -48,6 +48,40 @@ TEST_F(OutputProgramTest, APrintStartedByTheScriptsLastKeyIsSentWhole) {
   EXPECT_EQ(stream.substr(stream.size() - 6), "\033*rB\033E");
 }
 
+// The raster rows' bytes of a PCL stream, one after the other.
+std::string RasterBytes(const std::string& stream) {
+  std::string bytes;
+  for (std::size_t at = stream.find("\x1B*b"); at != std::string::npos;
+       at = stream.find("\x1B*b", at)) {
+    const std::size_t w = stream.find('W', at);
+    const std::size_t n = std::stoul(stream.substr(at + 3, w - at - 3));
+    bytes += stream.substr(w + 1, n);
+    at = w + 1 + n;
+  }
+  return bytes;
+}
+
+// With a companion the printed page holds the map's own ink and the ink of its path, side
+// and label over it.
+TEST_F(OutputProgramTest, APrintDrawsTheExtrasOverTheMap) {
+  EXPECT_EQ(RunPlotwyn(dir.path(), "SPACE \"h\" \"p\" ENTER ENTER"), kScriptDone);
+  const std::string plain = RasterBytes(ReadWholeFile(dir.file("LPT1.PRN")));
+  WriteWholeFile(dir.file("FIVE.MPX"),
+                 "PLOTWYNMPX1.0\r\npath river 2,2 2,3 3,3\r\nside border 5,2 N NE\r\n"
+                 "label 4,4 \"Ford\"\r\n");
+  EXPECT_EQ(RunPlotwyn(dir.path(), "SPACE \"h\" \"p\" ENTER ENTER"), kScriptDone);
+  const std::string extras = RasterBytes(ReadWholeFile(dir.file("LPT1.PRN")));
+  ASSERT_EQ(extras.size(), plain.size());
+  int kept = 0, added = 0;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    const auto p = static_cast<unsigned char>(plain[i]), e = static_cast<unsigned char>(extras[i]);
+    kept += (p & e) == p;
+    added += __builtin_popcount(e & ~p);
+  }
+  EXPECT_EQ(kept, static_cast<int>(plain.size())) << "a pixel of the map went";
+  EXPECT_GT(added, 2000) << "the extras' pixels";
+}
+
 TEST_F(OutputProgramTest, APrinterCommandReadsTheSameStream) {
   EXPECT_EQ(
       RunPlotwyn(dir.path(), "SPACE \"h\" \"p\" ENTER ENTER", {"--printer", "|cat > piped.prn"}),
