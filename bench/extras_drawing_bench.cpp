@@ -1,8 +1,9 @@
 // The full redraw of the largest map (100 columns, 100 rows, an icon on every cell of layer
 // 1) on a VGA screen at the scale that fits it, without extras and with them: 200 paths of
 // every kind, sides, 500 labels, and layers 2 to 9 holding icons, either one cell in eight
-// each (one more full layer's worth in all) or every cell of every layer. The screen and
-// the exports' bands share the walk, so this is the cost in both.
+// each (one more full layer's worth in all) or every cell of every layer, each also without
+// the paths, sides and labels. The screen and the exports' bands share the walk, so this is
+// the cost in both.
 
 #include <benchmark/benchmark.h>
 
@@ -24,9 +25,9 @@ void FillLayerOne() {
   ClearMap(painted);
 }
 
-// Layers 2 to 9 with an icon on every Every-th cell, 200 paths of 6 to 15 cells, 200 sides
-// and 500 labels, spread over the map.
-void AddExtras(int every) {
+// Layers 2 to 9 with an icon on every Every-th cell and, with Lines, 200 paths of 6 to 15
+// cells, 200 sides and 500 labels, spread over the map.
+void AddExtras(int every, bool lines) {
   const char* names[] = {"TOWN", "CASTLE", "BRIDGE", "RUIN"};
   int n = 0;
   for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer)
@@ -35,6 +36,7 @@ void AddExtras(int every) {
         if (n++ % every == 0)
           InsertCell(MapCell{MakeCellKey(column, row), names[n % 4]},
                      Map.extras.layers[layer].root);
+  if (!lines) return;
   for (int i = 0; i < 200; ++i) {
     const int column = 1 + (i * 37) % 90, row = 1 + (i * 53) % 90;
     const std::size_t path =
@@ -74,7 +76,16 @@ void BM_RedrawWithExtras(benchmark::State& state) {
   SetBackend(&backend);
   LoadTerrainIcons();
   FillLayerOne();
-  AddExtras(static_cast<int>(state.range(0)));
+  AddExtras(static_cast<int>(state.range(0)), true);
+  Redraw(state);
+}
+
+// The layers alone, the base the paths, sides and labels are measured against.
+void BM_RedrawLayersWithoutLines(benchmark::State& state) {
+  SetBackend(&backend);
+  LoadTerrainIcons();
+  FillLayerOne();
+  AddExtras(static_cast<int>(state.range(0)), false);
   Redraw(state);
 }
 
@@ -82,3 +93,4 @@ void BM_RedrawWithExtras(benchmark::State& state) {
 
 BENCHMARK(BM_RedrawWithoutExtras)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawWithExtras)->Arg(1000000)->Arg(8)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawLayersWithoutLines)->Arg(8)->Arg(1)->Unit(benchmark::kMillisecond);
