@@ -1,5 +1,8 @@
 #include "map_editor/extra_keys_help.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/graphics.h"
 #include "ui/feedback.h"
 #include "ui/popup_window.h"
@@ -36,21 +39,27 @@ constexpr ExtraKeyHelp kExtraKeys[] = {
 
 constexpr int kLineHeight = 12;
 constexpr int kKeysWidth = 150;
+constexpr int kWindowWidth = 500;
+// The most lines a window holds: the screen saved beneath a taller one would not fit in the
+// 64 KB of one saved image on a 16-colour screen, and a short screen's work area holds fewer.
+// A longer table is shown in pages.
+constexpr int kMostLinesInWindow = 16;
+std::size_t LinesInWindow() {
+  return static_cast<std::size_t>(
+      std::clamp((WorkHeight - 22) / kLineHeight, 1, kMostLinesInWindow));
+}
 
-}  // namespace
-
-std::span<const ExtraKeyHelp> ExtraKeysHelp() { return kExtraKeys; }
-
-void ShowExtraKeysHelp() {
+// One page of the table, until a key; false when the window could not be opened.
+bool ShowPage(std::span<const ExtraKeyHelp> lines, const std::string& title) {
   WorkAreaView();
   PopupWindow window;
-  const int lines = static_cast<int>(ExtraKeysHelp().size());
-  if (!OpenCentredWindow(500, lines * kLineHeight + 22, "Plotwyn Keys", window)) {
+  const int height = static_cast<int>(lines.size()) * kLineHeight + 22;
+  if (!OpenCentredWindow(kWindowWidth, height, title, window)) {
     ShowNotEnoughMemory();
-    return;
+    return false;
   }
   int y = 4;
-  for (const ExtraKeyHelp& line : ExtraKeysHelp()) {
+  for (const ExtraKeyHelp& line : lines) {
     OutTextXY(6, y, line.keys);
     OutTextXY(kKeysWidth, y, line.what);
     y += kLineHeight;
@@ -58,4 +67,22 @@ void ShowExtraKeysHelp() {
   WaitForKey();
   CloseWindow(window);
   WorkAreaView();
+  return true;
+}
+
+}  // namespace
+
+std::span<const ExtraKeyHelp> ExtraKeysHelp() { return kExtraKeys; }
+
+void ShowExtraKeysHelp() {
+  const std::span<const ExtraKeyHelp> all = ExtraKeysHelp();
+  const std::size_t pages = (all.size() + LinesInWindow() - 1) / LinesInWindow();
+  const std::size_t perPage = (all.size() + pages - 1) / pages;
+  for (std::size_t page = 0; page < pages; ++page) {
+    const std::size_t first = page * perPage;
+    const std::string title =
+        pages == 1 ? "Plotwyn Keys"
+                   : "Plotwyn Keys " + std::to_string(page + 1) + "/" + std::to_string(pages);
+    if (!ShowPage(all.subspan(first, std::min(perPage, all.size() - first)), title)) return;
+  }
 }

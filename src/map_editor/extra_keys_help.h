@@ -11,5 +11,6 @@ struct ExtraKeyHelp {
 
 std::span<const ExtraKeyHelp> ExtraKeysHelp();
 
-// The window with those lines, until a key; the screen beneath comes back.
+// The window with those lines, until a key (in pages, a key each, when they are many); the
+// screen beneath comes back.
 void ShowExtraKeysHelp();

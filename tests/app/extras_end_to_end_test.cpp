@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "map_editor/extra_keys_help.h"
 #include "support/test_support.h"
 
 namespace {
@@ -190,6 +191,23 @@ TEST(ExtrasEndToEnd, TheActiveLayerShowsOnTheStatusDisplayOnlyWhenItIsNotLayerOn
   EXPECT_EQ(shown[0].x, 600);
   EXPECT_EQ(shown[0].y, 12);
   EXPECT_TRUE(FindLogged(log, "Layer 1").empty());
+}
+
+// Alt+H shows every line of its table, in as many windows as the screen needs (a window
+// too tall for the saved image or the work area would not open), and the screen goes on.
+TEST(ExtrasEndToEnd, TheAddedKeysWindowShowsEveryLineOnEveryScreen) {
+  for (const char* graphics : {"6", "3", "1"}) {  // VGA, EGA, CGA
+    SCOPED_TRACE(graphics);
+    EditRun run;
+    WriteWholeFile(run.dir.file("PLOTWY.CFG"),
+                   std::string("HEXMAPED1.0\r\n") + graphics + "\r\nLIB.ICO\r\n\r\n");
+    ASSERT_EQ(run.Run("\"h\" \"e\" ALTH SPACE*4 ESC ESC \"q\""), 0);
+    for (const ExtraKeyHelp& line : ExtraKeysHelp()) {
+      EXPECT_TRUE(run.Logged(line.keys)) << line.keys;
+      EXPECT_TRUE(run.Logged(line.what)) << line.what;
+    }
+    EXPECT_FALSE(run.Logged("ERROR: Not enough memory to perform the reqested action!"));
+  }
 }
 
 // ---- The README's walk (doc/extras_walk.keys) on the example map ----
