@@ -236,21 +236,24 @@ INSTANTIATE_TEST_SUITE_P(Walks, EditorHistoryWalk, ::testing::ValuesIn(kWalks));
 // lands on the state before or after, tree shape and all (the order a save writes), or, when
 // memory ran out part-way, leaves the map as it was, the memory message shown; the history
 // still works afterwards where memory allows; the changed flag follows the history when a
-// step was taken and stays as it was when none was.
+// step was taken and stays as it was when none was; after an undo or redo that was taken,
+// keys that neither edit nor move the cursor leave the map as the undo left it, in paint and
+// erase mode too.
 TEST_F(EditorHistory, RandomWalksFollowTheModel) {
   enum Kind { Keys_, Undo, Redo, TightUndo, TightRedo, Save };
   struct Choice {
     Kind kind;
     std::vector<Key> keys;
+    bool still = false;  // edits nothing; the paint/erase step alone could change a cell
   };
   // clang-format off
   const std::vector<Choice> choices = {
     {Keys_, {kUp}}, {Keys_, {kDown}}, {Keys_, {kLeft}}, {Keys_, {kRight}}, {Keys_, {kHome}},
-    {Keys_, {kPgUp}}, {Keys_, {kEnd}}, {Keys_, {kPgDn}}, {Keys_, {'c'}}, {Keys_, {kCtrlPgUp}},
+    {Keys_, {kPgUp}}, {Keys_, {kEnd}}, {Keys_, {kPgDn}}, {Keys_, {'c'}, true}, {Keys_, {kCtrlPgUp}},
     {Keys_, {kEnter}}, {Keys_, {kEnter}}, {Keys_, {kDel}}, {Keys_, {kDel}},
     {Keys_, {kF7}}, {Keys_, {kF8}},
-    {Keys_, {kF5, kEnter}}, {Keys_, {kF5, '5', kEnter}}, {Keys_, {kF5, '1', '0', kEnter}},
-    {Keys_, {kF6, '5', kEnter}}, {Keys_, {kF6, '1', '0', kEnter}}, {Keys_, {kF6, kEnter}},
+    {Keys_, {kF5, kEnter}, true}, {Keys_, {kF5, '5', kEnter}}, {Keys_, {kF5, '1', '0', kEnter}},
+    {Keys_, {kF6, '5', kEnter}}, {Keys_, {kF6, '1', '0', kEnter}}, {Keys_, {kF6, kEnter}, true},
     {Undo, {kUndo}}, {Undo, {kUndo}}, {Undo, {kUndo}}, {Redo, {kRedo}}, {Redo, {kRedo}},
     {TightUndo, {kUndo}}, {TightRedo, {kRedo}}, {Save, {}},
   };
@@ -259,7 +262,7 @@ TEST_F(EditorHistory, RandomWalksFollowTheModel) {
   SetHeapErrorHook([](std::uint32_t size) {
     if (size != 0) ShowNotEnoughMemory();
   });
-  int partWay = 0, movedAfterPartWay = 0;
+  int partWay = 0, movedAfterPartWay = 0, keptWaiting = 0;
   for (unsigned seed = 1; seed <= 400; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
@@ -283,6 +286,10 @@ TEST_F(EditorHistory, RandomWalksFollowTheModel) {
     const int length = 60;
     Choice done{Save, {}};
     bool started = false, tight = false, messaged = false, flagBefore = false;
+    // An undo or redo was taken and since then only still keys came that left the cursor
+    // where it was: the paint/erase step still waits.
+    bool paintWaits = false;
+    CursorCell cursorBefore{1, 1};
     int tonesBefore = 0;
     std::size_t messagesBefore = 0;
     std::size_t budget = HeapBudget();
@@ -307,6 +314,13 @@ TEST_F(EditorHistory, RandomWalksFollowTheModel) {
           messages += backend.texts[i].text == kMemoryMessage;
         if (done.kind == Keys_) {
           EXPECT_EQ(messages, 0) << where;
+          const bool stillHere = done.still && ShownCursor() == cursorBefore;
+          if (paintWaits && stillHere) {
+            ++keptWaiting;
+            EXPECT_EQ(DescribeSaved(now), DescribeSaved(states[at]))
+                << where << ": the paint/erase step waits for the cursor to move";
+          }
+          paintWaits = paintWaits && stillHere;
           if (!(now == states[at])) {
             states.resize(at + 1);
             if (saved > static_cast<long>(at)) saved = -1;
@@ -320,6 +334,7 @@ TEST_F(EditorHistory, RandomWalksFollowTheModel) {
           const std::size_t target = undo ? at - 1 : at + 1;
           if (could && DescribeSaved(now) == DescribeSaved(states[target])) {
             at = target;
+            paintWaits = true;
             EXPECT_FALSE(messaged) << where;
             EXPECT_EQ(Map.changed, saved != static_cast<long>(at)) << where;
             if (partWay > movedAfterPartWay) ++movedAfterPartWay;
@@ -349,6 +364,7 @@ TEST_F(EditorHistory, RandomWalksFollowTheModel) {
       ++steps;
       done = choices[random() % choices.size()];
       messaged = false;
+      cursorBefore = ShownCursor();
       tonesBefore = backend.tones;
       messagesBefore = backend.texts.size();
       flagBefore = Map.changed;
@@ -359,6 +375,7 @@ TEST_F(EditorHistory, RandomWalksFollowTheModel) {
         saved = static_cast<long>(at);
         done.keys = {'x'};  // a key that changes nothing, so that the check runs after it
         done.kind = Keys_;
+        done.still = true;
       }
       if (done.kind == TightUndo || done.kind == TightRedo) {
         tight = tightSeen = true;
@@ -374,6 +391,7 @@ TEST_F(EditorHistory, RandomWalksFollowTheModel) {
   }
   EXPECT_GT(partWay, 0) << "no walk ran short of memory part-way";
   EXPECT_GT(movedAfterPartWay, 0) << "no walk went on undoing after running short";
+  EXPECT_GT(keptWaiting, 0) << "no still key came right after an undo or redo";
 }
 
 TEST_F(EditorHistory, UndoBackToTheStateOnEntryClearsTheChangedFlagWhateverTheWay) {
