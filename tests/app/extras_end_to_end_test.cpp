@@ -58,6 +58,20 @@ TEST(ExtrasEndToEnd, AMapWithoutExtrasWritesNoCompanionAndTakesAnOldOneAway) {
   EXPECT_FALSE(PathExists(run.dir.file("OLD.MPX.$$~")));
 }
 
+// The map and its companion are replaced together or not at all: a companion that cannot be
+// written (a folder has its name) leaves the old map file as it was, and no temporary file.
+TEST(ExtrasEndToEnd, ACompanionThatCannotBeWrittenKeepsTheOldMapFile) {
+  ExtrasRun run("PLOTWYNMPX1.0\r\nlabel 1,1 \"A\"\r\n");
+  WriteWholeFile(run.dir.file("OLD.MAP"), "old map");
+  std::filesystem::create_directory(run.dir.file("OLD.MPX"));
+  // Overwrite: Y; the I/O error, a key; the file name prompt again, Esc.
+  EXPECT_EQ(run.Run(SaveAs("OLD.MAP") + "\"y\" SPACE ESC ESC \"q\""), 0);
+  EXPECT_TRUE(run.Logged("Error #5 - File access denied."));
+  EXPECT_EQ(ReadWholeFile(run.dir.file("OLD.MAP")), "old map");
+  EXPECT_TRUE(SaveLeftovers(run.dir.file("OLD.MAP")).empty());
+  EXPECT_TRUE(SaveLeftovers(run.dir.file("OLD.MPX")).empty());
+}
+
 TEST(ExtrasEndToEnd, ABadCompanionIsNamedWithItsLineTheMapLoadsAndTheFileIsKept) {
   const std::string bad = "PLOTWYNMPX1.0\r\nlabel 1,1 \"fine\"\r\npath lake 1,1 1,2\r\n";
   ExtrasRun run(bad);
@@ -73,6 +87,13 @@ TEST(ExtrasEndToEnd, ABadCompanionIsNamedWithItsLineTheMapLoadsAndTheFileIsKept)
   // With a Y the save goes through and takes the unreadable companion away.
   EXPECT_EQ(run.Run("SPACE " + SaveAs("M.MAP") + "\"y\" \"y\" ESC \"q\""), 0);
   EXPECT_FALSE(PathExists(run.dir.file("M.MPX")));
+}
+
+// New clears the extras with the cells: nothing is left to save.
+TEST(ExtrasEndToEnd, NewClearsTheExtrasToo) {
+  ExtrasRun run("PLOTWYNMPX1.0\r\nlabel 1,1 \"A\"\r\n");
+  EXPECT_EQ(run.Run("\"h\" \"n\" \"y\" \"s\" SPACE ESC \"q\""), 0);
+  EXPECT_TRUE(run.Logged("Nothing to save!  Press any key to continue..."));
 }
 
 TEST(ExtrasEndToEnd, TheExportReadsTheCompanionAndWarnsOfABadOne) {
@@ -166,6 +187,16 @@ TEST(ExtrasEndToEnd, DrawingUndoingAndRedoingGiveTheCompanionOfEachState) {
 struct EditRun : ExtrasRun {
   EditRun() { WriteWholeFile(dir.file("PLOTWY.CFG"), "HEXMAPED1.0\r\n6\r\nLIB.ICO\r\n\r\n"); }
 };
+
+// Each kind of change counts as unsaved: quitting afterwards asks about the changes.
+TEST(ExtrasEndToEnd, EveryKindOfChangeLeavesTheMapUnsaved) {
+  for (const char* keys : {"ALTL \"A\" ENTER", "ALTB UP", "ALTR UP ALTR", "ALT2 ENTER"}) {
+    SCOPED_TRACE(keys);
+    EditRun run;
+    ASSERT_EQ(run.Run("\"h\" \"e\" " + std::string(keys) + " ESC ESC \"q\" \"n\""), 0);
+    EXPECT_TRUE(run.Logged("You have made changes to the current map."));
+  }
+}
 
 TEST(ExtrasEndToEnd, AShorterMapLosesTheExtrasBeyondItsEdgeAndUndoBringsThemBack) {
   const char* kFar = "UP*7 ALTL \"Far\" ENTER ALTR ALTR ALTT DOWN*4 ALTT ";
