@@ -2,11 +2,12 @@
 
 #include "platform/graphics.h"
 #include "ui/feedback.h"
+#include "ui/message_lines.h"
 #include "ui/popup_window.h"
 #include "ui/screen_globals.h"
 
 void ShowProgramWindow(std::string_view title, int height,
-                       std::initializer_list<std::string_view> lines) {
+                       std::initializer_list<std::string_view> lines, bool hint) {
   PopupWindow w;
   if (!OpenCentredWindow(300, height, title, w)) {
     ShowNotEnoughMemory();
@@ -23,6 +24,13 @@ void ShowProgramWindow(std::string_view title, int height,
     y += 12;
   }
   SetTextJustify(LeftText, TopText);
-  WaitForKey();
+  if (hint)
+    WaitForKeyWithHint([y] {
+      SetTextJustify(CenterText, TopText);
+      OutTextXY(150, y, kPressAnyKey);
+      SetTextJustify(LeftText, TopText);
+    });
+  else
+    WaitForKey();
   CloseWindow(w);
 }

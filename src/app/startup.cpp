@@ -26,6 +26,7 @@
 #include "platform/text_screen.h"
 #include "ui/directory_picker.h"
 #include "ui/feedback.h"
+#include "ui/message_lines.h"
 #include "ui/screen_frame.h"
 #include "ui/screen_globals.h"
 
@@ -65,11 +66,12 @@ void DrawBannerBox() {
 
 constexpr std::string_view kLoadingLine = "Loading configuration file...";
 
+int BannerBackground() { return IsMonochrome() || ParamStr(1) == "B" ? 0 : 1; }
+
 void ShowBanner() {
-  const bool monochrome = IsMonochrome() || ParamStr(1) == "B";
   ClrScr();
   TextColor(7);
-  TextBackground(monochrome ? 0 : 1);
+  TextBackground(BannerBackground());
   DrawBannerBox();
   TextColor(15);
   WriteAt(27, 10, "Plotwyn Version 1.0");
@@ -93,7 +95,12 @@ char ReadConfigurationFile(const std::string& path, const std::string& directory
   if (config.error == ConfigError::NotOpened) {
     WriteOverLoadingLine(config.ioCode == 2 ? "\aPLOTWY.CFG file not found!   "
                                             : "ERROR: \aDisk error!");
-    WaitForKey();
+    // Said below the box, on the screen's own black, after a moment without a key.
+    WaitForKeyWithHint([] {
+      TextBackground(0);
+      WriteAt(26, 16, kPressAnyKey);
+      TextBackground(BannerBackground());
+    });
     return '8';
   }
   // A read that fails part-way leaves the defaults of what was not read.
@@ -263,7 +270,7 @@ bool StartGraphics() {
   SetColor(DrawColor);
   SetBkColor(BackColor);
   DrawScreenFrame();
-  ShowProgramWindow("Title Screen", 100, {"Version 1.0", kTitleNotice1, kTitleNotice2});
+  ShowProgramWindow("Title Screen", 100, {"Version 1.0", kTitleNotice1, kTitleNotice2}, true);
   SetTextJustify(LeftText, TopText);
   SetTextStyle(SmallFont, HorizDir, 4);
   return true;

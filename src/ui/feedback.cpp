@@ -1,5 +1,6 @@
 #include "ui/feedback.h"
 
+#include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
@@ -7,6 +8,23 @@
 #include "ui/screen_globals.h"
 
 void WaitForKey() { ReadWholeKey(); }
+
+namespace {
+
+constexpr std::uint64_t kHintAfterMilliseconds = 1500;
+constexpr int kRestMilliseconds = 50;  // between looks at the keyboard, asleep
+
+}  // namespace
+
+void WaitForKeyWithHint(const std::function<void()>& hint) {
+  const std::uint64_t start = ClockMilliseconds();
+  for (bool hinted = false; !KeyPressed(); Delay(kRestMilliseconds)) {
+    if (hinted || ClockMilliseconds() - start < kHintAfterMilliseconds) continue;
+    hint();
+    hinted = true;
+  }
+  WaitForKey();
+}
 
 void Beep() {
   Sound(220);

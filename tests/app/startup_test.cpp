@@ -66,6 +66,44 @@ TEST(Startup, BannerWithoutConfigurationThenTitleWindowThenMainMenu) {
   EXPECT_EQ(menu.at(168, 170), 0x000000u);
 }
 
+// The banner's wait and the title window's say what they wait for only when no key has
+// come for a moment (a script that runs out waits on), on a line where the screens have
+// nothing: a key at once finds them as they are (the golden screens). The About window,
+// which the user asked for, says nothing.
+TEST(Startup, TheBannerAndTheTitleWindowSayTheyWaitWhenNoKeyComes) {
+  const std::string hint = "Press any key to continue...";
+  {
+    TempDir dir;
+    ASSERT_EQ(RunPlotwyn(dir.path(), "# no key"), 3);
+    TextShot banner;
+    ASSERT_TRUE(LoadTextShot(dir.file("final.txt"), banner));
+    EXPECT_EQ(At(banner, 24, 13, 29), U"PLOTWY.CFG file not found!   ");
+    EXPECT_EQ(At(banner, 1, 15, 80), Repeat(U' ', 80));
+    EXPECT_EQ(At(banner, 1, 16, 80),
+              Repeat(U' ', 25) + U"Press any key to continue..." + Repeat(U' ', 27));
+    RgbImage picture;  // on the screen's black, not the box's blue
+    ASSERT_TRUE(LoadPng(dir.file("final.png"), picture));
+    EXPECT_EQ(picture.at((26 - 1) * 8 + 4, (16 - 1) * 16 + 1), 0x000000u);
+  }
+  struct Case {
+    const char* script;
+    bool hinted;
+  };
+  // After the banner: the title window left waiting, left at once, and the About window.
+  for (const Case& c :
+       {Case{"SPACE", true}, Case{"SPACE SPACE \"q\"", false}, Case{"SPACE SPACE \"a\"", false}}) {
+    SCOPED_TRACE(c.script);
+    TempDir dir;
+    RunPlotwyn(dir.path(), c.script);
+    const auto said = FindLogged(ReadTextLog(dir.file("text.log")), hint);
+    ASSERT_EQ(said.size(), c.hinted ? 1u : 0u);
+    if (!c.hinted) continue;
+    // Centred in the window's interior (169..467 across, from y 183), below the notice.
+    EXPECT_EQ(said[0].y, 183 + 76);
+    EXPECT_EQ(said[0].colour, 15);
+  }
+}
+
 TEST(Startup, ShutdownClearsTheTextScreen) {
   TempDir dir;
   ASSERT_EQ(RunPlotwyn(dir.path(), "SPACE SPACE \"q\""), 0);
