@@ -2,8 +2,10 @@
 // The page in headless Chromium: how soon it waits for the first key after the load starts,
 // and what it costs while it waits in each waiting state (the title window, the main menu,
 // the editing screen's blinking cursor, a line input's blinking cursor): the CPU time of all
-// of Chromium's processes over a span, read from /proc, as a share of one core, and how
-// often the program's waits wake the page.
+// of Chromium's processes over a span, read from /proc, as a share of one core; the time the
+// page's own main thread spent in its tasks (the browser's TaskDuration, which the rest of a
+// loaded machine does not blur), as a share of the span; and how often the program's waits
+// wake the page.
 //
 //   node bench/web_page.mjs PAGE_DIR [SECONDS]      default 10 s per state
 import fs from 'node:fs';
@@ -50,15 +52,21 @@ const browser = await Chromium.start();
 const ticksPerSecond = 100;
 try {
   const page = await browser.newPage();
+  await page.send('Performance.enable');
+  const taskSeconds = async () =>
+    (await page.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
   const waits = 'window.plotwynWaits ?? 0';
   const measure = async (name) => {
     await new Promise((resolve) => setTimeout(resolve, 1000));
     const before = treeTicks(browser.child.pid), start = Date.now(), woken = await page.evaluate(waits);
+    const tasksBefore = await taskSeconds();
     await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
     const spent = (treeTicks(browser.child.pid) - before) / ticksPerSecond;
+    const tasks = (await taskSeconds()) - tasksBefore;
     const elapsed = (Date.now() - start) / 1000;
     const rate = ((await page.evaluate(waits)) - woken) / elapsed;
-    console.log(`${name}: ${(100 * spent / elapsed).toFixed(2)}% of a core, ${rate.toFixed(1)} wakes a second`);
+    console.log(`${name}: ${(100 * spent / elapsed).toFixed(2)}% of a core, the page's main thread ` +
+                `${(100 * tasks / elapsed).toFixed(3)}%, ${rate.toFixed(1)} wakes a second`);
   };
   // What the browser costs by itself, for comparison.
   await measure('an empty tab (the browser alone)');
