@@ -30,21 +30,26 @@ bool Valid(const PngHeader& h) {
   return true;
 }
 
-// Deflates rows into IDAT chunks of at most kChunkBytes.
+// Deflates rows into IDAT chunks of kChunkBytes, the last one shorter.
 struct IdatStream {
   const ByteSink& sink;
   z_stream z{};
   std::vector<std::uint8_t> out = std::vector<std::uint8_t>(kChunkBytes);
+  std::size_t used = 0;  // compressed bytes waiting in Out
 
   bool Drain(int flush) {
     for (;;) {
-      z.next_out = out.data();
-      z.avail_out = static_cast<uInt>(out.size());
+      z.next_out = out.data() + used;
+      z.avail_out = static_cast<uInt>(out.size() - used);
       const int status = deflate(&z, flush);
       if (status == Z_STREAM_ERROR) return false;
-      const std::size_t made = out.size() - z.avail_out;
-      if (made > 0 && !WritePngChunk(sink, "IDAT", out.data(), made)) return false;
-      if (flush == Z_FINISH ? status == Z_STREAM_END : z.avail_out != 0) return true;
+      used = out.size() - z.avail_out;
+      const bool ended = flush == Z_FINISH && status == Z_STREAM_END;
+      if (used == out.size() || (ended && used > 0)) {
+        if (!WritePngChunk(sink, "IDAT", out.data(), used)) return false;
+        used = 0;
+      }
+      if (flush == Z_FINISH ? ended : z.avail_in == 0 && used < out.size()) return true;
     }
   }
   bool Add(const std::uint8_t* data, std::size_t size) {
