@@ -61,7 +61,7 @@ struct VectorLayout {
 VectorLayout LayOutVectorPicture(int width, int length, const VectorOptions& options, bool pdf);
 
 // The longest side a picture may have, in millimetres. Far beyond any print or screen, and
-// far inside the coordinates cairo can hold (a few kilometres in an SVG's millimetres).
+// far inside the coordinates cairo can hold for a PDF's points.
 inline constexpr double kMaxVectorSideMm = 10000;
 
 // Empty when the layout's picture and page are at most kMaxVectorSideMm on a side; else

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/dos_errors.h"
 #include "platform/dos_services.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -23,7 +24,6 @@ constexpr std::size_t kMaxPath = 255;
 constexpr std::size_t kMaxEntryText = 12;
 // Ordinary files, system files and directories; hidden files and the volume label are not.
 constexpr std::uint8_t kListedAttributes = ReadOnly | SysFile | Directory | Archive;
-constexpr int kNoMoreEntries = 18;
 constexpr int kPageEntries = 44;
 constexpr int kColumns = 4;
 
@@ -64,7 +64,7 @@ bool ListEntries() {
   SearchRec entry;
   FindFirst(SearchPath, kListedAttributes, entry);
   int error = DosError;
-  if (error != 0 && error != kNoMoreEntries) {
+  if (error != 0 && error != kNoMoreFiles) {
     ShowIoError(error);
     return false;
   }
@@ -80,7 +80,7 @@ bool ListEntries() {
     error = DosError;
     if (count % kPageEntries == 0) {
       if (PagePauseEscaped()) {
-        error = kNoMoreEntries;
+        error = kNoMoreFiles;
         stopped = true;
       }
       ClearViewPort();
@@ -92,13 +92,13 @@ bool ListEntries() {
     listed = true;
   }
   bool end = false;
-  if (error == kNoMoreEntries && !stopped) {
+  if (error == kNoMoreFiles && !stopped) {
     if (!listed) OutTextXY(3, 3, "No Files!");
     Beep();
     WaitForKey();
     end = true;
   }
-  if (error != kNoMoreEntries) ShowIoError(error);
+  if (error != kNoMoreFiles) ShowIoError(error);
   return end;
 }
 
