@@ -242,13 +242,15 @@ void AbandonSafeSave(SafeSave& save) {
   SetIOResult(code);
 }
 
-SafeSaveResult WriteThroughSafeSave(std::string_view name, const SafeSaveWriter& write) {
+SafeSaveResult WriteThroughSafeSave(std::string_view name, const SafeSaveWriter& write,
+                                    std::string_view obsolete) {
   SafeSaveResult result;
   SafeSave save;
   result.begun = BeginSafeSave(save, name);
   if (result.begun) {
     if (write(save.file))
-      result.written = CommitSafeSave(save);
+      result.written =
+          obsolete.empty() ? CommitSafeSave(save) : CommitSafeSaveRemoving(save, obsolete);
     else
       AbandonSafeSave(save);
   }

@@ -64,8 +64,11 @@ struct SafeSaveResult {
 using SafeSaveWriter = std::function<bool(DosFile& file)>;
 
 // The whole safe save of one file: BeginSafeSave for Name, Write, then CommitSafeSave, or
-// AbandonSafeSave when Write returned false. No code is left pending afterwards.
-SafeSaveResult WriteThroughSafeSave(std::string_view name, const SafeSaveWriter& write);
+// AbandonSafeSave when Write returned false. With Obsolete named (a file that belonged with
+// the old one), CommitSafeSaveRemoving takes it away in the same move. No code is left
+// pending afterwards.
+SafeSaveResult WriteThroughSafeSave(std::string_view name, const SafeSaveWriter& write,
+                                    std::string_view obsolete = {});
 
 // Writes the Index'th file of a group to its temporary file, as SafeSaveWriter does.
 using SafeSaveGroupWriter = std::function<bool(std::size_t index, DosFile& file)>;

@@ -27,45 +27,30 @@ bool ConfirmReplacingGuarded(const CompanionSave& companion, const std::string& 
   return key == 'Y' || key == 'y';
 }
 
-// The work's file, begun, with its companion written beside it or taken away.
-bool CommitWithCompanion(SafeSave& save, const CompanionSave& companion,
-                         const std::string& companionName) {
-  if (!companion.wanted()) {
-    if (!FileExists(companionName)) return CommitSafeSave(save);
-    return CommitSafeSaveRemoving(save, companionName);
-  }
-  SafeSave second;
-  if (!BeginSafeSave(second, companionName)) {
-    AbandonSafeSave(save);
-    return false;
-  }
-  companion.write(second.file);
-  SafeSave* const group[] = {&save, &second};
-  if (CommitSafeSaveGroup(group, 2)) return true;
-  AbandonSafeSave(second);
-  AbandonSafeSave(save);
-  return false;
-}
-
-// The work's file, and its companion when it has one, written through temporary files; a
-// failure is in the I/O error window.
+// The work's file, and its companion when it has one, written through temporary files: both
+// as a group when the companion is wanted, else the work's file alone, taking away a
+// companion left from before. A failure is in the I/O error window.
 bool WriteWork(std::string_view name, const FileWriter& write, const CompanionSave* companion,
                const std::string& companionName) {
-  if (companion == nullptr) {
-    const SafeSaveResult save = WriteThroughSafeSave(name, [&write](DosFile& file) {
-      write(file);
-      return true;
-    });
-    if (save.written) return true;
-    if (save.ioError != 0) ShowIoError(save.ioError);
-    return false;
+  SafeSaveResult save;
+  if (companion != nullptr && companion->wanted()) {
+    save = WriteGroupThroughSafeSave({std::string(name), companionName},
+                                     [&](std::size_t index, DosFile& file) {
+                                       (index == 0 ? write : companion->write)(file);
+                                       return true;
+                                     });
+  } else {
+    const bool obsolete = companion != nullptr && FileExists(companionName);
+    save = WriteThroughSafeSave(
+        name,
+        [&write](DosFile& file) {
+          write(file);
+          return true;
+        },
+        obsolete ? std::string_view(companionName) : std::string_view());
   }
-  SafeSave save;
-  if (BeginSafeSave(save, name)) {
-    write(save.file);
-    if (CommitWithCompanion(save, *companion, companionName)) return true;
-  }
-  CheckIoError();
+  if (save.written) return true;
+  if (save.ioError != 0) ShowIoError(save.ioError);
   return false;
 }
 
