@@ -48,7 +48,7 @@ void BM_PngLargestMapScale999(benchmark::State& state) {
     bytes = 0;
     // The argument is the workers, 0 for the export's default.
     const int jobs = state.range(0) > 0 ? static_cast<int>(state.range(0)) : DefaultStripJobs();
-    if (WritePngPicture(Map, options, CountingSink(bytes), {}, 0, jobs) != PngEnd::Completed)
+    if (WritePngPicture(Map, Icons, options, CountingSink(bytes), {}, 0, jobs) != PngEnd::Completed)
       state.SkipWithError("the PNG was not written");
   }
   state.counters["bytes"] = static_cast<double>(bytes);
@@ -63,7 +63,7 @@ void BM_VectorLargestMap(benchmark::State& state, bool pdf, double hexSizeMm) {
   std::string problem;
   for (auto _ : state) {
     bytes = 0;
-    if (!WriteVectorPicture(Map, options, pdf, CountingSink(bytes), {}, problem))
+    if (!WriteVectorPicture(Map, Icons, options, pdf, CountingSink(bytes), {}, problem))
       state.SkipWithError(problem.c_str());
   }
   state.counters["bytes"] = static_cast<double>(bytes);

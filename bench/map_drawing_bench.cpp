@@ -95,7 +95,7 @@ struct ExportStrip {
 void BM_DrawAllIconsToBand(benchmark::State& state) {
   ExportStrip strip;
   for (auto _ : state) {
-    DrawAllIconsToBand(strip.view, Map.root);
+    DrawAllIconsToBand(strip.view, Icons, Map.root);
     benchmark::DoNotOptimize(strip.block.data());
     benchmark::ClobberMemory();
   }

@@ -60,7 +60,7 @@ void BM_PcxPictureToMemory(benchmark::State& state) {
   };
   for (auto _ : state) {
     bytes = 0;
-    const PcxRunResult result = WritePcxPicture(Map, LargestExport(), sink, {}, Jobs(state));
+    const PcxRunResult result = WritePcxPicture(Map, Icons, LargestExport(), sink, {}, Jobs(state));
     if (result.end != PcxEnd::Completed) state.SkipWithError("the export did not complete");
     benchmark::DoNotOptimize(bytes);
   }
@@ -71,7 +71,7 @@ void BM_PcxFile(benchmark::State& state) {
   MakeLargestMap();
   const std::string path = "/tmp/plotwyn-bench-" + std::to_string(getpid()) + ".pcx";
   for (auto _ : state) {
-    const PcxFileResult result = WritePcxFile(Map, LargestExport(), path, {});
+    const PcxFileResult result = WritePcxFile(Map, Icons, LargestExport(), path, {});
     if (result.ioError != 0 || result.run.end != PcxEnd::Completed)
       state.SkipWithError("the export failed");
   }

@@ -304,14 +304,14 @@ bool WritePicture(const ExportRequest& request, const ByteSink& sink, ProgressBa
         return true;
       };
       const PcxEnd end =
-          WritePcxPicture(Map, RasterOptions(request), sink, hooks, Jobs(request)).end;
+          WritePcxPicture(Map, Icons, RasterOptions(request), sink, hooks, Jobs(request)).end;
       if (end == PcxEnd::NoBlock) problem = "not enough memory";
       if (end == PcxEnd::TooLarge) problem = "picture too large";
       return end == PcxEnd::Completed;
     }
     case ExportFormat::Png: {
 #if PLOTWYN_HAVE_ZLIB
-      const PngEnd end = WritePngPicture(Map, RasterOptions(request), sink, progress,
+      const PngEnd end = WritePngPicture(Map, Icons, RasterOptions(request), sink, progress,
                                          PngDotsPerInch(request), Jobs(request));
       if (end == PngEnd::NoBlock) problem = "not enough memory";
       if (end == PngEnd::TooLarge) problem = "picture too large";
@@ -321,12 +321,14 @@ bool WritePicture(const ExportRequest& request, const ByteSink& sink, ProgressBa
 #endif
     }
     case ExportFormat::Svg:
-      if (!WriteCheckedSvgPicture(Map, VectorOptionsOf(request), sink, problem)) return false;
+      if (!WriteCheckedSvgPicture(Map, Icons, VectorOptionsOf(request), sink, problem))
+        return false;
       progress(1, 1);
       return true;
     case ExportFormat::Pdf:
 #if PLOTWYN_HAVE_CAIRO
-      return WriteVectorPicture(Map, VectorOptionsOf(request), true, sink, progress, problem);
+      return WriteVectorPicture(Map, Icons, VectorOptionsOf(request), true, sink, progress,
+                                problem);
 #else
       break;  // refused before: FormatLeftOut
 #endif

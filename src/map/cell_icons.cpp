@@ -100,7 +100,7 @@ const IconStrokeCache::Slot* IconStrokeCache::Place(const IconName& name, std::u
     slot.chars = chars;
     slot.length = name.length;
     ++usedSlots_;
-    if (const IconDef* icon = FindIcon(Icons, name)) {
+    if (const IconDef* icon = FindIcon(library_, name)) {
       DecodeIconStrokes(*icon, icons_.emplace_back());
       slot.icon = &icons_.back();
     }

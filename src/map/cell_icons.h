@@ -2,7 +2,8 @@
 // The icons of map cells: the walk that decides what a cell's icon draws, in map units, and
 // the walks that turn the icons of a view into pixel lines for a sink. The screen
 // (map_editor/map_drawing.h) and the band of the outputs (output/band_drawing.h) are two
-// sinks of the same walks; the vector export takes the map-unit walk.
+// sinks of the same walks; the vector export takes the map-unit walk. Each walk is given the
+// icon library its cells' names are looked up in, beside the view: none reads the program's.
 
 #include <algorithm>
 #include <cstddef>
@@ -49,7 +50,7 @@ enum class CellIconResult { Missing, Drawn, Corrupt };
 // is no command was met; the strokes before it went to the sink and the rest of the icon is
 // skipped. An empty icon gives Drawn and no stroke.
 template <typename Sink>
-CellIconResult WalkCellIcon(const MapCell& cell, Sink&& sink);
+CellIconResult WalkCellIcon(IconLibrary icons, const MapCell& cell, Sink&& sink);
 
 // The pixel walks below hand their lines to a sink:
 //   Sink::Line    the sink's line: a struct of four ints x1, y1, x2, y2 (PixelSegment will do)
@@ -66,7 +67,8 @@ CellIconResult WalkCellIcon(const MapCell& cell, Sink&& sink);
 // repeats the line before it left out, handed over in one call. The caller culls first
 // (CellIconInView).
 template <typename Sink>
-CellIconResult WalkCellIconPixels(const MapView& view, const MapCell& cell, Sink& sink);
+CellIconResult WalkCellIconPixels(const MapView& view, IconLibrary icons, const MapCell& cell,
+                                  Sink& sink);
 
 // The icons of every cell of the tree in pre-order whose centre lies in the view's cull
 // window: for each cell the lines that WalkCellIconPixels gives, with each icon decoded
@@ -74,7 +76,7 @@ CellIconResult WalkCellIconPixels(const MapView& view, const MapCell& cell, Sink
 // bad word is and the walk goes on; true when any was met, so that the caller reports it
 // once.
 template <typename Sink>
-bool WalkVisibleIcons(const MapView& view, const MapNode* root, Sink& sink);
+bool WalkVisibleIcons(const MapView& view, IconLibrary icons, const MapNode* root, Sink& sink);
 
 // The cells of a tree in the order of their centres' y, made once for an output drawn in
 // many strips: the cells that a strip's cull window can take are one stretch of it, found
@@ -92,7 +94,8 @@ void SortCellsByHeight(const MapNode* root, CellsByHeight& sorted);
 // WalkVisibleIcons over the sorted cells: the same cells' lines, in another order, which
 // the sinks' lines of one colour and style do not see.
 template <typename Sink>
-bool WalkVisibleIcons(const MapView& view, const CellsByHeight& sorted, Sink& sink);
+bool WalkVisibleIcons(const MapView& view, IconLibrary icons, const CellsByHeight& sorted,
+                      Sink& sink);
 
 // An icon's strokes decoded once, as pen offsets from the cell centre in command order, for
 // the whole-map walks, which meet the same few icons on thousands of cells. Corrupt: the
@@ -107,14 +110,16 @@ struct DecodedIcon {
 };
 void DecodeIconStrokes(const IconDef& icon, DecodedIcon& decoded);
 
-// The icons looked up and decoded during one walk, by name; it lives no longer than the
-// walk, so that every change of the library is seen by the next one.
+// The icons of a library looked up and decoded during one walk, by name; it lives no longer
+// than the walk, so that every change of the library is seen by the next one.
 class IconStrokeCache {
  public:
+  explicit IconStrokeCache(IconLibrary library) : library_(library) {}
   // The decoded icon of that name (FindIcon in the library), none when it is missing.
   const DecodedIcon* Find(const IconName& name);
 
  private:
+  IconLibrary library_;
   struct Slot {
     std::uint64_t chars = 0;  // the name's characters, zero beyond its length
     std::uint8_t length = 0;
@@ -188,10 +193,10 @@ CellIconResult AppendCellIconLines(const MapCell& cell, IconStrokeCache& cache,
 }
 
 template <typename Sink>
-CellIconResult WalkCellIcon(const MapCell& cell, Sink&& sink) {
+CellIconResult WalkCellIcon(IconLibrary icons, const MapCell& cell, Sink&& sink) {
   const int column = KeyColumn(cell.key);
   const int cx = CellCentreX(column), cy = CellCentreY(column, KeyRow(cell.key));
-  const IconDef* icon = FindIcon(Icons, cell.iconName);
+  const IconDef* icon = FindIcon(icons, cell.iconName);
   if (icon == nullptr) {
     sink.Missing(cx, cy);
     return CellIconResult::Missing;
@@ -204,7 +209,8 @@ CellIconResult WalkCellIcon(const MapCell& cell, Sink&& sink) {
 }
 
 template <typename Sink>
-CellIconResult WalkCellIconPixels(const MapView& view, const MapCell& cell, Sink& sink) {
+CellIconResult WalkCellIconPixels(const MapView& view, IconLibrary icons, const MapCell& cell,
+                                  Sink& sink) {
   struct Pixels {
     const PixelMapping mapping;
     std::vector<typename Sink::Line> lines;
@@ -218,7 +224,7 @@ CellIconResult WalkCellIconPixels(const MapView& view, const MapCell& cell, Sink
     void Missing(int cx, int cy) { sink.Missing(mapping.X(cx), mapping.Y(cy)); }
   };
   Pixels pixels{PixelMapping(view), {}, {}, sink};
-  const CellIconResult result = WalkCellIcon(cell, pixels);
+  const CellIconResult result = WalkCellIcon(icons, cell, pixels);
   if (!pixels.lines.empty()) sink.Lines(pixels.lines.data(), pixels.lines.size());
   return result;
 }
@@ -226,11 +232,12 @@ CellIconResult WalkCellIconPixels(const MapView& view, const MapCell& cell, Sink
 // The body of both WalkVisibleIcons: ForEachCell(visit) calls visit(cell) for every cell
 // that may be in the view, the walk culls.
 template <typename Sink, typename ForEachCell>
-bool WalkIconsOfCells(const MapView& view, ForEachCell&& forEachCell, Sink& sink) {
+bool WalkIconsOfCells(const MapView& view, IconLibrary icons, ForEachCell&& forEachCell,
+                      Sink& sink) {
   PixelMapping mapping(view);
   mapping.Tabulate(IconMargin(view));
   const CullWindow window(view);
-  IconStrokeCache cache;
+  IconStrokeCache cache(icons);
   LineBatch<typename Sink::Line> lines;
   bool corrupt = false;
   forEachCell([&](const MapCell& cell) {
@@ -257,13 +264,14 @@ bool WalkIconsOfCells(const MapView& view, ForEachCell&& forEachCell, Sink& sink
 }
 
 template <typename Sink>
-bool WalkVisibleIcons(const MapView& view, const MapNode* root, Sink& sink) {
+bool WalkVisibleIcons(const MapView& view, IconLibrary icons, const MapNode* root, Sink& sink) {
   return WalkIconsOfCells(
-      view, [root](auto&& visit) { ForEachCellPreOrder(root, visit); }, sink);
+      view, icons, [root](auto&& visit) { ForEachCellPreOrder(root, visit); }, sink);
 }
 
 template <typename Sink>
-bool WalkVisibleIcons(const MapView& view, const CellsByHeight& sorted, Sink& sink) {
+bool WalkVisibleIcons(const MapView& view, IconLibrary icons, const CellsByHeight& sorted,
+                      Sink& sink) {
   const CullWindow window(view);
   const auto& entries = sorted.entries;
   // The stretch whose cy passes the window's test on y: bottom <= cy <= top.
@@ -272,7 +280,7 @@ bool WalkVisibleIcons(const MapView& view, const CellsByHeight& sorted, Sink& si
   const auto last =
       std::partition_point(first, entries.end(), [&](const auto& e) { return e.cy <= window.top; });
   return WalkIconsOfCells(
-      view,
+      view, icons,
       [&](auto&& visit) {
         for (auto e = first; e != last; ++e) visit(e->cell);
       },

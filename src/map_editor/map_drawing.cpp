@@ -89,13 +89,13 @@ MessageLines DrawCellIcon(const MapView& view, const MapCell& cell) {
     return MessageLines::Kept;
   WorkAreaView();
   ScreenSink sink{view};
-  return Report(WalkCellIconPixels(view, cell, sink) == CellIconResult::Corrupt);
+  return Report(WalkCellIconPixels(view, Icons, cell, sink) == CellIconResult::Corrupt);
 }
 
 MessageLines DrawAllIcons(const MapView& view, const MapNode* root) {
   WorkAreaView();
   ScreenSink sink{view};
-  return Report(WalkVisibleIcons(view, root, sink));
+  return Report(WalkVisibleIcons(view, Icons, root, sink));
 }
 
 namespace {

@@ -46,20 +46,20 @@ void DrawGridIntoRaster(const MapView& view) {
   });
 }
 
-bool DrawCellIconToBand(const MapView& view, const MapCell& cell) {
+bool DrawCellIconToBand(const MapView& view, IconLibrary icons, const MapCell& cell) {
   const int column = KeyColumn(cell.key);
   if (!CellIconInView(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)), view))
     return false;
   BandSink sink;
-  return WalkCellIconPixels(view, cell, sink) == CellIconResult::Corrupt;
+  return WalkCellIconPixels(view, icons, cell, sink) == CellIconResult::Corrupt;
 }
 
-bool DrawAllIconsToBand(const MapView& view, const MapNode* root) {
+bool DrawAllIconsToBand(const MapView& view, IconLibrary icons, const MapNode* root) {
   BandSink sink;
-  return WalkVisibleIcons(view, root, sink);
+  return WalkVisibleIcons(view, icons, root, sink);
 }
 
-bool DrawAllIconsToBand(const MapView& view, const CellsByHeight& cells) {
+bool DrawAllIconsToBand(const MapView& view, IconLibrary icons, const CellsByHeight& cells) {
   BandSink sink;
-  return WalkVisibleIcons(view, cells, sink);
+  return WalkVisibleIcons(view, icons, cells, sink);
 }

@@ -11,9 +11,10 @@
 void DrawGridIntoRaster(const MapView& view);
 // One line in band pixels, in ink; points beyond the band's 16 bits are held at the limit.
 void DrawBandLine(int x1, int y1, int x2, int y2);
-// A missing icon is one ink pixel at the cell centre. True when a corrupt icon was met (its
-// strokes up to the corrupt word are drawn); the caller tells the user.
-bool DrawCellIconToBand(const MapView& view, const MapCell& cell);
-bool DrawAllIconsToBand(const MapView& view, const MapNode* root);
+// The icons of the cells, looked up in Icons. A missing icon is one ink pixel at the cell
+// centre. True when a corrupt icon was met (its strokes up to the corrupt word are drawn);
+// the caller tells the user.
+bool DrawCellIconToBand(const MapView& view, IconLibrary icons, const MapCell& cell);
+bool DrawAllIconsToBand(const MapView& view, IconLibrary icons, const MapNode* root);
 // The same from the cells sorted once for all the strips of an output.
-bool DrawAllIconsToBand(const MapView& view, const CellsByHeight& cells);
+bool DrawAllIconsToBand(const MapView& view, IconLibrary icons, const CellsByHeight& cells);

@@ -101,7 +101,7 @@ bool DrawExtrasIntoBand(const MapView& view, const MapExtras& extras,
   if (content.icons)
     for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer)
       if (content.choice.layers[layer] && extras.layers[layer].root != nullptr)
-        corrupt = DrawAllIconsToBand(view, extras.layers[layer].root) || corrupt;
+        corrupt = DrawAllIconsToBand(view, content.library, extras.layers[layer].root) || corrupt;
   BandExtraSink sink;
   WalkExtraLines(view, extras, content.choice, sink);
   return corrupt;
@@ -128,12 +128,14 @@ bool DrawStripWith(const PictureGeometry& g, int strip, PictureContent content,
 
 bool DrawPictureStrip(const PictureGeometry& g, int strip, PictureContent content,
                       const MapNode* root) {
-  return DrawStripWith(g, strip, content,
-                       [root](const MapView& view) { return DrawAllIconsToBand(view, root); });
+  return DrawStripWith(g, strip, content, [&content, root](const MapView& view) {
+    return DrawAllIconsToBand(view, content.library, root);
+  });
 }
 
 bool DrawPictureStrip(const PictureGeometry& g, int strip, PictureContent content,
                       const CellsByHeight& cells) {
-  return DrawStripWith(g, strip, content,
-                       [&cells](const MapView& view) { return DrawAllIconsToBand(view, cells); });
+  return DrawStripWith(g, strip, content, [&content, &cells](const MapView& view) {
+    return DrawAllIconsToBand(view, content.library, cells);
+  });
 }

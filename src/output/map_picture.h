@@ -64,6 +64,7 @@ MapView StripView(const PictureGeometry& g, int strip);
 struct PictureContent {
   bool grid = true;
   bool icons = true;
+  IconLibrary library = nullptr;   // the icons that the cells' names are looked up in
   bool numbers = false;            // each cell's label (output/hex_numbers.h)
   NumberingScheme numbering = {};  // what the labels hold, and where
   // A player map (output/player_map.h): the numbers only on the cells of Revealed, and the

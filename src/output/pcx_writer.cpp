@@ -284,20 +284,23 @@ int EquipParallelWorkers(PcxRun& run, int wanted) {
 
 }  // namespace
 
-PictureContent PictureContentOf(const PcxOptions& options) {
+PictureContent PictureContentOf(const HexMap& map, IconLibrary library, const PcxOptions& options) {
   PictureContent content;
   content.grid = options.Hexagons;
   content.icons = options.Icons;
+  content.library = library;
   content.numbers = options.Numbers;
   content.numbering = options.Numbering;
   content.player = options.Player;
   content.hatchHidden = options.HatchHidden;
   content.revealed = options.Revealed;
+  if (HasExtras(map.extras)) content.extras = &map.extras;
+  content.choice = options.Extras;
   return content;
 }
 
-PcxRunResult WritePcxPicture(const HexMap& map, const PcxOptions& options, const ByteSink& sink,
-                             const PcxStripHooks& hooks, int jobs) {
+PcxRunResult WritePcxPicture(const HexMap& map, IconLibrary library, const PcxOptions& options,
+                             const ByteSink& sink, const PcxStripHooks& hooks, int jobs) {
   PcxRunResult result;
   const PictureGeometry g =
       PcxPictureGeometry(map.width, map.length, options.Scale, options.Aspect);
@@ -306,9 +309,7 @@ PcxRunResult WritePcxPicture(const HexMap& map, const PcxOptions& options, const
     return result;
   }
   StripPipeline pipeline{StripCount(g), jobs, 0};
-  PictureContent content = PictureContentOf(options);
-  if (HasExtras(map.extras)) content.extras = &map.extras;
-  content.choice = options.Extras;
+  const PictureContent content = PictureContentOf(map, library, options);
   CellsByHeight cells;
   SortCellsByHeight(map.root, cells);
   PcxRun run{g, options, content, hooks, cells, {}, {}, {}};
@@ -349,14 +350,14 @@ void RewriteYmax(DosFile& file, int lastRow) {
 
 }  // namespace
 
-PcxFileResult WritePcxFile(const HexMap& map, const PcxOptions& options, std::string_view name,
-                           const PcxStripHooks& hooks, int jobs) {
+PcxFileResult WritePcxFile(const HexMap& map, IconLibrary library, const PcxOptions& options,
+                           std::string_view name, const PcxStripHooks& hooks, int jobs) {
   PcxFileResult result;
   const auto wroteNoRow = [&result] {
     return result.run.end == PcxEnd::NoBlock || result.run.end == PcxEnd::TooLarge;
   };
   const SafeSaveResult save = WriteThroughSafeSave(name, [&](DosFile& file) {
-    result.run = WritePcxPicture(map, options, FileSink(file), hooks, jobs);
+    result.run = WritePcxPicture(map, library, options, FileSink(file), hooks, jobs);
     if (result.run.end == PcxEnd::Cancelled) RewriteYmax(file, result.run.rowsWritten - 1);
     // A run that wrote no row leaves no new file behind, and has no file error to tell.
     return !wroteNoRow();

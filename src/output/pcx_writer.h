@@ -33,8 +33,8 @@ struct PcxOptions {
   ExtrasChoice Extras = {};  // which of the map's extras are drawn
 };
 
-// What the options ask each strip to show.
-PictureContent PictureContentOf(const PcxOptions& options);
+// What the options ask each strip of Map to show, with the icons of Library.
+PictureContent PictureContentOf(const HexMap& map, IconLibrary library, const PcxOptions& options);
 
 inline constexpr std::size_t kPcxHeaderSize = 128;
 inline constexpr std::size_t kPcxOutputBufferSize = 1024;
@@ -99,16 +99,16 @@ struct PcxStripHooks {
   std::function<void()> corruptIcon;
 };
 
-// The whole picture of Map at the options' Scale and Aspect to Sink: the header (Ymax = Y),
-// then the rows strip by strip, then the buffer's rest. Nothing of the picture is ever held
-// whole: one strip block and the output buffer. The map's own scale is not read: every
-// strip is drawn in its own view.
+// The whole picture of Map, with the icons of Library, at the options' Scale and Aspect to
+// Sink: the header (Ymax = Y), then the rows strip by strip, then the buffer's rest. Nothing
+// of the picture is ever held whole: one strip block and the output buffer. The map's own
+// scale is not read: every strip is drawn in its own view.
 // With Jobs above 1 the strips are drawn and encoded on that many workers (a block each,
 // and two strips' encoded rows per worker in flight) and written in order: the same bytes.
 // Only AfterStrip is called then, on the calling thread; NoBlock also stands for a worker's
 // encoded rows that found no room.
-PcxRunResult WritePcxPicture(const HexMap& map, const PcxOptions& options, const ByteSink& sink,
-                             const PcxStripHooks& hooks, int jobs = 1);
+PcxRunResult WritePcxPicture(const HexMap& map, IconLibrary library, const PcxOptions& options,
+                             const ByteSink& sink, const PcxStripHooks& hooks, int jobs = 1);
 
 // What WritePcxFile did.
 struct PcxFileResult {
@@ -122,5 +122,5 @@ struct PcxFileResult {
 // byte and removes the temporary file. A cancelled run keeps the rows so far as a valid
 // picture, with Ymax rewritten to the last row written. A run that writes no row (no block,
 // too large) leaves no new file behind. No screen is touched; the caller reports ioError.
-PcxFileResult WritePcxFile(const HexMap& map, const PcxOptions& options, std::string_view name,
-                           const PcxStripHooks& hooks, int jobs = 1);
+PcxFileResult WritePcxFile(const HexMap& map, IconLibrary library, const PcxOptions& options,
+                           std::string_view name, const PcxStripHooks& hooks, int jobs = 1);

@@ -160,17 +160,17 @@ bool MakeStrip(PngRun& run, int worker, int strip) {
 
 }  // namespace
 
-PngEnd WritePngPicture(const HexMap& map, const PcxOptions& options, const ByteSink& sink,
-                       const PngProgress& progress, double dotsPerInch, int jobs) {
+PngEnd WritePngPicture(const HexMap& map, IconLibrary library, const PcxOptions& options,
+                       const ByteSink& sink, const PngProgress& progress, double dotsPerInch,
+                       int jobs) {
   const PictureGeometry g =
       PcxPictureGeometry(map.width, map.length, options.Scale, options.Aspect);
   if (!PictureFitsBand(g)) return PngEnd::TooLarge;
   StripPipeline pipeline{StripCount(g), jobs, 0};
   CellsByHeight cells;
   SortCellsByHeight(map.root, cells);
-  PngRun run{g, PictureContentOf(options), cells, options.Inverse, PackingFor(g), {}, {}};
-  if (HasExtras(map.extras)) run.content.extras = &map.extras;
-  run.content.choice = options.Extras;
+  PngRun run{g, PictureContentOf(map, library, options), cells, options.Inverse, PackingFor(g), {},
+             {}};
   const int workers = EquipWorkers(run, StripWorkers(pipeline));
   if (workers == 0) {
     ReleaseWorkers(run);

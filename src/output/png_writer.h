@@ -23,9 +23,10 @@ enum class PngEnd {
 // Called after each strip with the number of strips done and the total.
 using PngProgress = std::function<void(int done, int total)>;
 
-// The PNG of Map at the options' Scale and Aspect (Hexagons, Icons and Inverse as for the
-// PCX; Text and Key are read by no output) to Sink, drawn on Jobs workers (1: on the
-// calling thread alone). Progress runs on the calling thread.
+// The PNG of Map with the icons of Library at the options' Scale and Aspect (Hexagons, Icons
+// and Inverse as for the PCX; Text and Key are read by no output) to Sink, drawn on Jobs
+// workers (1: on the calling thread alone). Progress runs on the calling thread.
 // DotsPerInch above 0 is written as the picture's physical size (a pHYs chunk).
-PngEnd WritePngPicture(const HexMap& map, const PcxOptions& options, const ByteSink& sink,
-                       const PngProgress& progress, double dotsPerInch = 0, int jobs = 1);
+PngEnd WritePngPicture(const HexMap& map, IconLibrary library, const PcxOptions& options,
+                       const ByteSink& sink, const PngProgress& progress, double dotsPerInch = 0,
+                       int jobs = 1);

@@ -76,8 +76,8 @@ void WriteGrid(SvgOut& out, const HexMap& map, const Placement& at, double width
   out.Put("\"/>\n</g>\n");
 }
 
-void WriteIcons(SvgOut& out, const HexMap& map, const Placement& at, double width, const char* ink,
-                const NumberingScheme& scheme, int layer = 1) {
+void WriteIcons(SvgOut& out, const HexMap& map, IconLibrary library, const Placement& at,
+                double width, const char* ink, const NumberingScheme& scheme, int layer = 1) {
   // Each cell is named as the hex numbers name it.
   const HexNumbering numbering = MakeHexNumbering(scheme, map.width, map.length);
   // Layer 1 is the group "icons" of a map without extras, as ever; with extras each layer
@@ -92,7 +92,7 @@ void WriteIcons(SvgOut& out, const HexMap& map, const Placement& at, double widt
     if (!window.Contains(CellCentreX(column), CellCentreY(column, row))) return;
     CellPath path{at, {}, false, 0, 0};
     // A corrupt command word cannot come from the icon reader; its icon simply ends there.
-    WalkCellIcon(cell, path);
+    WalkCellIcon(library, cell, path);
     out.Put("<g><title>" + XmlEscaped(cell.iconName.view()) + " at " +
             XmlEscaped(HexNumberText(numbering, column, row)) + "</title>");
     if (path.missing)
@@ -197,7 +197,8 @@ void WriteNumbers(SvgOut& out, const HexMap& map, const Placement& at, const cha
 
 }  // namespace
 
-bool WriteSvgPicture(const HexMap& map, const VectorOptions& options, const ByteSink& sink) {
+bool WriteSvgPicture(const HexMap& map, IconLibrary library, const VectorOptions& options,
+                     const ByteSink& sink) {
   const VectorLayout layout = LayOutVectorPicture(map.width, map.length, options, false);
   const Placement at{layout.originX, layout.originY, layout.unitX, layout.unitY,
                      MapUnitsHigh(map.length)};
@@ -227,11 +228,11 @@ bool WriteSvgPicture(const HexMap& map, const VectorOptions& options, const Byte
             "\" height=\"" + boxH + "\" fill=\"#000\"/>\n");
   if (options.grid) WriteGrid(out, map, at, GridLineWidthMm(hexHeightMm), ink);
   if (options.icons && options.extras.layers[1])
-    WriteIcons(out, map, at, iconWidth, ink, options.numbering);
+    WriteIcons(out, map, library, at, iconWidth, ink, options.numbering);
   if (HasExtras(map.extras)) {
     for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer)
       if (options.icons && options.extras.layers[layer] && map.extras.layers[layer].root != nullptr)
-        WriteIcons(out, map, at, iconWidth, ink, options.numbering, layer);
+        WriteIcons(out, map, library, at, iconWidth, ink, options.numbering, layer);
     WriteExtras(out, map, options, at, iconWidth, ink);
   }
   if (options.player && options.hatchHidden)
@@ -243,11 +244,11 @@ bool WriteSvgPicture(const HexMap& map, const VectorOptions& options, const Byte
   return !out.failed;
 }
 
-bool WriteCheckedSvgPicture(const HexMap& map, const VectorOptions& options, const ByteSink& sink,
-                            std::string& problem) {
+bool WriteCheckedSvgPicture(const HexMap& map, IconLibrary library, const VectorOptions& options,
+                            const ByteSink& sink, std::string& problem) {
   problem = VectorLayoutProblem(LayOutVectorPicture(map.width, map.length, options, false));
   if (!problem.empty()) return false;
-  if (WriteSvgPicture(map, options, sink)) return true;
+  if (WriteSvgPicture(map, library, options, sink)) return true;
   problem = "write error";
   return false;
 }

@@ -10,11 +10,12 @@
 #include "output/pcx_writer.h"
 #include "output/vector_layout.h"
 
-// The SVG of Map (with the library's icons) to Sink. False when the sink refused a write.
-bool WriteSvgPicture(const HexMap& map, const VectorOptions& options, const ByteSink& sink);
+// The SVG of Map with the icons of Library to Sink. False when the sink refused a write.
+bool WriteSvgPicture(const HexMap& map, IconLibrary library, const VectorOptions& options,
+                     const ByteSink& sink);
 
 // The same after the layout's check (VectorLayoutProblem): nothing is written when it is
 // refused. False with Problem saying why when refused or the sink refused a write. It needs
-// no library, so every build has it, the web page's too.
-bool WriteCheckedSvgPicture(const HexMap& map, const VectorOptions& options, const ByteSink& sink,
-                            std::string& problem);
+// no cairo, so every build has it, the web page's too.
+bool WriteCheckedSvgPicture(const HexMap& map, IconLibrary library, const VectorOptions& options,
+                            const ByteSink& sink, std::string& problem);

@@ -133,7 +133,7 @@ void LineThrough(cairo_t* cr, const PagePlacement& page, const std::vector<MapPo
 }
 
 // Layers 2 to 9, then paths and sides, then labels as text a reader can search.
-void DrawExtras(cairo_t* cr, const HexMap& map, const VectorOptions& options,
+void DrawExtras(cairo_t* cr, const HexMap& map, IconLibrary library, const VectorOptions& options,
                 const PagePlacement& page, double iconWidth) {
   const MapExtras& extras = map.extras;
   if (options.icons && options.extras.layers[1]) {
@@ -144,7 +144,7 @@ void DrawExtras(cairo_t* cr, const HexMap& map, const VectorOptions& options,
     for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer)
       if (options.extras.layers[layer])
         ForEachCellPreOrder(extras.layers[layer].root,
-                            [&sink](const MapCell& cell) { WalkCellIcon(cell, sink); });
+                            [&](const MapCell& cell) { WalkCellIcon(library, cell, sink); });
     cairo_stroke(cr);
   }
   if (options.extras.paths) {
@@ -178,7 +178,7 @@ void DrawExtras(cairo_t* cr, const HexMap& map, const VectorOptions& options,
 }
 
 // The picture on one page: grid and icons as two paths, clipped to what the page shows.
-void DrawPicture(cairo_t* cr, const HexMap& map, const VectorOptions& options,
+void DrawPicture(cairo_t* cr, const HexMap& map, IconLibrary library, const VectorOptions& options,
                  const PagePlacement& page, double hexHeightMm, double mm) {
   cairo_save(cr);
   cairo_rectangle(cr, page.clipX1, page.clipY1, page.clipX2 - page.clipX1,
@@ -211,7 +211,7 @@ void DrawPicture(cairo_t* cr, const HexMap& map, const VectorOptions& options,
     ForEachCellPreOrder(map.root, [&](const MapCell& cell) {
       const int column = KeyColumn(cell.key);
       if (window.Contains(CellCentreX(column), CellCentreY(column, KeyRow(cell.key))))
-        WalkCellIcon(cell, sink);
+        WalkCellIcon(library, cell, sink);
     });
     cairo_stroke(cr);
     const double radius = kMissingMarkRadiusMm * mm;
@@ -222,7 +222,7 @@ void DrawPicture(cairo_t* cr, const HexMap& map, const VectorOptions& options,
     }
     cairo_fill(cr);
   }
-  if (HasExtras(map.extras)) DrawExtras(cr, map, options, page, iconWidth);
+  if (HasExtras(map.extras)) DrawExtras(cr, map, library, options, page, iconWidth);
   if (options.player && options.hatchHidden)
     DrawHatching(cr, map, page, gridWidth, options.revealed);
   if (options.numbers)
@@ -324,10 +324,11 @@ cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned in
 
 }  // namespace
 
-bool WriteVectorPicture(const HexMap& map, const VectorOptions& options, bool pdf,
-                        const ByteSink& sink, const PageProgress& progress, std::string& problem) {
+bool WriteVectorPicture(const HexMap& map, IconLibrary library, const VectorOptions& options,
+                        bool pdf, const ByteSink& sink, const PageProgress& progress,
+                        std::string& problem) {
   if (!pdf) {
-    if (!WriteCheckedSvgPicture(map, options, sink, problem)) return false;
+    if (!WriteCheckedSvgPicture(map, library, options, sink, problem)) return false;
     if (progress) progress(1, 1);
     return true;
   }
@@ -370,7 +371,7 @@ bool WriteVectorPicture(const HexMap& map, const VectorOptions& options, bool pd
         page.clipX2 = std::min(page.clipX2, (options.marginMm + layout.printWidth) * mm);
         page.clipY2 = std::min(page.clipY2, (options.marginMm + layout.printHeight) * mm);
       }
-      DrawPicture(cr, map, options, page, hexHeightMm, mm);
+      DrawPicture(cr, map, library, options, page, hexHeightMm, mm);
       if (layout.poster) DrawSheetMarks(cr, layout, options, column, row, mm);
       cairo_show_page(cr);
       ++done;

@@ -17,8 +17,9 @@
 // Called after each page with the number of pages done and the total.
 using PageProgress = std::function<void(int done, int total)>;
 
-// The SVG or PDF of the map (with the library's icons) to Sink. False when the sink
-// refused a write, when the layout is refused (VectorLayoutProblem; nothing is drawn then)
-// or cairo reported an error; Problem then says why.
-bool WriteVectorPicture(const HexMap& map, const VectorOptions& options, bool pdf,
-                        const ByteSink& sink, const PageProgress& progress, std::string& problem);
+// The SVG or PDF of the map with the icons of Library to Sink. False when the sink refused a
+// write, when the layout is refused (VectorLayoutProblem; nothing is drawn then) or cairo
+// reported an error; Problem then says why.
+bool WriteVectorPicture(const HexMap& map, IconLibrary library, const VectorOptions& options,
+                        bool pdf, const ByteSink& sink, const PageProgress& progress,
+                        std::string& problem);

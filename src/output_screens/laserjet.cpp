@@ -96,7 +96,7 @@ bool PrintStrip(PrintJob& job, const PictureGeometry& g, int strip, bool grid, c
   PrinterWrite(Esc("&a") + std::to_string(kStripAdvance * strip) + "R");
   PrinterWrite(Esc("*r1A"));
   if (!PrinterGoesOn()) return false;
-  PictureContent content{grid, true};
+  PictureContent content{grid, true, Icons};
   if (HasExtras(map.extras)) content.extras = &map.extras;
   if (DrawPictureStrip(g, strip, content, map.root) && !job.toldCorrupt) {
     job.toldCorrupt = true;

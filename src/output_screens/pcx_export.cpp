@@ -141,7 +141,7 @@ bool ExportPcx(HexMap& map, std::string_view fileName) {
   PcxFileResult result;
   {
     const BusyPolling busy;
-    result = WritePcxFile(map, PcxSettings, fileName, hooks);
+    result = WritePcxFile(map, Icons, PcxSettings, fileName, hooks);
   }
   ShowPcxEnd(result);
   CloseWindow(win);

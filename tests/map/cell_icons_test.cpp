@@ -101,8 +101,8 @@ TEST_F(CellIconsTest, OneCellInPixels) {
     ClearIconLibrary(Icons);
     AddHandIcon("ICON", c.commands);
     RecordingSink sink;
-    const CellIconResult result =
-        WalkCellIconPixels(AreaView(c.scale, 1, 0, 210), MapCell{MakeCellKey(1, 1), "ICON"}, sink);
+    const CellIconResult result = WalkCellIconPixels(AreaView(c.scale, 1, 0, 210), Icons,
+                                                     MapCell{MakeCellKey(1, 1), "ICON"}, sink);
     EXPECT_EQ(result, CellIconResult::Drawn);
     EXPECT_EQ(sink.lines, c.lines) << c.commands.size() << " commands at scale " << c.scale;
     EXPECT_TRUE(sink.missing.empty());
@@ -113,11 +113,11 @@ TEST_F(CellIconsTest, AMissingIconGivesTheCentrePixelAndACorruptOneEndsAtItsBadW
   AddHandIcon("BAD", {"D5,0", "#8085", "D0,5"});
   RecordingSink sink;
   const MapView view = AreaView(2, 0.5, 0, 210);
-  EXPECT_EQ(WalkCellIconPixels(view, MapCell{MakeCellKey(3, 4), "NOSUCH"}, sink),
+  EXPECT_EQ(WalkCellIconPixels(view, Icons, MapCell{MakeCellKey(3, 4), "NOSUCH"}, sink),
             CellIconResult::Missing);
   EXPECT_EQ(sink.missing, (std::vector<Point>{{80, 140}}));  // centre (40, 70)
   EXPECT_TRUE(sink.lines.empty());
-  EXPECT_EQ(WalkCellIconPixels(view, MapCell{MakeCellKey(1, 1), "BAD"}, sink),
+  EXPECT_EQ(WalkCellIconPixels(view, Icons, MapCell{MakeCellKey(1, 1), "BAD"}, sink),
             CellIconResult::Corrupt);
   EXPECT_EQ(sink.lines, (std::vector<LineTuple>{{20, 200, 30, 200}}));
 }
@@ -156,11 +156,11 @@ TEST_F(CellIconsTest, WholeMapWalkGivesTheLinesOfEveryVisibleCellWalkedOnItsOwn)
     ForEachCellPreOrder(Map.root, [&](const MapCell& cell) {
       const int column = KeyColumn(cell.key);
       if (!CellIconInView(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)), view)) return;
-      corrupt |= WalkCellIconPixels(view, cell, each) == CellIconResult::Corrupt;
+      corrupt |= WalkCellIconPixels(view, Icons, cell, each) == CellIconResult::Corrupt;
     });
     viewsWithACorruptIcon += corrupt;
     RecordingSink whole;
-    EXPECT_EQ(WalkVisibleIcons(view, Map.root, whole), corrupt);
+    EXPECT_EQ(WalkVisibleIcons(view, Icons, Map.root, whole), corrupt);
     EXPECT_EQ(whole.lines, each.lines) << "scale " << v.scale << " aspect " << v.aspect;
     EXPECT_EQ(whole.missing, each.missing) << "scale " << v.scale << " aspect " << v.aspect;
     EXPECT_GT(whole.lines.size(), 100u);
@@ -176,11 +176,11 @@ TEST_F(CellIconsTest, WholeMapWalkHandsTheLinesOverInTheSinksBatches) {
     for (int row = 1; row <= 30; ++row) PlaceHandCell(column, row, row % 3 == 0 ? "EMPTY" : "BAR");
   const MapView view = AreaView(0.2, 1, 0, 610);  // every cell in view
   RecordingSink eachCell;
-  EXPECT_FALSE(WalkVisibleIcons(view, Map.root, eachCell));
+  EXPECT_FALSE(WalkVisibleIcons(view, Icons, Map.root, eachCell));
   EXPECT_EQ(eachCell.lines.size(), 4000u);
   EXPECT_EQ(eachCell.batches, 2000) << "one for each cell that has lines, none for an empty icon";
   Recording<1500> gathered;
-  EXPECT_FALSE(WalkVisibleIcons(view, Map.root, gathered));
+  EXPECT_FALSE(WalkVisibleIcons(view, Icons, Map.root, gathered));
   EXPECT_EQ(gathered.lines, eachCell.lines);
   EXPECT_EQ(gathered.batches, 3) << "1500 lines, 1500 and the last 1000";
 }

@@ -53,14 +53,14 @@ TEST_F(BandDrawingTest, IconStrokesAndMissingMark) {
   AddHandIcon("HOOK", {"D5,0", "D0,5"});
   Strip strip(100, 100);
   // Origin (0, 60): cell (1, 1) centred on band pixel (10, 50).
-  DrawCellIconToBand(strip.View(60, 1), MapCell{MakeCellKey(1, 1), "HOOK"});
+  DrawCellIconToBand(strip.View(60, 1), Icons, MapCell{MakeCellKey(1, 1), "HOOK"});
   PixelSet expected;
   for (int x = 10; x <= 15; ++x) expected.insert({x, 50});
   for (int y = 45; y <= 50; ++y) expected.insert({15, y});
   EXPECT_EQ(ShowPixels(strip.Inked()), ShowPixels(expected));
   // A name not in the library: one pixel at the centre of cell (3, 2), (40, 30) -> (40, 30).
   Strip other(100, 100);
-  DrawCellIconToBand(other.View(45, 2), MapCell{MakeCellKey(3, 2), "NONE"});
+  DrawCellIconToBand(other.View(45, 2), Icons, MapCell{MakeCellKey(3, 2), "NONE"});
   EXPECT_EQ(ShowPixels(other.Inked()), ShowPixels({{80, 30}}));
 }
 
@@ -72,15 +72,15 @@ TEST_F(BandDrawingTest, CorruptWordIsReturnedAndTheNextIconDrawn) {
   PlaceHandCell(1, 1, "BAD");
   PlaceHandCell(3, 1, "GOOD");
   Strip strip(100, 100);
-  EXPECT_TRUE(DrawAllIconsToBand(strip.View(60, 1), Map.root));
+  EXPECT_TRUE(DrawAllIconsToBand(strip.View(60, 1), Icons, Map.root));
   EXPECT_TRUE(backend.texts.empty());
   PixelSet expected;
   for (int x = 10; x <= 15; ++x) expected.insert({x, 50});
   for (int y = 50; y <= 55; ++y) expected.insert({40, y});
   EXPECT_EQ(ShowPixels(strip.Inked()), ShowPixels(expected));
   Strip other(100, 100);
-  EXPECT_TRUE(DrawCellIconToBand(other.View(60, 1), MapCell{MakeCellKey(1, 1), "BAD"}));
-  EXPECT_FALSE(DrawCellIconToBand(other.View(60, 1), MapCell{MakeCellKey(3, 1), "GOOD"}));
+  EXPECT_TRUE(DrawCellIconToBand(other.View(60, 1), Icons, MapCell{MakeCellKey(1, 1), "BAD"}));
+  EXPECT_FALSE(DrawCellIconToBand(other.View(60, 1), Icons, MapCell{MakeCellKey(3, 1), "GOOD"}));
 }
 
 // Each strip of 100 rows gets exactly the picture that drawing every grid segment and every
@@ -111,7 +111,7 @@ TEST_F(BandDrawingTest, CullingInAStripLosesNothing) {
       std::fill(culled.block.begin(), culled.block.end(), 0);
       culled.Select();
       DrawGridIntoRaster(view);
-      DrawAllIconsToBand(view, Map.root);
+      DrawAllIconsToBand(view, Icons, Map.root);
       std::fill(everything.block.begin(), everything.block.end(), 0);
       everything.Select();
       const auto line = [&](int x1, int y1, int x2, int y2) {
@@ -126,7 +126,8 @@ TEST_F(BandDrawingTest, CullingInAStripLosesNothing) {
         void Missing(int cx, int cy) { draw(cx, cy, cx, cy); }
       };
       ForEachMapSegment(5, 5, [&](const GridSegment& g) { line(g.x1, g.y1, g.x2, g.y2); });
-      ForEachCellPreOrder(Map.root, [&](const MapCell& cell) { WalkCellIcon(cell, Sink{line}); });
+      ForEachCellPreOrder(Map.root,
+                          [&](const MapCell& cell) { WalkCellIcon(Icons, cell, Sink{line}); });
       ASSERT_EQ(culled.block, everything.block) << "scale " << v.scale << " strip " << k;
       inked += static_cast<int>(culled.Inked().size());
     }
@@ -156,10 +157,11 @@ TEST_F(BandDrawingTest, WholeMapWalkDrawsWhatEachCellDraws) {
       const MapView view = each.View(originY, scale);
       std::fill(each.block.begin(), each.block.end(), 0);
       each.Select();
-      ForEachCellPreOrder(Map.root, [&](const MapCell& cell) { DrawCellIconToBand(view, cell); });
+      ForEachCellPreOrder(Map.root,
+                          [&](const MapCell& cell) { DrawCellIconToBand(view, Icons, cell); });
       std::fill(whole.block.begin(), whole.block.end(), 0);
       whole.Select();
-      DrawAllIconsToBand(view, Map.root);
+      DrawAllIconsToBand(view, Icons, Map.root);
       ASSERT_TRUE(whole.block == each.block) << "scale " << scale << " strip at " << originY;
     }
   }

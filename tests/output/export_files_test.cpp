@@ -24,9 +24,10 @@ struct Written {
 Written WriteExport(Kind kind, const std::string& name) {
   const SafeSaveResult r = WriteThroughSafeSave(name, [kind](DosFile& file) {
     if (kind == Kind::Png)
-      return WritePngPicture(Map, PcxOptions{}, FileSink(file), {}) == PngEnd::Completed;
+      return WritePngPicture(Map, Icons, PcxOptions{}, FileSink(file), {}) == PngEnd::Completed;
     std::string problem;
-    return WriteVectorPicture(Map, VectorOptions{}, kind == Kind::Pdf, FileSink(file), {}, problem);
+    return WriteVectorPicture(Map, Icons, VectorOptions{}, kind == Kind::Pdf, FileSink(file), {},
+                              problem);
   });
   return {r.written, r.ioError};
 }

@@ -162,7 +162,8 @@ TEST_F(ParallelExportTest, PcxBytesAreTheSameWhateverTheJobs) {
       ASSERT_EQ(StripCount(g), shape.strips);
       ASSERT_EQ(StripRowsWritten(g, shape.strips - 1), shape.lastRows);
       Bytes serial;
-      ASSERT_EQ(WritePcxPicture(Map, options, MemorySink(serial), {}, 1).end, PcxEnd::Completed);
+      ASSERT_EQ(WritePcxPicture(Map, Icons, options, MemorySink(serial), {}, 1).end,
+                PcxEnd::Completed);
       ASSERT_GT(serial.size(), kPcxHeaderSize);
       for (int jobs : JobCounts()) {
         SCOPED_TRACE(jobs);
@@ -174,7 +175,7 @@ TEST_F(ParallelExportTest, PcxBytesAreTheSameWhateverTheJobs) {
           return true;
         };
         const PcxRunResult result =
-            WritePcxPicture(Map, options, MemorySink(parallel), hooks, jobs);
+            WritePcxPicture(Map, Icons, options, MemorySink(parallel), hooks, jobs);
         EXPECT_EQ(result.end, PcxEnd::Completed);
         EXPECT_EQ(result.rowsWritten, g.Y + 1);
         EXPECT_EQ(progress, shape.strips);
@@ -197,7 +198,8 @@ TEST_F(ParallelExportTest, PngDecodesToTheReferencePictureWhateverTheJobs) {
     for (int jobs : JobCounts()) {
       SCOPED_TRACE(jobs);
       Bytes png;
-      ASSERT_EQ(WritePngPicture(Map, options, MemorySink(png), {}, 0, jobs), PngEnd::Completed);
+      ASSERT_EQ(WritePngPicture(Map, Icons, options, MemorySink(png), {}, 0, jobs),
+                PngEnd::Completed);
       const ReadPng read = ReadPngFromMemory(png);
       ASSERT_TRUE(read.ok);
       EXPECT_EQ(read.warnings, 0);
@@ -241,8 +243,10 @@ TEST_F(ParallelExportTest, WorkersTheHeapCannotFeedAreLeftOut) {
   const std::size_t block = static_cast<std::size_t>(kStripRows) * g.bytesPerRow;
   const std::size_t deflater = DeflaterBytes();
   Bytes serialPcx, serialPng;
-  ASSERT_EQ(WritePcxPicture(Map, options, MemorySink(serialPcx), {}, 1).end, PcxEnd::Completed);
-  ASSERT_EQ(WritePngPicture(Map, options, MemorySink(serialPng), {}, 0, 1), PngEnd::Completed);
+  ASSERT_EQ(WritePcxPicture(Map, Icons, options, MemorySink(serialPcx), {}, 1).end,
+            PcxEnd::Completed);
+  ASSERT_EQ(WritePngPicture(Map, Icons, options, MemorySink(serialPng), {}, 0, 1),
+            PngEnd::Completed);
   struct Case {
     const char* name;
     int jobs;
@@ -261,9 +265,11 @@ TEST_F(ParallelExportTest, WorkersTheHeapCannotFeedAreLeftOut) {
     for (int run = 0; run < 3; ++run) {
       Bytes pcx, png;
       SetHeapBudget(held + c.pcxRoom);
-      EXPECT_EQ(WritePcxPicture(Map, options, MemorySink(pcx), {}, c.jobs).end, PcxEnd::Completed);
+      EXPECT_EQ(WritePcxPicture(Map, Icons, options, MemorySink(pcx), {}, c.jobs).end,
+                PcxEnd::Completed);
       SetHeapBudget(held + c.pngRoom);
-      EXPECT_EQ(WritePngPicture(Map, options, MemorySink(png), {}, 0, c.jobs), PngEnd::Completed);
+      EXPECT_EQ(WritePngPicture(Map, Icons, options, MemorySink(png), {}, 0, c.jobs),
+                PngEnd::Completed);
       SetHeapBudget(kDefaultHeapBudget);
       EXPECT_EQ(MemAvail(), kDefaultHeapBudget - held) << "every block went back to the heap";
       EXPECT_TRUE(pcx == serialPcx);
@@ -275,10 +281,10 @@ TEST_F(ParallelExportTest, WorkersTheHeapCannotFeedAreLeftOut) {
   WriteWholeFile(png, "old png");
   const std::size_t held = HeapBudget() - MemAvail();
   SetHeapBudget(held + block / 2);
-  EXPECT_EQ(WritePcxFile(Map, options, pcx, {}, 4).run.end, PcxEnd::NoBlock);
+  EXPECT_EQ(WritePcxFile(Map, Icons, options, pcx, {}, 4).run.end, PcxEnd::NoBlock);
   PngEnd pngEnd = PngEnd::Completed;
   WriteThroughSafeSave(png, [&](DosFile& file) {
-    pngEnd = WritePngPicture(Map, options, FileSink(file), {}, 0, 4);
+    pngEnd = WritePngPicture(Map, Icons, options, FileSink(file), {}, 0, 4);
     return pngEnd == PngEnd::Completed;
   });
   EXPECT_EQ(pngEnd, PngEnd::NoBlock);

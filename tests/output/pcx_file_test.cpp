@@ -61,7 +61,7 @@ class PcxFileTest : public FiveByFiveTest<::testing::Test> {
 TEST_F(PcxFileTest, FiveByFiveAtScaleThreeIsTheExamplePictureRowForRow) {
   const PcxOptions options;  // start values: Scale 3, Aspect 1, grid and icons
   const std::string path = dir.file("FIVE.PCX");
-  const PcxFileResult result = WritePcxFile(Map, options, path, {});
+  const PcxFileResult result = WritePcxFile(Map, Icons, options, path, {});
   ASSERT_TRUE(result.created);
   EXPECT_EQ(result.ioError, 0);
   EXPECT_EQ(result.run.end, PcxEnd::Completed);
@@ -105,7 +105,7 @@ TEST_F(PcxFileTest, OptionsAndSizesDecodeToTheReferencePicture) {
     SCOPED_TRACE(c.what);
     Map.width = static_cast<std::int16_t>(c.width);
     const std::string path = dir.file("CASE.PCX");
-    const PcxFileResult result = WritePcxFile(Map, c.options, path, {});
+    const PcxFileResult result = WritePcxFile(Map, Icons, c.options, path, {});
     ASSERT_EQ(result.run.end, PcxEnd::Completed);
     const PictureGeometry g = PcxPictureGeometry(c.width, 5, c.options.Scale, c.options.Aspect);
     ASSERT_TRUE(c.width < 50 || g.bytesPerRow * kStripRows > 65536);
@@ -147,7 +147,7 @@ TEST_F(PcxFileTest, StripsWhereAspectIsNotOneStartWhereTheStepByStepLoopStartsTh
       file.append(reinterpret_cast<const char*>(data), size);
       return true;
     };
-    ASSERT_EQ(WritePcxPicture(Map, options, sink, {}).end, PcxEnd::Completed);
+    ASSERT_EQ(WritePcxPicture(Map, Icons, options, sink, {}).end, PcxEnd::Completed);
     const PictureGeometry g = PcxPictureGeometry(c.width, c.length, c.scale, c.aspect);
     const std::vector<Bytes> rows = DecodeRows(file, g.bytesPerRow);
     const PictureRows stepByStep = StepByStepPicture(g, {true, true});
@@ -176,7 +176,7 @@ TEST_F(PcxFileTest, ACancelledExportIsAValidPictureOfTheRowsWritten) {
     strips.push_back(strip);
     return strip < 1;  // cancel once the second strip is out
   };
-  const PcxFileResult result = WritePcxFile(Map, PcxOptions{}, path, hooks);
+  const PcxFileResult result = WritePcxFile(Map, Icons, PcxOptions{}, path, hooks);
   EXPECT_EQ(result.run.end, PcxEnd::Cancelled);
   EXPECT_EQ(result.run.rowsWritten, 198);
   EXPECT_EQ(strips, (std::vector<int>{0, 1}));
@@ -196,7 +196,7 @@ TEST_F(PcxFileTest, AFailedWriteLeavesTheOldFileByteForByte) {
   const std::string old = "the picture from yesterday";
   WriteWholeFile(path, old);
   InjectWriteFailureAfter(5000);  // part-way through the first strip's rows
-  const PcxFileResult result = WritePcxFile(Map, PcxOptions{}, path, {});
+  const PcxFileResult result = WritePcxFile(Map, Icons, PcxOptions{}, path, {});
   InjectWriteFailureAfter(-1);
   EXPECT_EQ(result.run.end, PcxEnd::WriteFailed);
   EXPECT_EQ(result.ioError, 101);
@@ -212,7 +212,7 @@ TEST_F(PcxFileTest, NoPixelBlockLeavesNoNewFileAndTheOldOneAlone) {
   WriteWholeFile(existing, "kept");
   SetHeapBudget(1000);  // far below one strip of 100 x 59 bytes
   for (const std::string& path : {fresh, existing}) {
-    const PcxFileResult result = WritePcxFile(Map, PcxOptions{}, path, {});
+    const PcxFileResult result = WritePcxFile(Map, Icons, PcxOptions{}, path, {});
     EXPECT_EQ(result.run.end, PcxEnd::NoBlock) << path;
     EXPECT_EQ(result.run.rowsWritten, 0) << path;
     EXPECT_TRUE(SaveLeftovers(path).empty()) << path;
@@ -233,7 +233,7 @@ TEST_F(PcxFileTest, APicturePastTheSignedHeaderFieldsLeavesNoFile) {
   const std::string existing = dir.file("OLD.PCX");
   WriteWholeFile(existing, "kept");
   for (const std::string& path : {fresh, existing}) {
-    const PcxFileResult result = WritePcxFile(Map, options, path, {});
+    const PcxFileResult result = WritePcxFile(Map, Icons, options, path, {});
     EXPECT_EQ(result.run.end, PcxEnd::TooLarge) << path;
     EXPECT_EQ(result.ioError, 0) << path;
     EXPECT_TRUE(SaveLeftovers(path).empty()) << path;
@@ -247,13 +247,13 @@ TEST_F(PcxFileTest, APicturePastTheSignedHeaderFieldsLeavesNoFile) {
 // dangling link gets; the link stays.
 TEST_F(PcxFileTest, ThroughASymbolicLinkThePictureGoesToItsFile) {
   const std::string plain = dir.file("PLAIN.PCX");
-  ASSERT_EQ(WritePcxFile(Map, PcxOptions{}, plain, {}).run.end, PcxEnd::Completed);
+  ASSERT_EQ(WritePcxFile(Map, Icons, PcxOptions{}, plain, {}).run.end, PcxEnd::Completed);
   const std::string file = dir.file("FILE.PCX"), link = dir.file("LINK.PCX");
   ASSERT_EQ(symlink("FILE.PCX", link.c_str()), 0);
   for (const bool dangling : {true, false}) {
     SCOPED_TRACE(dangling ? "dangling" : "to a file");
     if (!dangling) WriteWholeFile(file, "an older picture");
-    const PcxFileResult result = WritePcxFile(Map, PcxOptions{}, link, {});
+    const PcxFileResult result = WritePcxFile(Map, Icons, PcxOptions{}, link, {});
     EXPECT_EQ(result.run.end, PcxEnd::Completed);
     EXPECT_EQ(result.ioError, 0);
     EXPECT_TRUE(ReadWholeFile(file) == ReadWholeFile(plain));
@@ -264,7 +264,8 @@ TEST_F(PcxFileTest, ThroughASymbolicLinkThePictureGoesToItsFile) {
 }
 
 TEST_F(PcxFileTest, AFileThatCannotBeCreatedRunsNothing) {
-  const PcxFileResult result = WritePcxFile(Map, PcxOptions{}, dir.file("no/such/X.PCX"), {});
+  const PcxFileResult result =
+      WritePcxFile(Map, Icons, PcxOptions{}, dir.file("no/such/X.PCX"), {});
   EXPECT_FALSE(result.created);
   EXPECT_EQ(result.ioError, 3);
 }

@@ -47,7 +47,8 @@ inline Bytes ReferenceStripAt(const PictureGeometry& g, double originY, PictureC
     void Missing(int cx, int cy) const { draw(cx, cy, cx, cy); }
   };
   if (content.icons)
-    ForEachCellPreOrder(Map.root, [&](const MapCell& cell) { WalkCellIcon(cell, Sink{line}); });
+    ForEachCellPreOrder(Map.root,
+                        [&](const MapCell& cell) { WalkCellIcon(Icons, cell, Sink{line}); });
   return block;
 }
 

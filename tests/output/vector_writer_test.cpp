@@ -39,7 +39,7 @@ class VectorExportTest : public EmptyMapTest<::testing::Test> {
       bytes.append(reinterpret_cast<const char*>(data), size);
       return true;
     };
-    EXPECT_TRUE(WriteVectorPicture(Map, options, pdf, sink, {}, problem)) << problem;
+    EXPECT_TRUE(WriteVectorPicture(Map, Icons, options, pdf, sink, {}, problem)) << problem;
     return bytes;
   }
 };
@@ -155,7 +155,7 @@ TEST_F(VectorExportTest, PicturesPastTenMetresOnASideAreRefusedUndrawn) {
       return true;
     };
     std::string problem;
-    const bool drawn = WriteVectorPicture(Map, options, c.pdf, sink, {}, problem);
+    const bool drawn = WriteVectorPicture(Map, Icons, options, c.pdf, sink, {}, problem);
     EXPECT_EQ(drawn, *c.problem == '\0');
     EXPECT_EQ(problem, c.problem);
     EXPECT_EQ(written > 0, drawn);
