@@ -54,10 +54,10 @@ void AddExtras(int every, bool lines) {
 void Redraw(benchmark::State& state) {
   OpenVgaScreen();
   double originX = 0, originY = 0;
-  FitMapToScreen(Map, originX, originY);
+  FitMapToScreen(Map, Icons, originX, originY);
   const MapView view = ScreenView(Map, originX, originY);
   for (auto _ : state) {
-    DrawMapWithExtras(view, Map);
+    DrawMapWithExtras(view, Icons, Map);
     benchmark::DoNotOptimize(FramePixels());
   }
   CloseGraph();

@@ -47,10 +47,10 @@ void BM_DrawMapFullVga(benchmark::State& state) {
   MakeFullMap();
   OpenVgaScreen();
   double originX = 0, originY = 0;
-  FitMapToScreen(Map, originX, originY);
+  FitMapToScreen(Map, Icons, originX, originY);
   const MapView view = ScreenView(Map, originX, originY);
   for (auto _ : state) {
-    DrawMap(view, Map.root);
+    DrawMap(view, Icons, Map.root);
     benchmark::DoNotOptimize(FramePixels());
   }
   state.counters["scale"] = Map.scale;
@@ -63,11 +63,11 @@ void BM_DrawMapCellByCellVga(benchmark::State& state) {
   MakeFullMap();
   OpenVgaScreen();
   double originX = 0, originY = 0;
-  FitMapToScreen(Map, originX, originY);
+  FitMapToScreen(Map, Icons, originX, originY);
   const MapView view = ScreenView(Map, originX, originY);
   for (auto _ : state) {
     DrawGrid(view);
-    ForEachCellPreOrder(Map.root, [&](const MapCell& cell) { DrawCellIcon(view, cell); });
+    ForEachCellPreOrder(Map.root, [&](const MapCell& cell) { DrawCellIcon(view, Icons, cell); });
     benchmark::DoNotOptimize(FramePixels());
   }
   CloseGraph();

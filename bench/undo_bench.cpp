@@ -79,7 +79,7 @@ struct PaintedScreen {
     if (Icons == nullptr) LoadTerrainIcons();
     NewLargestMap();
     double originX = 0, originY = 0;
-    FitMapToScreen(Map, originX, originY);
+    FitMapToScreen(Map, Icons, originX, originY);
     view = ScreenView(Map, originX, originY);
     const IconDef* icon = Icons;
     for (const IconDef*& sweepIcon : icons) {
@@ -103,15 +103,15 @@ struct PaintedScreen {
         for (int column = 1; column <= kColumns; ++column) {
           const CellKey key = MakeCellKey(column, row);
           BeginUndoStep(MapHistory);
-          if (CellOccupied(key, Map.root)) EraseCellIcon(view, column, row, Map);
-          if (!CellOccupied(key, Map.root)) PlaceIcon(view, column, row, Map, *icons[sweep]);
+          if (CellOccupied(key, Map.root)) EraseCellIcon(view, Icons, column, row, Map);
+          if (!CellOccupied(key, Map.root)) PlaceIcon(view, Icons, column, row, Map, *icons[sweep]);
           EndMapStep(MapHistory, Map);
         }
   }
   CellShown Drawing() const {
     return [this](const MapCell& cell, bool placed) {
       SetColor(placed ? DrawColor : BackColor);
-      DrawCellIcon(view, cell);
+      DrawCellIcon(view, Icons, cell);
       SetColor(DrawColor);
     };
   }

@@ -69,10 +69,10 @@ int main(int argc, char** argv) {
   InitGraph(driver, mode, "");
   SetScreenGlobals();
   double originX = 0, originY = 0;
-  FitMapToScreen(Map, originX, originY);
+  FitMapToScreen(Map, Icons, originX, originY);
   const MapView view = ScreenView(Map, originX, originY);
   const auto start = std::chrono::steady_clock::now();
-  for (long i = 0; i < redraws; ++i) DrawMap(view, Map.root);
+  for (long i = 0; i < redraws; ++i) DrawMap(view, Icons, Map.root);
   const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
   // The picture's checksum shows that both builds drew the same pixels.
   unsigned long sum = 0;

@@ -85,7 +85,8 @@ void ShowRemovingStrandedIcons() { ShowMessage("Removing stranded icons..."); }
 void EraseCell(const MapView& view, int column, int row, HexMap& map) {
   const int active = map.extras.activeLayer;
   map.extras.activeLayer = 1;
-  while (CellOccupied(MakeCellKey(column, row), map.root)) EraseCellIcon(view, column, row, map);
+  while (CellOccupied(MakeCellKey(column, row), map.root))
+    EraseCellIcon(view, Icons, column, row, map);
   map.extras.activeLayer = active;
 }
 

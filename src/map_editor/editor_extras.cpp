@@ -63,7 +63,7 @@ void Tone() {
 
 // The map drawn again after many cells changed; the heap's message, when memory ran out,
 // is on the status lines.
-void Redraw(EditorVisit& v) { AfterDrawing(v, DrawMapWithExtras(View(v), v.map)); }
+void Redraw(EditorVisit& v) { AfterDrawing(v, DrawMapWithExtras(View(v), Icons, v.map)); }
 
 // ---- Fill ----
 
@@ -333,8 +333,8 @@ bool PaintMayPut(const EditorVisit& v, CellKey key) {
 void PutIconOverCell(EditorVisit& v, OffsetCell cell, const IconDef& icon) {
   const MapView view = View(v);
   if (CellOccupied(MakeCellKey(cell.column, cell.row), ActiveRoot(v.map)))
-    AfterDrawing(v, EraseCellIcon(view, cell.column, cell.row, v.map));
-  AfterDrawing(v, PlaceIcon(view, cell.column, cell.row, v.map, icon));
+    AfterDrawing(v, EraseCellIcon(view, Icons, cell.column, cell.row, v.map));
+  AfterDrawing(v, PlaceIcon(view, Icons, cell.column, cell.row, v.map, icon));
 }
 
 void WriteExtraStatus(const EditorVisit& v) {

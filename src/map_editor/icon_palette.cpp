@@ -28,6 +28,7 @@ constexpr int kMargin = 4;  // between the work area's edge and the palette's fr
 int PictureHeight() { return static_cast<int>(20 * kPictureScale * AspectRatio + 0.5); }
 
 struct PaletteState {
+  IconLibrary library = nullptr;
   std::vector<IconDef*> icons;
   std::size_t index = 0;  // the highlighted icon
   PaletteLayout layout;
@@ -56,7 +57,7 @@ TileRect Tile(const PaletteLayout& l, std::size_t onPage) {
 
 // The icon drawn as on cell (1, 1) of a view that puts that cell's centre at the middle of
 // the tile's picture (the icons are drawn in the work area's viewport).
-void DrawPicture(const TileRect& t, const IconDef& icon) {
+void DrawPicture(const TileRect& t, IconLibrary library, const IconDef& icon) {
   const double cx = (t.x1 + t.x2) / 2.0 - 1, cy = t.y1 + 3 + PictureHeight() / 2.0 - 26;
   MapView view;
   view.scale = kPictureScale;
@@ -66,11 +67,11 @@ void DrawPicture(const TileRect& t, const IconDef& icon) {
   view.width = 1, view.length = 1;
   view.right = WorkWidth, view.bottom = WorkHeight;
   SetColor(DrawColor);
-  DrawCellIcon(view, {MakeCellKey(1, 1), icon.Name});
+  DrawCellIcon(view, library, {MakeCellKey(1, 1), icon.Name});
 }
 
-void DrawTile(const TileRect& t, const IconDef& icon) {
-  DrawPicture(t, icon);
+void DrawTile(const TileRect& t, IconLibrary library, const IconDef& icon) {
+  DrawPicture(t, library, icon);
   FullScreenView();
   const std::string_view name = icon.Name.view();
   const int nameX = t.x1 + (kTileWidth - 8 * static_cast<int>(name.size())) / 2;
@@ -90,7 +91,7 @@ void ShowPage(const PaletteState& s) {
   const std::size_t first = PageStart(s);
   const auto per = static_cast<std::size_t>(s.layout.PerPage());
   for (std::size_t i = first; i < s.icons.size() && i < first + per; ++i)
-    DrawTile(Tile(s.layout, i - first), *s.icons[i]);
+    DrawTile(Tile(s.layout, i - first), s.library, *s.icons[i]);
   const std::size_t pages = (s.icons.size() + per - 1) / per;
   if (pages > 1) {
     FullScreenView();
@@ -148,6 +149,7 @@ PaletteLayout PaletteLayoutForScreen() {
 
 bool ChooseFromPalette(IconLibrary library, IconDef*& current) {
   PaletteState s;
+  s.library = library;
   for (IconDef* icon = library; icon != nullptr; icon = icon->Next) {
     if (icon == current) s.index = s.icons.size();
     s.icons.push_back(icon);

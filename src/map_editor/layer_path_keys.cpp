@@ -34,7 +34,7 @@ void Changed(EditorVisit& v, ExtraEdits& edits) {
   if (edits.empty()) return;
   RecordExtraEdits(MapHistory, edits);
   v.map.changed = true;
-  AfterDrawing(v, DrawMapWithExtras(View(v), v.map));
+  AfterDrawing(v, DrawMapWithExtras(View(v), Icons, v.map));
 }
 
 void ChooseLayer(EditorVisit& v, int layer) {
@@ -255,7 +255,7 @@ void ExtendPathToCursor(EditorVisit& v) {
   RecordExtraEdits(MapHistory, edits);
   v.map.changed = true;
   // The new part goes on the screen over what is there.
-  AfterDrawing(v, DrawMapExtras(View(v), v.map));
+  AfterDrawing(v, DrawMapExtras(View(v), Icons, v.map));
 }
 
 void EndPathDrawing(EditorVisit& v) {

@@ -83,19 +83,19 @@ void DrawGrid(const MapView& view) {
   Lines(lines.data(), lines.size());
 }
 
-MessageLines DrawCellIcon(const MapView& view, const MapCell& cell) {
+MessageLines DrawCellIcon(const MapView& view, IconLibrary icons, const MapCell& cell) {
   const int column = KeyColumn(cell.key);
   if (!CellIconInView(CellCentreX(column), CellCentreY(column, KeyRow(cell.key)), view))
     return MessageLines::Kept;
   WorkAreaView();
   ScreenSink sink{view};
-  return Report(WalkCellIconPixels(view, Icons, cell, sink) == CellIconResult::Corrupt);
+  return Report(WalkCellIconPixels(view, icons, cell, sink) == CellIconResult::Corrupt);
 }
 
-MessageLines DrawAllIcons(const MapView& view, const MapNode* root) {
+MessageLines DrawAllIcons(const MapView& view, IconLibrary icons, const MapNode* root) {
   WorkAreaView();
   ScreenSink sink{view};
-  return Report(WalkVisibleIcons(view, Icons, root, sink));
+  return Report(WalkVisibleIcons(view, icons, root, sink));
 }
 
 namespace {
@@ -104,12 +104,12 @@ MapOverlay mapOverlay = nullptr;
 
 void SetMapOverlay(MapOverlay overlay) { mapOverlay = overlay; }
 
-MessageLines DrawMap(const MapView& view, const MapNode* root) {
+MessageLines DrawMap(const MapView& view, IconLibrary icons, const MapNode* root) {
   DrawGrid(view);  // leaves the work-area viewport current and DrawColor set
-  return DrawAllIcons(view, root);
+  return DrawAllIcons(view, icons, root);
 }
 
-MessageLines FitMapToScreen(HexMap& map, double& originX, double& originY) {
+MessageLines FitMapToScreen(HexMap& map, IconLibrary icons, double& originX, double& originY) {
   const double mapW = MapUnitsWide(map.width);
   const double mapH = MapUnitsHigh(map.length);
   originX = 0;
@@ -117,7 +117,7 @@ MessageLines FitMapToScreen(HexMap& map, double& originX, double& originY) {
   const double sY = WorkHeight / mapH / AspectRatio;
   map.scale = sY < sX ? sY : sX;
   originY = mapH;
-  return DrawMapWithExtras(ScreenView(map, originX, originY), map);
+  return DrawMapWithExtras(ScreenView(map, originX, originY), icons, map);
 }
 
 namespace {
@@ -129,12 +129,12 @@ struct ScreenExtraSink : ExtraLineSink {
 
 }  // namespace
 
-MessageLines DrawMapExtras(const MapView& view, const HexMap& map) {
+MessageLines DrawMapExtras(const MapView& view, IconLibrary icons, const HexMap& map) {
   if (!HasExtras(map.extras)) return MessageLines::Kept;
   MessageLines lines = MessageLines::Kept;
   for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer)
     if (map.extras.layers[layer].root != nullptr)
-      lines = Either(lines, DrawAllIcons(view, map.extras.layers[layer].root));
+      lines = Either(lines, DrawAllIcons(view, icons, map.extras.layers[layer].root));
   WorkAreaView();
   SetColor(DrawColor);
   ScreenExtraSink sink;
@@ -142,20 +142,21 @@ MessageLines DrawMapExtras(const MapView& view, const HexMap& map) {
   return lines;
 }
 
-MessageLines DrawMapWithExtras(const MapView& view, const HexMap& map) {
-  const MessageLines cells = DrawMap(view, map.root);  // clears the work area first
-  const MessageLines lines = Either(cells, DrawMapExtras(view, map));
+MessageLines DrawMapWithExtras(const MapView& view, IconLibrary icons, const HexMap& map) {
+  const MessageLines cells = DrawMap(view, icons, map.root);  // clears the work area first
+  const MessageLines lines = Either(cells, DrawMapExtras(view, icons, map));
   if (mapOverlay != nullptr) mapOverlay(view);
   return lines;
 }
 
-MessageLines RedrawExtrasNear(const MapView& view, const HexMap& map, CellKey key) {
+MessageLines RedrawExtrasNear(const MapView& view, IconLibrary icons, const HexMap& map,
+                              CellKey key) {
   MessageLines lines = MessageLines::Kept;
   SetColor(DrawColor);
   for (int layer = 1; layer <= kLastLayer; ++layer) {
     const MapNode* root = LayerRoot(map, layer);
     if (CellOccupied(key, root))
-      lines = Either(lines, DrawCellIcon(view, {key, FindCellIcon(key, root)}));
+      lines = Either(lines, DrawCellIcon(view, icons, {key, FindCellIcon(key, root)}));
   }
   WorkAreaView();
   SetColor(DrawColor);
@@ -164,19 +165,20 @@ MessageLines RedrawExtrasNear(const MapView& view, const HexMap& map, CellKey ke
   return lines;
 }
 
-MessageLines PlaceIcon(const MapView& view, int column, int row, HexMap& map, const IconDef& icon) {
-  return PlaceIconNamed(view, column, row, map, icon.Name);
+MessageLines PlaceIcon(const MapView& view, IconLibrary icons, int column, int row, HexMap& map,
+                       const IconDef& icon) {
+  return PlaceIconNamed(view, icons, column, row, map, icon.Name);
 }
 
-MessageLines PlaceIconNamed(const MapView& view, int column, int row, HexMap& map,
-                            const IconName& name) {
+MessageLines PlaceIconNamed(const MapView& view, IconLibrary icons, int column, int row,
+                            HexMap& map, const IconName& name) {
   const MapCell cell{MakeCellKey(column, row), name};
   SetColor(DrawColor);
-  const MessageLines drawn = DrawCellIcon(view, cell);
+  const MessageLines drawn = DrawCellIcon(view, icons, cell);
   if (!InsertCell(cell, ActiveRoot(map))) {
     // The memory message has been shown; the picture must not show a cell the map lacks.
     SetColor(BackColor);
-    const MessageLines erased = DrawCellIcon(view, cell);
+    const MessageLines erased = DrawCellIcon(view, icons, cell);
     SetColor(DrawColor);
     return Either(drawn, erased);
   }
@@ -185,14 +187,15 @@ MessageLines PlaceIconNamed(const MapView& view, int column, int row, HexMap& ma
   return drawn;
 }
 
-MessageLines EraseCellIcon(const MapView& view, int column, int row, HexMap& map) {
+MessageLines EraseCellIcon(const MapView& view, IconLibrary icons, int column, int row,
+                           HexMap& map) {
   const CellKey key = MakeCellKey(column, row);
   const MapCell cell{key, FindCellIcon(key, ActiveRoot(map))};
   SetColor(BackColor);
-  const MessageLines erased = DrawCellIcon(view, cell);
+  const MessageLines erased = DrawCellIcon(view, icons, cell);
   SetColor(DrawColor);
   EraseCellRecorded(map, MapHistory, key);
   // What the other layers and the extras drew there may have lost pixels.
-  if (HasExtras(map.extras)) return Either(erased, RedrawExtrasNear(view, map, key));
+  if (HasExtras(map.extras)) return Either(erased, RedrawExtrasNear(view, icons, map, key));
   return erased;
 }

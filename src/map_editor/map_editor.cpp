@@ -163,7 +163,7 @@ void RewriteScale(const EditorVisit& v) {
 
 void Recentre(EditorVisit& v) {
   CentreViewOn(v.map, v.state.cursorColumn, v.state.cursorRow, v.state.originX, v.state.originY);
-  AfterDrawing(v, DrawMapWithExtras(View(v), v.map));
+  AfterDrawing(v, DrawMapWithExtras(View(v), Icons, v.map));
 }
 
 // The cursor, shown until a key or the mouse comes, and what came read. Neither wait spins:
@@ -221,7 +221,7 @@ void LeaveScreen(EditorVisit& v) { v.done = true; }
 void ShowHelp(EditorVisit&) { EditHelp(); }
 
 void FitToScreen(EditorVisit& v) {
-  AfterDrawing(v, FitMapToScreen(v.map, v.state.originX, v.state.originY));
+  AfterDrawing(v, FitMapToScreen(v.map, Icons, v.state.originX, v.state.originY));
   RewriteScale(v);
 }
 
@@ -279,7 +279,7 @@ void InsertAtCursor(EditorVisit& v) {
 
 void EraseAtCursor(EditorVisit& v) {
   if (CursorCellOccupied(v))
-    AfterDrawing(v, EraseCellIcon(View(v), v.state.cursorColumn, v.state.cursorRow, v.map));
+    AfterDrawing(v, EraseCellIcon(View(v), Icons, v.state.cursorColumn, v.state.cursorRow, v.map));
   else
     Beep();
 }
@@ -290,8 +290,8 @@ void PlaceCurrentIcon(EditorVisit& v) {
   } else if (CursorCellOccupied(v))
     Beep();
   else if (v.currentIcon != nullptr)
-    AfterDrawing(
-        v, PlaceIcon(View(v), v.state.cursorColumn, v.state.cursorRow, v.map, *v.currentIcon));
+    AfterDrawing(v, PlaceIcon(View(v), Icons, v.state.cursorColumn, v.state.cursorRow, v.map,
+                              *v.currentIcon));
 }
 
 using CursorMove = CursorCell (*)(CursorCell, int width, int length);
@@ -361,7 +361,7 @@ void PaintAndErase(EditorVisit& v) {
   for (const CellKey key : BrushAroundCursor(v)) {
     const int column = KeyColumn(key), row = KeyRow(key);
     if (v.state.eraseMode && CellOccupied(key, ActiveRoot(v.map)))
-      AfterDrawing(v, EraseCellIcon(View(v), column, row, v.map));
+      AfterDrawing(v, EraseCellIcon(View(v), Icons, column, row, v.map));
     if (v.state.paintMode && v.currentIcon != nullptr && PaintMayPut(v, key))
       PutIconOverCell(v, {column, row}, *v.currentIcon);
   }
@@ -386,7 +386,7 @@ void EndStroke(EditorVisit& v) {
 void TakeStep(EditorVisit& v, bool redo) {
   const CellShown shown = [&v](const MapCell& cell, bool placed) {
     SetColor(placed ? DrawColor : BackColor);
-    AfterDrawing(v, DrawCellIcon(View(v), cell));
+    AfterDrawing(v, DrawCellIcon(View(v), Icons, cell));
     SetColor(DrawColor);
   };
   const MapStepTaken taken =
@@ -397,13 +397,13 @@ void TakeStep(EditorVisit& v, bool redo) {
     // step had changed before it gave up were drawn and changed back: the map is drawn
     // again as it stands, and the cursor stays.
     v.statusDirty = true;
-    AfterDrawing(v, DrawMapWithExtras(View(v), v.map));
+    AfterDrawing(v, DrawMapWithExtras(View(v), Icons, v.map));
     return;
   }
   v.state.paintWaitsForMove = true;
   // An icon of another layer or an extra taken off may have taken pixels of the others.
   if (!taken.sizeChanged && (taken.extrasChanged || HasExtras(v.map.extras)))
-    AfterDrawing(v, DrawMapWithExtras(View(v), v.map));
+    AfterDrawing(v, DrawMapWithExtras(View(v), Icons, v.map));
   if (taken.sizeChanged) {
     SetCursor(v, {1, 1});
     Recentre(v);
@@ -554,7 +554,7 @@ void OnePass(EditorVisit& v) {
   ShowStatus(v);
   if (CursorNearEdge(view, sx, sy)) {
     CentreViewOn(v.map, column, row, v.state.originX, v.state.originY);
-    AfterDrawing(v, DrawMapWithExtras(View(v), v.map));
+    AfterDrawing(v, DrawMapWithExtras(View(v), Icons, v.map));
     // The error message of the redraw must not stay on the status lines while the screen
     // waits for the next key.
     if (v.statusDirty) ShowStatus(v);
@@ -591,7 +591,7 @@ MessageLines ChooseAndPlaceIcon(const MapView& view, int column, int row, HexMap
   // The chooser needs a cursor on an icon whenever the library holds one.
   if (currentIcon == nullptr) currentIcon = Icons;
   if (ChooseIcon(Icons, currentIcon) && currentIcon != nullptr)
-    return PlaceIcon(view, column, row, map, *currentIcon);
+    return PlaceIcon(view, Icons, column, row, map, *currentIcon);
   return MessageLines::Kept;
 }
 

@@ -69,7 +69,7 @@ void DrawOverlay(const MapView& view) {
     }
 }
 
-void Redraw(EditorVisit& v) { AfterDrawing(v, DrawMapWithExtras(View(v), v.map)); }
+void Redraw(EditorVisit& v) { AfterDrawing(v, DrawMapWithExtras(View(v), Icons, v.map)); }
 
 // Reveals the cell, or hides it when it is revealed: one change of the step being recorded.
 void ToggleRevealed(EditorVisit& v, int column, int row) {

@@ -253,10 +253,10 @@ TEST_F(StrandedIcons, RemovedIconsLeaveTheScreenDrawnAtTheCallersOrigin) {
   const MapView view = ScreenView(map, originX, originY);
   // Missing icons: circles well inside their cells, clear of the grid edges.
   ASSERT_TRUE(InsertCell({MakeCellKey(3, 2), "GHOST"}, map.root));
-  DrawMap(view, map.root);
+  DrawMap(view, Icons, map.root);
   const auto expected = ScreenCopy();
   ASSERT_TRUE(InsertCell({MakeCellKey(11, 2), "GHOST"}, map.root));
-  DrawMap(view, map.root);
+  DrawMap(view, Icons, map.root);
   ASSERT_NE(ScreenCopy(), expected);
 
   Keys(Typed("5", {kEnter}));

@@ -128,7 +128,7 @@ TEST_F(MapDrawingTest, FitMapToScreenPicksTheSmallerScale) {
     Map.width = 10;
     Map.length = 10;
     double originX = 99, originY = 99;
-    FitMapToScreen(Map, originX, originY);
+    FitMapToScreen(Map, Icons, originX, originY);
     EXPECT_DOUBLE_EQ(Map.scale, c.scale);
     EXPECT_EQ(originX, 0);
     EXPECT_EQ(originY, 210);
@@ -139,7 +139,7 @@ TEST_F(MapDrawingTest, FittedMapTouchesTheWorkAreaEdges) {
   Map.width = 10;
   Map.length = 10;
   double originX = 0, originY = 0;
-  FitMapToScreen(Map, originX, originY);
+  FitMapToScreen(Map, Icons, originX, originY);
   // The map's left edge (x = 0) falls on pixel column 0, its right edge (x = 305) on 637.
   bool left = false, right = false;
   for (int y = 26; y <= ScreenMaxY - 13; ++y) {
@@ -154,13 +154,13 @@ TEST_F(MapDrawingTest, DrawMapRedrawsGridAndIcons) {
   AddHandIcon("X", {"M-3,-3", "D6,6", "M-6,0", "D6,-6"});
   PlaceHandCell(2, 2, "X");
   Map.scale = 3.0;
-  DrawMap(At(0, 140), nullptr);
+  DrawMap(At(0, 140), Icons, nullptr);
   const std::vector<std::uint8_t> gridOnly = ScreenCopy();
   // Scribble over the work area: DrawMap repaints all of it.
   WorkAreaView();
   SetFillStyle(SolidFill, DrawColor);
   Bar(0, 0, WorkWidth, WorkHeight);
-  DrawMap(At(0, 140), Map.root);
+  DrawMap(At(0, 140), Icons, Map.root);
   const int cx = MapToScreenX(At(0, 140), CellCentreX(2));
   const int cy = MapToScreenY(At(0, 140), CellCentreY(2, 2));
   EXPECT_EQ(ScreenPixel(1 + cx, 26 + cy), DrawColor);  // the cross's middle
@@ -175,14 +175,14 @@ TEST_F(MapDrawingTest, PlaceThenEraseLeavesMapAndScreenAsTheyWere) {
   AddHandIcon("HILL", {"M-5,-3", "D5,6", "D5,-6"});
   Map.scale = 3.0;
   double originX = 0, originY = 140;
-  DrawMap(At(originX, originY), Map.root);
+  DrawMap(At(originX, originY), Icons, Map.root);
   const std::vector<std::uint8_t> before = ScreenCopy();
-  EXPECT_EQ(PlaceIcon(At(originX, originY), 3, 2, Map, *Icons), MessageLines::Kept);
+  EXPECT_EQ(PlaceIcon(At(originX, originY), Icons, 3, 2, Map, *Icons), MessageLines::Kept);
   EXPECT_TRUE(Map.changed);
   EXPECT_EQ(FindCellIcon(MakeCellKey(3, 2), Map.root), IconName("HILL"));
   EXPECT_NE(ScreenCopy(), before);
   Map.changed = false;
-  EraseCellIcon(At(originX, originY), 3, 2, Map);
+  EraseCellIcon(At(originX, originY), Icons, 3, 2, Map);
   EXPECT_TRUE(Map.changed);
   EXPECT_EQ(Map.root, nullptr);
   EXPECT_EQ(ScreenCopy(), before);
@@ -192,11 +192,11 @@ TEST_F(MapDrawingTest, PlaceThenEraseLeavesMapAndScreenAsTheyWere) {
 TEST_F(MapDrawingTest, EraseRemovesTheMissingIconMark) {
   Map.scale = 3.0;
   PlaceHandCell(4, 4, "GONE");
-  DrawMap(At(0, 140), nullptr);
+  DrawMap(At(0, 140), Icons, nullptr);
   const std::vector<std::uint8_t> gridOnly = ScreenCopy();
-  DrawMap(At(0, 140), Map.root);
+  DrawMap(At(0, 140), Icons, Map.root);
   EXPECT_NE(ScreenCopy(), gridOnly);
-  EraseCellIcon(At(0, 140), 4, 4, Map);
+  EraseCellIcon(At(0, 140), Icons, 4, 4, Map);
   EXPECT_EQ(Map.root, nullptr);
   EXPECT_EQ(ScreenCopy(), gridOnly);
 }
@@ -209,11 +209,11 @@ void KeepScreenAtFailure(std::uint32_t) { screenAtFailure = ScreenCopy(); }
 TEST_F(MapDrawingTest, PlaceIconOutOfMemoryChangesNothing) {
   AddHandIcon("HILL", {"M-5,-3", "D5,6", "D5,-6"});
   Map.scale = 3.0;
-  DrawMap(At(0, 140), Map.root);
+  DrawMap(At(0, 140), Icons, Map.root);
   const std::vector<std::uint8_t> before = ScreenCopy();
   SetHeapErrorHook(KeepScreenAtFailure);
   SetHeapBudget(HeapBudget() - MemAvail());  // nothing more can be had
-  PlaceIcon(At(0, 140), 3, 2, Map, *Icons);
+  PlaceIcon(At(0, 140), Icons, 3, 2, Map, *Icons);
   SetHeapBudget(kDefaultHeapBudget);
   EXPECT_NE(screenAtFailure, before);  // the icon was drawn before the insert failed
   EXPECT_FALSE(Map.changed);
@@ -270,7 +270,7 @@ TEST_F(ScreenIconsTest, PenStrokesOnTheScreen) {
     WorkAreaView();
     ClearViewPort();
     AddHandIcon("ICON", c.commands);
-    DrawCellIcon(At(0, 210), MapCell{MakeCellKey(1, 1), "ICON"});
+    DrawCellIcon(At(0, 210), Icons, MapCell{MakeCellKey(1, 1), "ICON"});
     EXPECT_EQ(ShowPixels(WorkPixels()), ShowPixels(c.pixels));
   }
 }
@@ -284,7 +284,7 @@ TEST_F(ScreenIconsTest, MissingIconIsACircleOfFiveMapUnits) {
     AspectRatio = c.aspect;
     WorkAreaView();
     ClearViewPort();
-    DrawCellIcon(At(0, 210), MapCell{MakeCellKey(3, 4), "NOSUCH"});
+    DrawCellIcon(At(0, 210), Icons, MapCell{MakeCellKey(3, 4), "NOSUCH"});
     const double px = MapToScreenX(At(0, 210), CellCentreX(3)),
                  py = MapToScreenY(At(0, 210), CellCentreY(3, 4));
     const double rx = std::round(5 * c.scale), ry = std::round(5 * c.scale * c.aspect);
@@ -302,12 +302,13 @@ TEST_F(ScreenIconsTest, MissingIconIsACircleOfFiveMapUnits) {
 TEST_F(ScreenIconsTest, CulledCellDrawsNothingAndKeepsTheViewport) {
   AddHandIcon("BIG", {"D-20,0", "D-20,0"});
   FullScreenView();
-  DrawCellIcon(At(55, 210), MapCell{MakeCellKey(1, 1), "BIG"});  // 45 units left: culled
+  DrawCellIcon(At(55, 210), Icons, MapCell{MakeCellKey(1, 1), "BIG"});  // 45 units left: culled
   ViewPortType view;
   GetViewSettings(view);
   EXPECT_EQ(view.x1, 0);
   EXPECT_TRUE(WorkPixels().empty());
-  DrawCellIcon(At(45, 210), MapCell{MakeCellKey(1, 1), "BIG"});  // 35 left: drawn, clipped away
+  DrawCellIcon(At(45, 210), Icons,
+               MapCell{MakeCellKey(1, 1), "BIG"});  // 35 left: drawn, clipped away
   GetViewSettings(view);
   EXPECT_EQ(view.x1, 1);
   EXPECT_EQ(view.y1, 26);
@@ -316,10 +317,10 @@ TEST_F(ScreenIconsTest, CulledCellDrawsNothingAndKeepsTheViewport) {
 TEST_F(ScreenIconsTest, DrawingInTheBackgroundColourRemovesTheIcon) {
   AddHandIcon("TREE", {"D5,5", "D-3,7", "M-4,-4", "L8,-9", "D0,-10"});
   const MapCell cell{MakeCellKey(4, 3), "TREE"};
-  DrawCellIcon(At(0, 210), cell);
+  DrawCellIcon(At(0, 210), Icons, cell);
   EXPECT_FALSE(WorkPixels().empty());
   SetColor(BackColor);
-  DrawCellIcon(At(0, 210), cell);
+  DrawCellIcon(At(0, 210), Icons, cell);
   EXPECT_TRUE(WorkPixels().empty());
 }
 
@@ -331,7 +332,7 @@ TEST_F(ScreenIconsTest, CorruptCommandWordIsReportedAndDrawingGoesOn) {
   PlaceHandCell(1, 1, "BAD");
   PlaceHandCell(3, 1, "GOOD");
   Keys({'x'});
-  DrawAllIcons(At(0, 210), Map.root);
+  DrawAllIcons(At(0, 210), Icons, Map.root);
   const std::vector<DrawnText> texts = JoinFixedText(backend.texts);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].text, "Error while drawing...");
@@ -356,17 +357,17 @@ TEST_F(ScreenIconsTest, ManyCorruptIconsAreReportedOnceForTheWholeMap) {
   for (int column = 1; column <= 6; ++column) PlaceHandCell(column, 1, "BAD");
   PlaceHandCell(7, 1, "GOOD");
   Keys({'x', 'y'});
-  EXPECT_EQ(DrawAllIcons(At(0, 210), Map.root), MessageLines::Overwritten);
+  EXPECT_EQ(DrawAllIcons(At(0, 210), Icons, Map.root), MessageLines::Overwritten);
   EXPECT_EQ(CountDrawn("Error while drawing..."), 1);
   ASSERT_FALSE(KeyQueueEmpty());
   EXPECT_EQ(ReadKey(), 'y');
   Keys({'z'});
-  EXPECT_EQ(DrawMap(At(0, 210), Map.root), MessageLines::Overwritten);
+  EXPECT_EQ(DrawMap(At(0, 210), Icons, Map.root), MessageLines::Overwritten);
   EXPECT_TRUE(KeyQueueEmpty());
   EXPECT_EQ(CountDrawn("Error while drawing..."), 2);
   ClearMap(Map.root);
   PlaceHandCell(7, 1, "GOOD");
-  EXPECT_EQ(DrawMap(At(0, 210), Map.root), MessageLines::Kept);
+  EXPECT_EQ(DrawMap(At(0, 210), Icons, Map.root), MessageLines::Kept);
   EXPECT_EQ(CountDrawn("Error while drawing..."), 2);
 }
 
@@ -374,7 +375,7 @@ TEST_F(ScreenIconsTest, CorruptWordWhileErasingStillShowsTheMessage) {
   AddHandIcon("BAD", {"D5,0", "#FFFF"});
   SetColor(BackColor);
   Keys({kEnter});
-  DrawCellIcon(At(0, 210), MapCell{MakeCellKey(1, 1), "BAD"});
+  DrawCellIcon(At(0, 210), Icons, MapCell{MakeCellKey(1, 1), "BAD"});
   const std::vector<DrawnText> texts = JoinFixedText(backend.texts);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].colour, DrawColor);
@@ -389,7 +390,7 @@ TEST_F(ScreenIconsTest, CellsOutsideTheMapAreDrawnByTheirFormula) {
   PlaceHandCell(1, 0, "BAR");      // centre (10, -10): pixel (10, 220)
   PlaceHandCell(200, 200, "BAR");  // far outside the view: culled
   PlaceHandCell(0, 0, "BAR");      // centre (-5, -20): pixel (-5, 230)
-  DrawAllIcons(At(0, 210), Map.root);
+  DrawAllIcons(At(0, 210), Icons, Map.root);
   EXPECT_EQ(
       ShowPixels(WorkPixels()),
       ShowPixels(Join(Join(Span(0, 210, 5, 210), Span(10, 220, 20, 220)), Span(0, 230, 5, 230))));
@@ -411,7 +412,7 @@ TEST_F(ScreenIconsTest, LongChainIsWalkedWithoutRecursion) {
     tail = node;
   }
   Map.scale = 0.2;
-  DrawAllIcons(At(0, 2010), Map.root);
+  DrawAllIcons(At(0, 2010), Icons, Map.root);
   EXPECT_EQ(WorkPixels().size(), 10000u);  // one distinct pixel per cell
 }
 
@@ -445,12 +446,13 @@ TEST_F(ScreenIconsTest, WholeMapWalkDrawsWhatEachCellDraws) {
     SetLineStyle(v.lineStyle, 0, NormWidth);
     WorkAreaView();
     ClearViewPort();
-    ForEachCellPreOrder(Map.root,
-                        [&](const MapCell& cell) { DrawCellIcon(At(v.originX, v.originY), cell); });
+    ForEachCellPreOrder(Map.root, [&](const MapCell& cell) {
+      DrawCellIcon(At(v.originX, v.originY), Icons, cell);
+    });
     const std::vector<std::uint8_t> eachCell = ScreenCopy();
     WorkAreaView();
     ClearViewPort();
-    DrawAllIcons(At(v.originX, v.originY), Map.root);
+    DrawAllIcons(At(v.originX, v.originY), Icons, Map.root);
     EXPECT_TRUE(ScreenCopy() == eachCell) << "scale " << v.scale << " aspect " << v.aspect;
     EXPECT_GT(WorkPixels().size(), 200u);
   }
