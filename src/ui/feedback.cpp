@@ -16,12 +16,16 @@ constexpr int kRestMilliseconds = 50;  // between looks at the keyboard, asleep
 
 }  // namespace
 
+// Looks for a key between short rests until the hint is due; then the platform's own wait,
+// which sleeps until a key comes.
 void WaitForKeyWithHint(const std::function<void()>& hint) {
   const std::uint64_t start = ClockMilliseconds();
-  for (bool hinted = false; !KeyPressed(); Delay(kRestMilliseconds)) {
-    if (hinted || ClockMilliseconds() - start < kHintAfterMilliseconds) continue;
-    hint();
-    hinted = true;
+  while (!KeyPressed()) {
+    if (ClockMilliseconds() - start >= kHintAfterMilliseconds) {
+      hint();
+      break;
+    }
+    Delay(kRestMilliseconds);
   }
   WaitForKey();
 }
