@@ -5,6 +5,7 @@
 
 #include "base/memory.h"
 #include "base/numbers.h"
+#include "icon_editor/icon_file_dialogs.h"
 #include "icons/icon_history.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -315,6 +316,14 @@ std::string RedoCommands(CommandEditor& e) {
   return {};
 }
 
+// Ctrl+S: the library saved to its file with the icon's commands as they stand; the
+// confirmation waits for no key and covers none of the menu.
+std::string QuickSaveCommands(CommandEditor& e) {
+  e.owner->Commands = e.list;
+  if (QuickSaveIcons(e.library) != QuickSaveResult::Quiet) return {};
+  return SavedNote(IconFileName);
+}
+
 bool UndoInList(CommandEditor& e) {
   TakeStep(e, false);
   CommandListView();
@@ -487,6 +496,7 @@ constexpr MenuItem<CommandEditor> kEditorMenu[] = {
 constexpr MenuKey<CommandEditor> kEditorKeys[] = {
   {kUndo, UndoCommands},
   {kRedo, RedoCommands},
+  {kCtrlS, QuickSaveCommands},
 };
 // clang-format on
 
@@ -666,7 +676,7 @@ void CommandListEditor(CommandEditor& e) {
 
 void AskIconGrid(const CommandEditor& editor) { ChooseFromMenu(kGridMenu, editor); }
 
-void IconCommandEditor(IconDef& icon, bool& redrawPending) {
+void IconCommandEditor(IconLibrary library, IconDef& icon, bool& redrawPending) {
   const int cx = WorkCenterX, cy = WorkCenterY, r = Round(AspectRatio * 150.0);
   PopupWindow commandsWindow, iconWindow;
   WorkAreaView();
@@ -681,6 +691,8 @@ void IconCommandEditor(IconDef& icon, bool& redrawPending) {
     return;
   }
   CommandEditor e;
+  e.library = library;
+  e.owner = &icon;
   e.icon = icon.Name;
   e.list = icon.Commands;
   e.area = IconGridArea();

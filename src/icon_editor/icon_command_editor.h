@@ -26,6 +26,8 @@ GridArea IconGridArea();
 
 // The state of one visit of the editor.
 struct CommandEditor {
+  IconLibrary library = nullptr;  // what Ctrl+S saves
+  IconDef* owner = nullptr;       // the icon being edited, given the list before a save
   IconName icon;                  // the name its steps are recorded under
   IconCommand* list = nullptr;    // the icon's commands, edited in place
   IconCommand* cursor = nullptr;  // pointed commands go after it; none for an empty list
@@ -35,10 +37,10 @@ struct CommandEditor {
   bool* redrawPending = nullptr;  // the map's: set when placed icons may look different
 };
 
-// One visit of the editor for Icon, until Esc in its menu. The list is stored back into
-// the icon when the visit ends; RedrawPending is set when commands were drawn, changed,
-// deleted or cleared.
-void IconCommandEditor(IconDef& icon, bool& redrawPending);
+// One visit of the editor for Icon of Library, until Esc in its menu. The list is stored
+// back into the icon when the visit ends, and before Ctrl+S in the menu saves the library
+// to its file; RedrawPending is set when commands were drawn, changed, deleted or cleared.
+void IconCommandEditor(IconLibrary library, IconDef& icon, bool& redrawPending);
 
 // Clears the drawing area, draws the hexagon, the 441 grid dots when ShowIconGrid is on and
 // the icon's strokes (clipped to the drawing area), and stores the pen after each command

@@ -53,7 +53,7 @@ struct IconEditorVisit {
 void Edit(IconEditorVisit& v) {
   for (;;) {
     if (!ChooseIcon(v.library, v.cursor)) return;
-    if (v.cursor != nullptr) IconCommandEditor(*v.cursor, v.redrawPending);
+    if (v.cursor != nullptr) IconCommandEditor(v.library, *v.cursor, v.redrawPending);
   }
 }
 
@@ -149,8 +149,10 @@ void CreateIcon(IconLibrary& library, IconDef*& cursor, bool& redrawPending) {
   BeginUndoStep(IconHistory);
   RecordIconAdded(IconHistory, name);
   FinishUndoStep(IconHistory);
-  IconCommandEditor(*cursor, redrawPending);
+  // Changed before its commands are edited, so that the title, the close button and a
+  // Ctrl+S in the editor know of the new icon.
   IconsChanged = true;
+  IconCommandEditor(library, *cursor, redrawPending);
   redrawPending = true;  // cells that named a missing icon of this name now find it
 }
 

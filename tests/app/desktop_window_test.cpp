@@ -92,6 +92,19 @@ TEST(DesktopWindow, CtrlSInTheIconEditorSavesTheLibraryToItsFile) {
   EXPECT_EQ(Count(ReadTextLog(run.dir.file("text.log")), "Saved LIB.ICO."), 1);
 }
 
+TEST(DesktopWindow, CtrlSInTheCommandEditorOfANewIconSavesItAndLeavesNothingUnsaved) {
+  WindowRun run(false);
+  EXPECT_EQ(run.Go("\"i\" \"c\" \"PINE\" ENTER @shot editor CTRLS @shot saved ESC"), 3);
+  EXPECT_EQ(ReadWholeFile(run.dir.file("LIB.ICO")),
+            "ICONVER1.0\r\nICON\r\nPINE\r\nENDICON\r\n"
+            "ICON\r\nTREE\r\nM0,-6\r\nD0,12\r\nENDICON\r\n");
+  const std::string titles = run.Titles();
+  EXPECT_NE(titles.find("Plotwyn \u2014 Untitled \u2014 LIB.ICO *\n"), std::string::npos)
+      << "the new icon is unsaved while its commands are edited";
+  EXPECT_EQ(titles.substr(titles.rfind("Plotwyn")), "Plotwyn \u2014 Untitled\n");
+  EXPECT_EQ(Count(ReadTextLog(run.dir.file("text.log")), "Saved LIB.ICO."), 1);
+}
+
 // The close button with unsaved changes: the platform asks the program's question.
 class CloseQuestion : public UiTest {
  protected:

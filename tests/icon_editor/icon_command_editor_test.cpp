@@ -9,10 +9,12 @@
 
 #include "base/memory.h"
 #include "base/numbers.h"
+#include "icon_editor/icon_file_dialogs.h"
 #include "icons/icon_command.h"
 #include "icons/icon_library.h"
 #include "platform/mouse.h"
 #include "support/recording_backend.h"
+#include "support/test_support.h"
 #include "ui/feedback.h"
 
 namespace {
@@ -128,7 +130,7 @@ class CommandEditorTest : public UiTest {
         Keys({kEsc});
       }
     };
-    IconCommandEditor(*icon, redraw);
+    IconCommandEditor(library, *icon, redraw);
     backend.onEmptyPoll = nullptr;
     EXPECT_TRUE(left) << "the editor ended before its last stage";
     EXPECT_TRUE(KeyQueueEmpty());
@@ -286,6 +288,25 @@ TEST_F(CommandEditorTest, DrawShowsItsPromptAndStrokeAndMarksTheChange) {
   EXPECT_TRUE(redraw);
 }
 
+// Ctrl+S in the editor's menu saves the library with the commands as they stand, and says
+// so at the right of the menu's line.
+TEST_F(CommandEditorTest, CtrlSSavesTheLibraryWithTheCommandsAsTheyStand) {
+  TempDir dir;
+  IconFileName = dir.file("LIB.ICO");
+  MakeIcon({});  // the first command is the list's head, which the icon takes at the end
+  IconsChanged = true;
+  Visit({'d', kRight, kRight, kRight, kUp, kUp, kEnter, kCtrlS}, {[&] {
+          EXPECT_EQ(ReadWholeFile(dir.file("LIB.ICO")),
+                    "ICONVER1.0\r\nICON\r\nHOUSE\r\nD3,2\r\nENDICON\r\n");
+          EXPECT_FALSE(IconsChanged);
+          EXPECT_TRUE(std::any_of(backend.texts.begin(), backend.texts.end(), [](const auto& t) {
+            return t.text == "Saved LIB.ICO." && t.y == -1 && t.x > 400;
+          }));
+        }});
+  EXPECT_EQ(Texts(), "D3,2");
+  IconFileName.clear();
+}
+
 TEST_F(CommandEditorTest, PointingPromptsForMoveAndLine) {
   MakeIcon({});
   Visit({'m', kEsc, 'l', kEsc});
@@ -325,7 +346,7 @@ TEST_F(CommandEditorTest, CrossFlickersOnTheClockAtASteadyRhythmAndRestsBetweenP
     }
     samples.push_back(ScreenPixel(centre.x, centre.y));
   };
-  IconCommandEditor(*icon, redraw);
+  IconCommandEditor(library, *icon, redraw);
   backend.onEmptyPoll = nullptr;
   ASSERT_EQ(samples.size(), 300u);
   // Each look at the keyboard is followed by a rest of one slice of the clock.
@@ -747,7 +768,7 @@ TEST_F(CommandEditorMemoryTest, WindowsThatCannotOpenLeaveTheScreenAsItWas) {
   // Room for the "Icon Commands" window but not for the icon window.
   SetHeapBudget(HeapBudget() - MemAvail() + ImageSize(0, 0, 100, 140) + 100);
   Keys({kSpace, kSpace, kSpace});  // the hook's message, then the editor's own
-  IconCommandEditor(*icon, redraw);
+  IconCommandEditor(library, *icon, redraw);
   SetHeapBudget(kDefaultHeapBudget);
   EXPECT_EQ(hookCalls, 1);
   ASSERT_FALSE(KeyQueueEmpty());  // two messages, two keys
