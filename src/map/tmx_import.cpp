@@ -69,7 +69,8 @@ struct CellEdge {
 };
 
 // The edges whose middle is nearest the point: one, or an edge seen from each of its two
-// cells; and how far it is.
+// cells; and how far it is. Never none: far off the map, 1e-9 is less than a distance's
+// last digit, and an equal distance counts as a tie.
 std::vector<CellEdge> NearestEdges(const HexMap& map, double x, double y, double& distance) {
   std::vector<CellEdge> best;
   double bestD = 1e300;
@@ -83,7 +84,7 @@ std::vector<CellEdge> NearestEdges(const HexMap& map, double x, double y, double
         bestD = d;
         best.clear();
       }
-      if (d < bestD + 1e-9) best.push_back({MakeCellKey(column, row), static_cast<HexEdge>(e)});
+      if (d <= bestD + 1e-9) best.push_back({MakeCellKey(column, row), static_cast<HexEdge>(e)});
     }
   });
   distance = std::sqrt(bestD);

@@ -293,6 +293,8 @@ TEST(TmxImport, ObjectsAreSnappedToCellsAndEdgesAndTheRestIsToldAbout) {
       // right edge of 1,1, keeps both on that cell. A lone edge takes the lower cell.
       {"paths", "", "river-side", {{5, 90}, {15, 90}, {20, 100}}, false},
       {"paths", "", "border", {{35, 70}, {45, 70}}, false},
+      // Far below the map: the nearest edge of the bottom row, with a warning.
+      {"paths", "", "border", {{10, 5000}, {20, 5000}}, false},
   };
   data.texts = {
       {"numbers", "0101", 0, 95, 20, 10},
@@ -318,6 +320,7 @@ TEST(TmxImport, ObjectsAreSnappedToCellsAndEdgesAndTheRestIsToldAbout) {
             "path river 1,3 1,4 1,5\r\n"
             "side river 1,1 N NE\r\n"
             "side border 3,2 N\r\n"
+            "side border 1,1 S\r\n"
             "label 5,1 \"Ford\" small centre\r\n"
             "reveal 1,1 2,1\r\n"
             "numbering \"%C%r\" rows-from top\r\n");
@@ -329,6 +332,8 @@ TEST(TmxImport, ObjectsAreSnappedToCellsAndEdgesAndTheRestIsToldAbout) {
                           "1 polylines of no kind Plotwyn draws (river, road, trail, border, "
                           "river-side) are left out",
                           "1 points of paths lie far from any cell and were snapped to the "
+                          "nearest",
+                          "1 points of sides lie far from any cell and were snapped to the "
                           "nearest",
                       }));
   ClearExtras(map.extras);
