@@ -211,15 +211,17 @@ void TakeCommandLineFiles() {
 
 // Started with no PLOTWY.CFG and no file named, as from the desktop's menu (in the home
 // folder), an installed Plotwyn works in a folder of its own, made on the first start with
-// a copy of the installed examples, and says so on standard error. A program that finds no
-// installed examples (one run from its build folder) starts where it is.
+// a copy of the installed examples, and says so on standard error. A folder that holds no
+// file yet counts as not made: installed under ~/.local, the examples folder lies inside
+// it. A program that finds no installed examples (one run from its build folder) starts
+// where it is.
 void ChooseWorkingFolder() {
   if (FileExists(kConfigFileName) || ParamCount() >= FirstNamedFile()) return;
   const std::string examples = InstalledExamplesFolder();
   const std::string folder = UserDataFolder();
   if (examples.empty() || folder.empty()) return;
   std::string error;
-  const bool made = !IsFolder(folder);
+  const bool made = !FolderHoldsFiles(folder);
   if (made && !(MakeFolder(folder, error) && CopyFolderFiles(examples, folder, error))) {
     std::fprintf(stderr, "plotwyn: cannot make the working folder %s: %s\n", folder.c_str(),
                  error.c_str());

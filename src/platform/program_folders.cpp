@@ -45,6 +45,13 @@ bool IsFolder(std::string_view path) {
   return fs::is_directory(fs::path(path), ec);
 }
 
+bool FolderHoldsFiles(std::string_view path) {
+  std::error_code ec;
+  for (fs::directory_iterator it(fs::path(path), ec), end; !ec && it != end; it.increment(ec))
+    if (!it->is_directory(ec)) return true;
+  return false;
+}
+
 bool MakeFolder(std::string_view path, std::string& error) {
   std::error_code ec;
   fs::create_directories(fs::path(path), ec);

@@ -16,6 +16,8 @@ std::string UserDataFolder();
 std::string InstalledExamplesFolder();
 
 bool IsFolder(std::string_view path);
+// True when Path is a folder with a file of its own in it (subfolders do not count).
+bool FolderHoldsFiles(std::string_view path);
 // Each of these returns false with the system's words for the failure in Error.
 bool MakeFolder(std::string_view path, std::string& error);  // and the folders above it
 // Copies every regular file of From (not those of its subfolders) into To.

@@ -84,4 +84,16 @@ for file in PLOTWY.CFG SAMPLE.MAP TERRAIN.ICO; do
 done
 awk '{ row[$2] = row[$2] $4 } END { for (y in row) print row[y] }' shots/text.log |
   grep -qx FOREST || fail "the chooser lists no icons"
+# Installed under the user's own ~/.local, as the README shows, the examples lie inside that
+# same folder (share/plotwyn/examples): the first start still copies them beside it.
+mkdir -p user/desktop
+cmake --install "$build" --prefix "$prefix/user/.local" >>"$prefix/install.log"
+(cd user/desktop && env -u XDG_DATA_HOME -u PLOTWYN_EXAMPLES HOME="$prefix/user" \
+  "$prefix/user/.local/bin/plotwyn" --script ../../keys --shots ../shots 2>../start.txt) ||
+  fail "the start under ~/.local: $(cat user/start.txt)"
+for file in PLOTWY.CFG SAMPLE.MAP TERRAIN.ICO; do
+  [ -f "user/.local/share/plotwyn/$file" ] || fail "under ~/.local, $file not copied"
+done
+awk '{ row[$2] = row[$2] $4 } END { for (y in row) print row[y] }' user/shots/text.log |
+  grep -qx FOREST || fail "under ~/.local, the chooser lists no icons"
 echo "install into $prefix: every check passed"
