@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/safe_save.h"
 #include "map/cell_tree.h"
 #include "map/map_file.h"
 
@@ -82,11 +83,11 @@ std::string SavedMapFile(int order) {
   HexMap map;
   map.root = root;
   const std::string path = "/tmp/plotwyn_bench_load_" + std::to_string(order) + ".map";
-  DosFile file;
-  Rewrite(file, path);
-  WriteMapFile(file, map);
-  Close(file);
-  if (IOResult() != 0) {
+  const bool written = WriteThroughSafeSave(path, [&map](DosFile& file) {
+                         WriteMapFile(file, map);
+                         return true;
+                       }).written;
+  if (!written) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     std::exit(1);
   }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/safe_save.h"
 #include "fuzz_support.h"
 #include "map/map_file.h"
 
@@ -29,13 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (map.length < kMinMapLength || map.length > kMaxMapLength) abort();
     if (map.root != nullptr) {
       const std::string shape = Shape(map.root);
-      // A new file rather than the last one truncated, which the file system may flush on close.
+      // Saved as the program saves it: a new file renamed over the last one.
       const std::string again = ScratchPath("again.map");
-      unlink(again.c_str());
-      Rewrite(file, again);
-      WriteMapFile(file, map);
-      Close(file);
-      if (IOResult() != 0) abort();
+      const bool written = WriteThroughSafeSave(again, [&map](DosFile& out) {
+                             WriteMapFile(out, map);
+                             return true;
+                           }).written;
+      if (!written) abort();
       HexMap reread;
       if (ReadMapFile(again, reread).error != MapFileError::None || Shape(reread.root) != shape)
         abort();

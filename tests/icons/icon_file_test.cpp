@@ -7,6 +7,7 @@
 
 #include "base/dos_files.h"
 #include "base/memory.h"
+#include "base/safe_save.h"
 #include "icons/icon_notation.h"
 #include "support/test_support.h"
 
@@ -102,11 +103,10 @@ TEST_F(IconFileTest, OddContentIsReadWithinBounds) {
 
 TEST_F(IconFileTest, WriterGivesTheFormatByteForByte) {
   library = MakeLibrary("HILL:M-8,-4 D4,8 D4,-8|TOWN:M-5,-5 D10,0 D0,10 D-10,0 D0,-10");
-  DosFile file;
-  Rewrite(file, dir.file("OUT.ICO"));
-  WriteIconFile(file, library);
-  Close(file);
-  ASSERT_EQ(IOResult(), 0);
+  ASSERT_TRUE(WriteThroughSafeSave(dir.file("OUT.ICO"), [this](DosFile& file) {
+                WriteIconFile(file, library);
+                return true;
+              }).written);
   EXPECT_EQ(ReadWholeFile(dir.file("OUT.ICO")), ReadWholeFile("icons_data/reader/two_icons.ico"));
 }
 

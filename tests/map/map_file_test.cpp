@@ -9,10 +9,21 @@
 
 #include "base/dos_files.h"
 #include "base/memory.h"
+#include "base/safe_save.h"
 #include "support/test_support.h"
 #include "support/tree_shape.h"
 
 namespace {
+
+// The map written to Path as the program saves it.
+bool SaveMap(const HexMap& map, const std::string& path) {
+  return WriteThroughSafeSave(path,
+                              [&map](DosFile& file) {
+                                WriteMapFile(file, map);
+                                return true;
+                              })
+      .written;
+}
 
 class MapFileTest : public ::testing::Test {
  protected:
@@ -131,11 +142,7 @@ TEST_F(MapFileTest, ANameOfALoneCtrlZIsANameWhereverItStands) {
     WriteWholeFile(dir.file("z.map"), c.content);
     ASSERT_EQ(ReadMapFile(dir.file("z.map"), map).error, MapFileError::None);
     EXPECT_EQ(Shape(map.root), c.shape);
-    DosFile file;
-    Rewrite(file, dir.file("again.map"));
-    WriteMapFile(file, map);
-    Close(file);
-    ASSERT_EQ(IOResult(), 0);
+    ASSERT_TRUE(SaveMap(map, dir.file("again.map")));
     HexMap again;
     ASSERT_EQ(ReadMapFile(dir.file("again.map"), again).error, MapFileError::None);
     EXPECT_EQ(Shape(again.root), c.shape) << "saved and loaded again";
@@ -169,11 +176,7 @@ TEST_F(MapFileTest, WriterGivesTheFormatByteForByte) {
   map.length = 8;
   Insert(map, MakeCellKey(3, 2), "TREE");
   Insert(map, MakeCellKey(1, 5), "HILL");
-  DosFile file;
-  Rewrite(file, dir.file("OUT.MAP"));
-  WriteMapFile(file, map);
-  Close(file);
-  ASSERT_EQ(IOResult(), 0);
+  ASSERT_TRUE(SaveMap(map, dir.file("OUT.MAP")));
   EXPECT_EQ(ReadWholeFile(dir.file("OUT.MAP")), ReadWholeFile("map_data/reader/example.map"));
 }
 
@@ -207,11 +210,7 @@ std::string Layout(const MapNode* root) {
 }
 
 std::string MapFileBytes(const HexMap& map, const std::string& path) {
-  DosFile file;
-  Rewrite(file, path);
-  WriteMapFile(file, map);
-  Close(file);
-  EXPECT_EQ(IOResult(), 0);
+  EXPECT_TRUE(SaveMap(map, path));
   return ReadWholeFile(path);
 }
 
