@@ -1,16 +1,23 @@
 #include "base/safe_save.h"
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/dos_errors.h"
+#include "base/paths.h"
 
 namespace {
 
@@ -108,6 +115,50 @@ class HeldInterrupts {
   sigset_t before_;
 };
 
+// Holds an exclusive lock on the folders of a group's targets while it lives, so that the
+// renames of two groups of one set of files at once (two Tiled exports of one name, two
+// saves of a map and its companion) never interleave: the group that commits last leaves
+// all its files, not a mix of both. Each folder is locked once (two names of one folder
+// would wait for each other), in the order of their device and inode numbers, so that two
+// groups never wait for each other. A folder that cannot be opened is not locked.
+class HeldFolders {
+ public:
+  explicit HeldFolders(SafeSave* const* saves, std::size_t count) {
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < count; ++i) names.insert(DirectoryOf(saves[i]->target));
+    std::vector<std::pair<std::pair<dev_t, ino_t>, int>> folders;
+    for (const std::string& name : names) {
+      const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd < 0) continue;
+      struct stat status {};
+      if (::fstat(fd, &status) != 0) {
+        ::close(fd);
+        continue;
+      }
+      folders.push_back({{status.st_dev, status.st_ino}, fd});
+    }
+    std::sort(folders.begin(), folders.end());
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+      const int fd = folders[i].second;
+      if (i > 0 && folders[i].first == folders[i - 1].first) {
+        ::close(fd);
+        continue;
+      }
+      while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+      fds_.push_back(fd);
+    }
+  }
+  ~HeldFolders() {
+    for (const int fd : fds_) ::close(fd);  // closing lets the lock go
+  }
+  HeldFolders(const HeldFolders&) = delete;
+  HeldFolders& operator=(const HeldFolders&) = delete;
+
+ private:
+  std::vector<int> fds_;
+};
+
 }  // namespace
 
 void EraseSafeSaveTemporaries() {
@@ -176,6 +227,7 @@ bool CommitSafeSaveGroup(SafeSave* const* saves, std::size_t count) {
   }
   // Each old target gets a second name first, so that a failure half way can put it back;
   // the target itself is never missing, as the rename replaces it at once.
+  const HeldFolders held(saves, count);
   int steps = 0;
   std::vector<std::string> backups(count);
   std::size_t renamed = 0;

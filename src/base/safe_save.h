@@ -40,9 +40,10 @@ bool CommitSafeSave(SafeSave& save);
 // old target first given a second name of its own (TARGET.$$~, a hard link) to go back to.
 // When a step fails, the targets already replaced get their old files back (a target that
 // did not exist is removed), so that either all the new files are there or none; the second
-// names go in either case. False with the code of the first failure pending; the caller then
-// abandons every save of the group. Interrupts are not held here: see
-// WriteGroupThroughSafeSave.
+// names go in either case. The renames hold a lock on the targets' folders, so that two
+// groups of the same files committed at once leave all the files of the one that came
+// last. False with the code of the first failure pending; the caller then abandons every
+// save of the group. Interrupts are not held here: see WriteGroupThroughSafeSave.
 bool CommitSafeSaveGroup(SafeSave* const* saves, std::size_t count);
 // CommitSafeSave that takes away Obsolete (a file that belonged with the old target) in the
 // same move: it is moved aside before the rename and put back when the save fails, so that

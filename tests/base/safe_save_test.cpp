@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -258,6 +261,50 @@ TEST_F(SafeSaveTest, AFileUnderTheTemporaryNameIsLeftAlone) {
   ASSERT_TRUE(CommitSafeSave(save));
   EXPECT_EQ(ReadWholeFile(target), "fresh\r\n");
   EXPECT_EQ(ReadWholeFile(target + ".$$$"), "another save's temporary");
+}
+
+void PauseAtEachStep(int) { std::this_thread::sleep_for(std::chrono::milliseconds(40)); }
+
+// Two groups of the same three files committed at once, in two processes: the first pauses
+// after each step of its commit, the second commits while the first is half way. The files
+// are afterwards all of one group, the one that committed last, and nothing else is left.
+TEST_F(SafeSaveTest, TwoGroupsOfOneSetOfFilesAtOnceLeaveAllTheFilesOfOne) {
+  const std::vector<std::string> names = {dir.file("m.tmx"), dir.file("m.tsx"),
+                                          dir.file("m-icons.png")};
+  for (int trial = 0; trial < 3; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    for (const std::string& name : names) WriteWholeFile(name, "old");
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+      children[i] = fork();
+      if (children[i] == 0) {
+        if (i == 0)
+          SetSafeSaveStepHook(PauseAtEachStep);
+        else
+          std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        const char* const mark = i == 0 ? "first" : "second";
+        const SafeSaveResult result =
+            WriteGroupThroughSafeSave(names, [mark](std::size_t, DosFile& file) {
+              WriteLine(file, mark);
+              return true;
+            });
+        _exit(result.written ? 0 : 1);
+      }
+      ASSERT_GT(children[i], 0);
+    }
+    for (const pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string first = ReadWholeFile(names[0]);
+    EXPECT_TRUE(first == "first\r\n" || first == "second\r\n") << first;
+    for (const std::string& name : names) EXPECT_EQ(ReadWholeFile(name), first) << name;
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      entries += entry.path() != target;
+    EXPECT_EQ(entries, names.size()) << "a temporary file or a second name was left";
+  }
 }
 
 }  // namespace
