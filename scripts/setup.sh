@@ -13,12 +13,12 @@ plotwyn_build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev 
 # decoders and validators the tests call: netpbm (pcxtoppm, pnmtopng), poppler-utils
 # (pdftoppm, pdfinfo), libxml2-utils (xmllint), tiled (tmxrasterizer, tiled), and
 # desktop-file-utils and man-db for the installed desktop entry and manual page; emscripten
-# (the web page's build) and chromium (its browser test, headless); dpkg-dev (its
-# dpkg-shlibdeps finds the Debian package's dependencies), lintian and appstream
-# (appstreamcli) for the package and its metainfo.
+# (the web page's build) and chromium (its browser test, headless); dpkg-dev and file
+# (cpack's Debian package finds the program with file and its dependencies with
+# dpkg-shlibdeps), lintian and appstream (appstreamcli) for the package and its metainfo.
 plotwyn_test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                        clang-format netpbm poppler-utils libxml2-utils tiled desktop-file-utils
-                       man-db emscripten chromium dpkg-dev lintian appstream)
+                       man-db emscripten chromium dpkg-dev file lintian appstream)
 
 # Installs those of the named packages that are missing: as root with apt-get; otherwise
 # prints the one command to run and fails.
