@@ -14,7 +14,6 @@
 namespace {
 
 const std::string kData = std::string(PLOTWYN_TEST_DATA) + "/app_data/extras/";
-const std::string kGoldenDir = std::string(PLOTWYN_TEST_DATA) + "/app_data/golden";
 
 // A directory holding the fixture: STYLES.MAP, its companion with one of each style, and
 // the icons.
@@ -40,25 +39,12 @@ bool SamePicture(const std::string& a, const std::string& b, bool inverse = fals
   return x.rgb == y.rgb;
 }
 
-// Compared with its reference in app_data/golden; a missing one is written as a candidate.
-void ExpectSameAsReference(const std::string& picture, const std::string& name) {
-  const std::string reference = kGoldenDir + "/" + name + ".png";
-  if (!PathExists(reference)) {
-    std::filesystem::copy_file(picture, reference);
-    FAIL() << "no reference for " << name << ": wrote a candidate; look at it, then commit it";
-  }
-  if (SamePicture(picture, reference)) return;
-  std::filesystem::copy_file(picture, kGoldenDir + "/" + name + "-actual.png",
-                             std::filesystem::copy_options::overwrite_existing);
-  ADD_FAILURE() << name << " differs from its reference";
-}
-
 TEST(ExtrasOutput, EveryStyleAtTwoScalesMatchesItsReference) {
   for (const char* scale : {"1", "4"}) {
     SCOPED_TRACE(scale);
     StylesDir d;
     ASSERT_EQ(d.Export({"--scale", scale, "STYLES.MAP", "styles.png"}), 0) << d.Errors();
-    ExpectSameAsReference(d.dir.file("styles.png"), std::string("extras_styles_") + scale);
+    ExpectSameAsGolden(d.dir.file("styles.png"), std::string("extras_styles_") + scale);
     // The PCX holds the same picture, as netpbm decodes it.
     ASSERT_EQ(d.Export({"--scale", scale, "STYLES.MAP", "styles.pcx"}), 0) << d.Errors();
     ASSERT_EQ(std::system(("cd " + d.dir.path() +
