@@ -41,11 +41,7 @@
       Module.plotwynIdle = false;
       resolve();
     };
-    if (kind === 1) {
-      wake = done;
-      // The first wait for input: the page is ready for the user.
-      if (Module.plotwynReadyAt === 0) Module.plotwynReadyAt = performance.now();
-    }
+    if (kind === 1) wake = done;
     Module.plotwynIdle = true;
     const timer = setTimeout(done, milliseconds);
   });

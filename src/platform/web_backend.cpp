@@ -32,6 +32,8 @@ EM_ASYNC_JS(void, JsSaveFolder, (), { await Module.plotwynSaveFolder(); });
 EM_JS(int, JsFolderChanged, (), { return Module.plotwynFolderChanged() ? 1 : 0; });
 EM_JS(void, JsTone, (int hertz), { Module.plotwynTone(hertz); });
 EM_JS(void, JsEnded, (), { Module.plotwynEnded(); });
+// The program looks for input for the first time: the page is ready for the user.
+EM_JS(void, JsReady, (), { Module.plotwynReadyAt = performance.now(); });
 // clang-format on
 
 // A program that polls for a key in a loop (the line input's cursor blinks every 1500 empty
@@ -59,6 +61,10 @@ bool InputQueued() { return !KeyQueueEmpty() || !MouseQueueEmpty(); }
 class WebBackend : public Backend {
  public:
   void PollInput(bool wait) override {
+    if (!ready_) {
+      ready_ = true;
+      JsReady();
+    }
     if (wait) {
       while (!InputQueued()) RestUntilInput(kIdleWaitMs);
       return;
@@ -157,6 +163,7 @@ class WebBackend : public Backend {
   std::uint64_t pollGeneration_ = 0;
   long stillPolls_ = 0;
   double nextYield_ = 0;
+  bool ready_ = false;
 };
 
 WebBackend web;
