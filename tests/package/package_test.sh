@@ -47,6 +47,18 @@ mkdir "$scratch/work" && cp "$root"/usr/share/plotwyn/examples/* "$scratch/work/
 "$root/usr/bin/plotwyn" export "$scratch/work/SAMPLE.MAP" "$scratch/work/board.png" ||
   fail "the packed program's export"
 gzip -t "$root/usr/share/man/man1/plotwyn.1.gz" || fail "the manual page is no gzip file"
+# Started as the desktop's menu starts it (an empty home, no PLOTWY.CFG, no file), the
+# packed program finds the examples it came with and works on a copy of them: the Icon
+# Editor's chooser lists their icons (text.log: a row's characters joined give its text).
+mkdir "$scratch/home" "$scratch/desktop"
+printf 'SPACE "i" "e" ESC ESC ESC "q"' >"$scratch/keys"
+(cd "$scratch/desktop" && env -u XDG_DATA_HOME -u PLOTWYN_EXAMPLES HOME="$scratch/home" \
+  "$root/usr/bin/plotwyn" --script ../keys --shots ../shots 2>../start.txt) ||
+  fail "the desktop's start: $(cat "$scratch/start.txt")"
+cmp -s "$root/usr/share/plotwyn/examples/TERRAIN.ICO" "$scratch/home/.local/share/plotwyn/TERRAIN.ICO" ||
+  fail "the examples were not copied: $(cat "$scratch/start.txt")"
+awk '{ row[$2] = row[$2] $4 } END { for (y in row) print row[y] }' "$scratch/shots/text.log" |
+  grep -qx FOREST || fail "the chooser lists no icons"
 
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net --pedantic \
