@@ -11,7 +11,8 @@ void WaitForKey() { ReadWholeKey(); }
 
 namespace {
 
-constexpr std::uint64_t kHintAfterMilliseconds = 1500;
+// Long enough that a user who knows the screen has pressed a key well before.
+constexpr std::uint64_t kHintAfterMilliseconds = 4000;
 constexpr int kRestMilliseconds = 50;  // between looks at the keyboard, asleep
 
 }  // namespace
