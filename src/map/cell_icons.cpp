@@ -102,6 +102,7 @@ const IconStrokeCache::Slot* IconStrokeCache::Place(const IconName& name, std::u
     ++usedSlots_;
     if (const IconDef* icon = FindIcon(library_, name)) {
       DecodeIconStrokes(*icon, icons_.emplace_back());
+      icons_.back().index = icons_.size() - 1;
       slot.icon = &icons_.back();
     }
   }

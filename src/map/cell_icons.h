@@ -6,6 +6,7 @@
 // icon library its cells' names are looked up in, beside the view: none reads the program's.
 
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -14,7 +15,9 @@
 #include "icons/icon_command.h"
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
+#include "map/decoded_icon.h"
 #include "map/hex_grid.h"
+#include "map/icon_stamps.h"
 #include "map/map_view.h"
 
 // The cull window: true when the cell centre (cx, cy) lies within the part of the map plane
@@ -77,6 +80,10 @@ CellIconResult WalkCellIconPixels(const MapView& view, IconLibrary icons, const 
 // once.
 template <typename Sink>
 bool WalkVisibleIcons(const MapView& view, IconLibrary icons, const MapNode* root, Sink& sink);
+// The same with the tables and caches of a walk made before in the same view.
+struct IconWalkState;
+template <typename Sink>
+bool WalkVisibleIcons(IconWalkState& state, const MapNode* root, Sink& sink);
 
 // The cells of a tree in the order of their centres' y, made once for an output drawn in
 // many strips: the cells that a strip's cull window can take are one stretch of it, found
@@ -96,19 +103,6 @@ void SortCellsByHeight(const MapNode* root, CellsByHeight& sorted);
 template <typename Sink>
 bool WalkVisibleIcons(const MapView& view, IconLibrary icons, const CellsByHeight& sorted,
                       Sink& sink);
-
-// An icon's strokes decoded once, as pen offsets from the cell centre in command order, for
-// the whole-map walks, which meet the same few icons on thousands of cells. Corrupt: the
-// strokes end where a command word that is no command was met.
-struct IconStroke {
-  std::int16_t x1, y1, x2, y2;
-};
-struct DecodedIcon {
-  std::vector<IconStroke> strokes;
-  bool corrupt = false;
-  int lowX = 0, highX = 0, lowY = 0, highY = 0;  // the range of the offsets
-};
-void DecodeIconStrokes(const IconDef& icon, DecodedIcon& decoded);
 
 // The icons of a library looked up and decoded during one walk, by name; it lives no longer
 // than the walk, so that every change of the library is seen by the next one.
@@ -131,6 +125,27 @@ class IconStrokeCache {
   std::size_t usedSlots_ = 0;
   std::size_t last_ = 0;  // neighbouring cells often hold the same icon
   const Slot* Place(const IconName& name, std::uint64_t chars);
+};
+
+// What a whole-map walk makes once for its view: the pixel tables, the cull window, the
+// decoded icons and their stamps; kept for the walks of several trees in one view (the
+// layers of a map), and no longer, so that every change of the library is seen by the next.
+struct IconWalkState {
+  PixelMapping mapping;
+  CullWindow window;
+  IconStrokeCache icons;
+  IconStampCache stamps;  // refers to the mapping
+  IconWalkState(const MapView& view, IconLibrary library)
+      : mapping(Tabulated(view)), window(view), icons(library), stamps(mapping) {}
+  IconWalkState(const IconWalkState&) = delete;
+  IconWalkState& operator=(const IconWalkState&) = delete;
+
+ private:
+  static PixelMapping Tabulated(const MapView& view) {
+    PixelMapping mapping(view);
+    mapping.Tabulate(IconMargin(view));
+    return mapping;
+  }
 };
 
 // Pixel lines of a sink's type, gathered to be handed over together.
@@ -229,21 +244,43 @@ CellIconResult WalkCellIconPixels(const MapView& view, IconLibrary icons, const 
   return result;
 }
 
+// A sink that also takes stamps (map/icon_stamps.h):
+//   sink.StampsSetLinePixels()  true when a stamp's pixels are the ones its lines would set
+//                               (lines of one colour, solid); checked once per walk
+//   sink.Stamp(int x, int y, const IconStamp& stamp)  the stamp's pixels from (x, y)
+// Small icons then come as stamps, the others as lines.
+template <typename Sink>
+concept SinkTakesStamps = requires(Sink& sink, const IconStamp& stamp) {
+  { sink.StampsSetLinePixels() } -> std::convertible_to<bool>;
+  sink.Stamp(0, 0, stamp);
+};
+
 // The body of both WalkVisibleIcons: ForEachCell(visit) calls visit(cell) for every cell
 // that may be in the view, the walk culls.
 template <typename Sink, typename ForEachCell>
-bool WalkIconsOfCells(const MapView& view, IconLibrary icons, ForEachCell&& forEachCell,
-                      Sink& sink) {
-  PixelMapping mapping(view);
-  mapping.Tabulate(IconMargin(view));
-  const CullWindow window(view);
-  IconStrokeCache cache(icons);
+bool WalkIconsOfCells(IconWalkState& state, ForEachCell&& forEachCell, Sink& sink) {
+  const PixelMapping& mapping = state.mapping;
+  const CullWindow& window = state.window;
+  IconStrokeCache& cache = state.icons;
+  IconStampCache& stamps = state.stamps;
+  bool stamping = false;
+  if constexpr (SinkTakesStamps<Sink>) stamping = sink.StampsSetLinePixels();
   LineBatch<typename Sink::Line> lines;
   bool corrupt = false;
   forEachCell([&](const MapCell& cell) {
     const int column = KeyColumn(cell.key);
     const int cx = CellCentreX(column), cy = CellCentreY(column, KeyRow(cell.key));
     if (!window.Contains(cx, cy)) return;
+    if constexpr (SinkTakesStamps<Sink>) {
+      const DecodedIcon* icon = stamping ? cache.Find(cell.iconName) : nullptr;
+      int x = 0, y = 0;
+      const IconStamp* stamp = icon != nullptr ? stamps.Find(*icon, cx, cy, x, y) : nullptr;
+      if (stamp != nullptr) {
+        sink.Stamp(x, y, *stamp);
+        corrupt = corrupt || icon->corrupt;
+        return;
+      }
+    }
     switch (AppendCellIconLines(cell, cache, mapping, lines)) {
       case CellIconResult::Missing:
         sink.Missing(mapping.X(cx), mapping.Y(cy));
@@ -264,9 +301,15 @@ bool WalkIconsOfCells(const MapView& view, IconLibrary icons, ForEachCell&& forE
 }
 
 template <typename Sink>
-bool WalkVisibleIcons(const MapView& view, IconLibrary icons, const MapNode* root, Sink& sink) {
+bool WalkVisibleIcons(IconWalkState& state, const MapNode* root, Sink& sink) {
   return WalkIconsOfCells(
-      view, icons, [root](auto&& visit) { ForEachCellPreOrder(root, visit); }, sink);
+      state, [root](auto&& visit) { ForEachCellPreOrder(root, visit); }, sink);
+}
+
+template <typename Sink>
+bool WalkVisibleIcons(const MapView& view, IconLibrary icons, const MapNode* root, Sink& sink) {
+  IconWalkState state(view, icons);
+  return WalkVisibleIcons(state, root, sink);
 }
 
 template <typename Sink>
@@ -279,8 +322,9 @@ bool WalkVisibleIcons(const MapView& view, IconLibrary icons, const CellsByHeigh
                                           [&](const auto& e) { return e.cy < window.bottom; });
   const auto last =
       std::partition_point(first, entries.end(), [&](const auto& e) { return e.cy <= window.top; });
+  IconWalkState state(view, icons);
   return WalkIconsOfCells(
-      view, icons,
+      state,
       [&](auto&& visit) {
         for (auto e = first; e != last; ++e) visit(e->cell);
       },

@@ -26,6 +26,11 @@ struct ScreenSink {
   void Missing(int x, int y) {
     Ellipse(x, y, 0, 360, Round(view.scale * 5.0), Round(view.scale * 5.0 * view.aspect));
   }
+  bool StampsSetLinePixels() const { return LinesAreSolid(); }
+  void Stamp(int x, int y, const IconStamp& stamp) {
+    SetMaskedPixels(x, y,
+                    {stamp.masks, stamp.words, stamp.left, stamp.top, stamp.right, stamp.bottom});
+  }
 };
 
 MessageLines Report(bool corrupt) {
@@ -73,12 +78,17 @@ void DrawGrid(const MapView& view) {
   SetColor(DrawColor);
   PixelMapping map(view);
   map.Tabulate(kGridMargin);
+  constexpr std::size_t kBatch = 4096;
   std::vector<LineSegment> lines;
-  lines.reserve(4096);
+  lines.reserve(kBatch);
   ForEachGridSegment(view, [&](const GridSegment& s) {
     int p[4];
     map.Segment(s.x1, s.y1, s.x2, s.y2, p);
     lines.push_back({p[0], p[1], p[2], p[3]});
+    if (lines.size() == kBatch) {
+      Lines(lines.data(), lines.size());
+      lines.clear();
+    }
   });
   Lines(lines.data(), lines.size());
 }
@@ -131,10 +141,16 @@ struct ScreenExtraSink : ExtraLineSink {
 
 MessageLines DrawMapExtras(const MapView& view, IconLibrary icons, const HexMap& map) {
   if (!HasExtras(map.extras)) return MessageLines::Kept;
+  // One walk's tables and stamps for every layer: the same view, the same icons.
   MessageLines lines = MessageLines::Kept;
-  for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer)
-    if (map.extras.layers[layer].root != nullptr)
-      lines = Either(lines, DrawAllIcons(view, icons, map.extras.layers[layer].root));
+  ScreenSink layerSink{view};
+  IconWalkState state(view, icons);
+  for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer) {
+    if (map.extras.layers[layer].root == nullptr) continue;
+    WorkAreaView();
+    lines =
+        Either(lines, Report(WalkVisibleIcons(state, map.extras.layers[layer].root, layerSink)));
+  }
   WorkAreaView();
   SetColor(DrawColor);
   ScreenExtraSink sink;

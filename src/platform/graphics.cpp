@@ -518,6 +518,49 @@ void Lines(const LineSegment* lines, std::size_t count) {
   if (changed) ++g.generation;
 }
 
+bool LinesAreSolid() { return g.linePattern == kSolidPattern; }
+
+void SetMaskedPixels(int x, int y, const PixelMasks& pixels) {
+  const Rect clip = DrawClip();
+  if (clip.Empty()) return;
+  const auto c = static_cast<std::uint8_t>(g.colour & MaxColour());
+  const long long width = g.mode.width;
+  const long long left = g.view.x1 + x + pixels.left, top = g.view.y1 + y + pixels.top;
+  const long long bottom = g.view.y1 + y + pixels.bottom;
+  const std::uint64_t* mask = pixels.masks;
+  bool changed = false;
+  if (clip.Contains(left, top) && clip.Contains(g.view.x1 + x + pixels.right, bottom) &&
+      left + 8 * pixels.words <= width) {
+    // Whole words of the row: the bytes beyond the last pixel set are written back as they
+    // were.
+    const std::uint64_t ink = 0x0101010101010101ull * c;
+    for (long long row = top; row <= bottom; ++row) {
+      std::uint8_t* p = g.pixels.data() + row * width + left;
+      for (int w = 0; w < pixels.words; ++w, ++mask, p += 8) {
+        std::uint64_t old;
+        std::memcpy(&old, p, 8);
+        const std::uint64_t now = (old & ~*mask) | (ink & *mask);
+        changed |= now != old;
+        std::memcpy(p, &now, 8);
+      }
+    }
+  } else {
+    for (long long row = top; row <= bottom; ++row)
+      for (int w = 0; w < pixels.words; ++w, ++mask) {
+        std::uint8_t bytes[8];
+        std::memcpy(bytes, mask, 8);
+        for (int i = 0; i < 8; ++i) {
+          const long long px = left + 8 * w + i;
+          if (bytes[i] == 0 || !clip.Contains(px, row)) continue;
+          std::uint8_t& p = g.pixels[static_cast<std::size_t>(row * width + px)];
+          changed |= p != c;
+          p = c;
+        }
+      }
+  }
+  if (changed) ++g.generation;
+}
+
 void LineTo(int x, int y) {
   ViewLine(g.cpX, g.cpY, x, y);
   MoveTo(x, y);

@@ -87,6 +87,20 @@ struct LineSegment {
   int x1, y1, x2, y2;
 };
 void Lines(const LineSegment* lines, std::size_t count);
+// True when lines are drawn solid, every pixel of a line set.
+bool LinesAreSolid();
+// Pixels set around a point: rows Top to Bottom of offsets Left on, Words 64-bit words a
+// row; byte i (in memory order) of a row's word w is 0xFF when the pixel at offset
+// Left + 8 w + i is set, 0 when not. Right is the last offset set in any row.
+struct PixelMasks {
+  const std::uint64_t* masks;
+  int words;
+  int left, top, right, bottom;
+};
+// Sets those pixels around (x, y) of the viewport in the current colour, clipped as lines
+// are: the pixels that solid lines through them would set (the small icons of a map
+// redraw, map/icon_stamps.h).
+void SetMaskedPixels(int x, int y, const PixelMasks& pixels);
 void LineTo(int x, int y);
 void LineRel(int dx, int dy);
 void Rectangle(int x1, int y1, int x2, int y2);

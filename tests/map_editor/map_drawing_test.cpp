@@ -437,9 +437,13 @@ TEST_F(ScreenIconsTest, WholeMapWalkDrawsWhatEachCellDraws) {
     double scale, aspect, originX, originY;
     int lineStyle;
   };
+  // At the smaller scales the icons come as stamps; the last four views cut stamped icons
+  // at the left, top, right and bottom edges of the work area.
   const View views[] = {{0.219, 1.0, 0, 2010, SolidLn},     {1.75, 0.775, -12.3, 250.7, SolidLn},
                         {3.0, 1.0, 20.5, 180.25, DottedLn}, {0.6, 0.4167, 0, 290, SolidLn},
-                        {15, 1.0, 100.1, 150.9, SolidLn},   {7.3, 0.75, 40, 200, DottedLn}};
+                        {15, 1.0, 100.1, 150.9, SolidLn},   {7.3, 0.75, 40, 200, DottedLn},
+                        {0.9, 0.775, 40.3, 120.6, SolidLn}, {1.1, 1.0, -290.2, 250.4, SolidLn},
+                        {1.05, 1.0, 10.5, 420.3, SolidLn},  {0.35, 0.4167, -2.7, 311.1, DottedLn}};
   for (const View& v : views) {
     Map.scale = v.scale;
     AspectRatio = v.aspect;
