@@ -56,8 +56,9 @@ try {
   const taskSeconds = async () =>
     (await page.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
   const waits = 'window.plotwynWaits ?? 0';
+  // Each state is measured as it rests: from 2 s on, after the title window's hint.
   const measure = async (name) => {
-    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await new Promise((resolve) => setTimeout(resolve, 2000));
     const before = treeTicks(browser.child.pid), start = Date.now(), woken = await page.evaluate(waits);
     const tasksBefore = await taskSeconds();
     await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
