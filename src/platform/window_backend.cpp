@@ -112,6 +112,31 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, int w) {
 
 constexpr const char* kNoDisplay = "no display found (DISPLAY or WAYLAND_DISPLAY is not set)";
 
+// A display named but not reached (a server gone, refused, or a stale name after ssh).
+std::string DisplayNotReached() {
+  std::string named;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = SDL_getenv(variable); value != nullptr)
+      named += (named.empty() ? "" : ", ") + std::string(variable) + "=" + value;
+  return "the display " + named + " cannot be reached";
+}
+
+// While SDL probes the display and sound drivers, their libraries print complaints of their
+// own on stderr (Xlib's refusals, Wayland's missing runtime folder, the sound servers); the
+// program says what matters in one line of its own, so that chatter is kept off the terminal.
+template <typename Step>
+void WithoutLibraryChatter(Step step) {
+  std::fflush(stderr);
+  const int savedStderr = dup(STDERR_FILENO);
+  const int devNull = open("/dev/null", O_WRONLY);
+  if (savedStderr >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
+  step();
+  std::fflush(stderr);
+  if (savedStderr >= 0) dup2(savedStderr, STDERR_FILENO);
+  for (int fd : {savedStderr, devNull})
+    if (fd >= 0) close(fd);
+}
+
 class WindowBackend : public Backend {
  public:
   bool Open(std::string& error) {
@@ -122,12 +147,14 @@ class WindowBackend : public Backend {
       error = kNoDisplay;
       return false;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return Failed(error);
+    int started = -1;
+    WithoutLibraryChatter([&started] { started = SDL_Init(SDL_INIT_VIDEO); });
+    if (started != 0) return Failed(error);
     // Without a display SDL falls back to drivers that show nothing; a window nobody can
     // see would leave the program waiting for keys that cannot come. Only on request.
     const std::string driver = SDL_GetCurrentVideoDriver();
     if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-      error = kNoDisplay;
+      error = DisplayNotReached();
       return false;
     }
     SDL_DisplayMode desktop{};
@@ -270,18 +297,9 @@ class WindowBackend : public Backend {
     return false;
   }
 
-  // Without a sound card the audio libraries print their failures on stderr; the program is
-  // then silent, which is no error of the user's, so that chatter is kept off the terminal.
+  // Without a sound card the program is silent, which is no error of the user's.
   void OpenAudio() {
-    std::fflush(stderr);
-    const int savedStderr = dup(STDERR_FILENO);
-    const int devNull = open("/dev/null", O_WRONLY);
-    if (savedStderr >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
-    OpenAudioDevice();
-    std::fflush(stderr);
-    if (savedStderr >= 0) dup2(savedStderr, STDERR_FILENO);
-    for (int fd : {savedStderr, devNull})
-      if (fd >= 0) close(fd);
+    WithoutLibraryChatter([this] { OpenAudioDevice(); });
   }
 
   void OpenAudioDevice() {

@@ -231,4 +231,19 @@ TEST(CommandLine, WithoutADisplayOneMessageSaysWhatToDo) {
             "set)\n(use --script FILE to run without one)\n");
 }
 
+// A display named that cannot be reached (no server at :12345) is named in the program's
+// line; the display libraries' own complaints (Xlib's, Wayland's missing runtime folder)
+// stay off the terminal.
+TEST(CommandLine, ADisplayThatCannotBeReachedIsNamed) {
+  TempDir dir;
+  const std::string command = "cd " + dir.path() +
+                              " && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR "
+                              "DISPLAY=:12345 " +
+                              PLOTWYN_BINARY + " 2>errors.txt";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadWholeFile(dir.file("errors.txt")),
+            "plotwyn: cannot open a window: the display DISPLAY=:12345 cannot be reached\n"
+            "(use --script FILE to run without one)\n");
+}
+
 }  // namespace
