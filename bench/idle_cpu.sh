@@ -10,7 +10,8 @@
 # current one, say) are measured one after the other in the same run. Prints one line per
 # state and binary: the share of one core in percent. With IDLE_CPU_SHOTS=DIR set, a
 # picture of the screen in each state is written to DIR (RUN-NN-state.png) for a look at
-# what was measured. The program runs on a copy of examples/. Needs xvfb-run, xdotool, and
+# what was measured. The program runs on a copy of examples/, the map with the companion of
+# the README's walk (tests/app_data/extras/WALK.MPX). Needs xvfb-run, xdotool, and
 # netpbm and xwd for the pictures; as root it installs what is missing with apt-get.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -97,9 +98,10 @@ for binary in "$@"; do
   rm -rf "$work/run" && mkdir -p "$work/run" && cd "$work/run"
   # The bundled examples: a map to edit, save as PCX and print, an icon library to edit.
   cp "$root/examples/"* .
+  cp "$root/tests/app_data/extras/WALK.MPX" SAMPLE.MPX
   "$binary" --printer "$work/run/LPT1.PRN" >/dev/null 2>&1 &
   pid=$!
-  window="$(xdotool search --sync --name '^Plotwyn$' | head -n 1)"
+  window="$(xdotool search --sync --class '^plotwyn$' | head -n 1)"
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   measure "title window (a key wait)"
   press space
@@ -125,6 +127,17 @@ for binary in "$@"; do
   measure "editing screen, Blinking cursor"
   press F9 d
   measure "editing screen, Dotted cursor"
+  # The waits of the keys for layers, paths, sides and labels (the map has the companion
+  # of the README's walk): the edge after Alt+B, the label's line input, the two windows.
+  press F9 b alt+b
+  measure "edge of a side (Alt+B)"
+  press Up alt+l
+  measure "line input (Alt+L label)"
+  press Escape alt+i
+  measure "cell window (Alt+I)"
+  press space alt+h
+  measure "added keys window (Alt+H)"
+  press space space space
   # An icon erased at the cursor changes the map, so that New asks whether to save it.
   press F9 b Delete Escape n y
   measure "save question (New after a change)"

@@ -199,7 +199,7 @@ TEST(ExtrasEndToEnd, EveryKindOfChangeLeavesTheMapUnsaved) {
 }
 
 TEST(ExtrasEndToEnd, AShorterMapLosesTheExtrasBeyondItsEdgeAndUndoBringsThemBack) {
-  const char* kFar = "UP*7 ALTL \"Far\" ENTER ALTR ALTR ALTT DOWN*4 ALTT ";
+  const char* kFar = "UP*7 ALTL \"Far\" ENTER ALT2 ENTER ALT1 ALTR ALTR ALTT DOWN*4 ALTT ";
   {
     EditRun run;
     ASSERT_EQ(run.Run(EditThenSave(std::string(kFar) + "F6 \"5\" ENTER")), 0);
@@ -209,7 +209,8 @@ TEST(ExtrasEndToEnd, AShorterMapLosesTheExtrasBeyondItsEdgeAndUndoBringsThemBack
     EditRun run;
     ASSERT_EQ(run.Run(EditThenSave(std::string(kFar) + "F6 \"5\" ENTER CTRLZ")), 0);
     EXPECT_EQ(ReadWholeFile(run.dir.file("W.MPX")),
-              "PLOTWYNMPX1.0\r\nlabel 1,8 \"Far\"\r\npath trail 1,8 1,7 1,6 1,5 1,4\r\n");
+              "PLOTWYNMPX1.0\r\nicon 2 1,8 HILL\r\nlabel 1,8 \"Far\"\r\n"
+              "path trail 1,8 1,7 1,6 1,5 1,4\r\n");
   }
 }
 
