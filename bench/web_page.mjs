@@ -56,9 +56,9 @@ try {
   const taskSeconds = async () =>
     (await page.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
   const waits = 'window.plotwynWaits ?? 0';
-  // Each state is measured as it rests: from 2 s on, after the title window's hint.
+  // Each state is measured as it rests: from 5 s on, after the title window's hint (4 s).
   const measure = async (name) => {
-    await new Promise((resolve) => setTimeout(resolve, 2000));
+    await new Promise((resolve) => setTimeout(resolve, 5000));
     const before = treeTicks(browser.child.pid), start = Date.now(), woken = await page.evaluate(waits);
     const tasksBefore = await taskSeconds();
     await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
