@@ -127,6 +127,11 @@ for binary in "$@"; do
   measure "editing screen, Blinking cursor"
   press F9 d
   measure "editing screen, Dotted cursor"
+  press Tab
+  measure "icon palette (Tab)"
+  press Escape alt+k Up
+  measure "editing screen, marking a block (Alt+K)"
+  press Escape
   # The waits of the keys for layers, paths, sides and labels (the map has the companion
   # of the README's walk): the edge after Alt+B, the label's line input, the two windows.
   press F9 b alt+b
