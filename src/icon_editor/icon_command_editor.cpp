@@ -104,7 +104,8 @@ void DrawCross(Pixel p, int colour) {
 // flickers at the same rhythm on any machine. Between two looks at the keyboard (KeyPressed)
 // it rests a short slice: the keyboard's own pacing alone, made for waits that count their
 // polls, keeps a window's program at more than a percent of a core. A key is seen within a
-// slice; headless, a waiting key ends the wait at once and the slices only move its clock.
+// slice; headless, a waiting key ends the wait at once and the slices only move its clock;
+// the page rests until input or the next toggle (RestForInput).
 void FlickerCrossUntilInput(Pixel p) {
   bool shown = true;
   DrawCross(p, DrawColor);
@@ -118,7 +119,7 @@ void FlickerCrossUntilInput(Pixel p) {
       next = now - next < kCrossPhaseMilliseconds ? next + kCrossPhaseMilliseconds
                                                   : now + kCrossPhaseMilliseconds;
     }
-    Delay(kCrossRestMilliseconds);
+    RestForInput(static_cast<int>(next - now), kCrossRestMilliseconds);
   }
   SetColor(DrawColor);
 }

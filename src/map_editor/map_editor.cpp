@@ -168,9 +168,10 @@ void Recentre(EditorVisit& v) {
 
 // The cursor, shown until a key or the mouse comes, and what came read. Neither wait spins:
 // the dotted cursor blocks in ReadInput, which in the window sleeps on the event queue; the
-// blinking one tests for input with InputWaiting and rests between two tests in Delay (in
-// the window a sleep on the event queue that still queues keys typed meanwhile, headless a
-// step of the virtual clock). Its outline is drawn again only when the blink changes, so the
+// blinking one tests for input with InputWaiting and rests between two tests in
+// RestForInput (in the window a Delay, a sleep on the event queue that still queues keys
+// typed meanwhile; headless a step of the virtual clock; in the page a rest until input or
+// the next blink). Its outline is drawn again only when the blink changes, so the
 // picture changes, and is presented, four times a second rather than on every test. Input
 // already waiting ends either wait at once.
 
@@ -187,7 +188,8 @@ bool InputWithin(std::uint64_t milliseconds) {
     if (InputWaiting()) return true;
     const std::uint64_t now = ClockMilliseconds();
     if (now >= end) return false;
-    Delay(static_cast<int>(std::min<std::uint64_t>(kRestMilliseconds, end - now)));
+    RestForInput(static_cast<int>(end - now),
+                 static_cast<int>(std::min<std::uint64_t>(kRestMilliseconds, end - now)));
   }
 }
 

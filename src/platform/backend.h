@@ -18,6 +18,13 @@ class Backend {
   virtual void ToneOn(int hertz) = 0;
   virtual void ToneOff() = 0;
   virtual void Delay(int milliseconds) = 0;
+  // A wait made of looks at the input rests between two looks: Step as a Delay, or, in a
+  // backend that can end a rest when input comes (the page, which each short rest wakes),
+  // until input or Most milliseconds, when the next thing to draw is due.
+  virtual void RestForInput(int most, int step) {
+    static_cast<void>(most);
+    Delay(step);
+  }
   virtual std::uint64_t NowMilliseconds() = 0;
   // Every string drawn on the graphics screen, with the absolute top-left corner after
   // justification.

@@ -18,6 +18,8 @@ bool InputWaiting() {
   return Waiting();
 }
 
+void RestForInput(int most, int step) { CurrentBackend().RestForInput(most, step); }
+
 Input ReadInput() {
   while (!Waiting()) CurrentBackend().PollInput(true);
   Input input;

@@ -37,6 +37,10 @@ struct Input {
 // True when a key or a mouse event is waiting; never consumes. Asks the backend for input as
 // KeyPressed does, so a wait made of these tests rests as the key waits do.
 bool InputWaiting();
+// Between two InputWaiting tests: rests Step milliseconds as Delay does, or, where the
+// backend can end a rest when input comes, until input or Most milliseconds (the time of the
+// next thing the wait draws). Either way the caller tests again afterwards.
+void RestForInput(int most, int step);
 // Waits for a key or a mouse event and takes it; a key first when both wait.
 Input ReadInput();
 // ReadInput for a screen that cares where a drag has got to, not the way it went (a list, a

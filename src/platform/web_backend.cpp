@@ -130,6 +130,14 @@ class WebBackend : public Backend {
     nextYield_ = emscripten_get_now() + kBusyYieldMs;
   }
 
+  // Rests until input or the next thing to draw: the page wakes for the blink, not 20 times
+  // a second.
+  void RestForInput(int most, int) override {
+    if (most <= 0) return;
+    RestUntilInput(most);
+    nextYield_ = emscripten_get_now() + kBusyYieldMs;
+  }
+
   std::uint64_t NowMilliseconds() override {
     return static_cast<std::uint64_t>(emscripten_get_now());
   }
