@@ -155,8 +155,10 @@ async function openThroughButton(page, id, file) {
 // The file Name of the folder through the page's Download button, as the browser saved it;
 // null when the download did not complete.
 async function download(browser, page, downloads, name) {
-  await page.evaluate(`(() => { const files = document.getElementById('files');
-    files.dispatchEvent(new Event('focus')); files.value = ${JSON.stringify(name)}; })()`);
+  const listed = await page.evaluate(`(() => { const files = document.getElementById('files');
+    files.dispatchEvent(new Event('focus')); files.value = ${JSON.stringify(name)};
+    return files.value === ${JSON.stringify(name)}; })()`);
+  if (!listed) return null;  // not in the folder: nothing to download
   const file = path.join(downloads, name);
   fs.rmSync(file, { force: true });
   const done = browser.waitFor('Browser.downloadProgress', (p) => p.state !== 'inProgress');
