@@ -1,6 +1,6 @@
 // Drawing a full 50 x 100 map with an icon on every cell: the whole redraw on a VGA screen
-// at the scale that fits the map (also with every layer filled, paths and labels), and one
-// 100-row strip of a large export (scale 9.99) with its grid and its icons.
+// at the scale that fits the map, and one 100-row strip of a large export (scale 9.99) with
+// its grid and its icons. The redraw with the extras is in extras_drawing_bench.cpp.
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,6 @@
 #include "icons/icon_file.h"
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
-#include "map/map_extras.h"
 #include "map_editor/map_drawing.h"
 #include "output/band_drawing.h"
 #include "output/raster_band.h"
@@ -56,54 +55,6 @@ void BM_DrawMapFullVga(benchmark::State& state) {
   }
   state.counters["scale"] = Map.scale;
   CloseGraph();
-}
-
-// The same map with every layer filled (layers 2 to 9 each one of the six icons a cell, in
-// other orders), 200 paths of ten cells down a column (rivers, roads and trails in turn)
-// and 500 labels, drawn whole as the editing screen draws it: layer 1, layers 2 to 9, the
-// paths and sides, the labels.
-void AddEveryExtra() {
-  const char* names[] = {"GRASS", "FOREST", "WATER", "HILLS", "MOUNTAIN", "MARSH"};
-  for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer) {
-    const char* turned[6];
-    for (int i = 0; i < 6; ++i) turned[i] = names[(i + layer) % 6];
-    MapNode* painted = nullptr;
-    PaintEveryCell(turned, painted);
-    // Read back from the companion file, in pre-order, as layer 1 from the map file.
-    ForEachCellPreOrder(
-        painted, [&](const MapCell& cell) { InsertCell(cell, Map.extras.layers[layer].root); });
-    ClearMap(painted);
-  }
-  for (int i = 0; i < 200; ++i) {
-    MapPath path;
-    path.kind = static_cast<PathKind>(i % 3);
-    const int column = 1 + (i * 37) % 100, firstRow = 1 + (i * 11) % 90;
-    for (int row = firstRow; row < firstRow + 10; ++row)
-      path.cells.push_back(MakeCellKey(column, row));
-    Map.extras.paths.push_back(path);
-  }
-  for (int i = 0; i < 500; ++i) {
-    MapLabel label;
-    label.cell = MakeCellKey(1 + (i * 13) % 100, 1 + (i * 7) % 100);
-    label.text = "Label " + std::to_string(i);
-    label.size = static_cast<LabelSize>(i % 3);
-    Map.extras.labels.push_back(label);
-  }
-}
-
-void BM_DrawMapWithExtrasFullVga(benchmark::State& state) {
-  MakeFullMap();
-  AddEveryExtra();
-  OpenVgaScreen();
-  double originX = 0, originY = 0;
-  FitMapToScreen(Map, Icons, originX, originY);
-  const MapView view = ScreenView(Map, originX, originY);
-  for (auto _ : state) {
-    DrawMapWithExtras(view, Icons, Map);
-    benchmark::DoNotOptimize(FramePixels());
-  }
-  CloseGraph();
-  ClearExtras(Map.extras);
 }
 
 // The same redraw with every icon drawn on its own (DrawCellIcon, as placing one does):
@@ -162,7 +113,6 @@ void BM_DrawGridIntoRaster(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DrawMapFullVga)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawMapWithExtrasFullVga)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawMapCellByCellVga)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawAllIconsToBand)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawGridIntoRaster)->Unit(benchmark::kMicrosecond);
