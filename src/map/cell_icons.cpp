@@ -12,10 +12,13 @@ CullWindow::CullWindow(const MapView& view) {
   bottom = view.originY - (areaHeight + 20) / (s * a) - 20;
 }
 
-void SortCellsByHeight(const MapNode* root, CellsByHeight& sorted) {
+void SortCellsByHeight(const MapNode* root, const MapView& strip, CellsByHeight& sorted) {
   sorted.entries.clear();
+  const CullWindow window(strip);
   ForEachCellPreOrder(root, [&](const MapCell& cell) {
     const int column = KeyColumn(cell.key);
+    const int cx = CellCentreX(column);
+    if (cx < window.left || cx > window.right) return;
     sorted.entries.push_back({CellCentreY(column, KeyRow(cell.key)), cell});
   });
   std::stable_sort(sorted.entries.begin(), sorted.entries.end(),

@@ -96,7 +96,9 @@ struct CellsByHeight {
   };
   std::vector<Entry> entries;  // by cy ascending; equal heights in the tree's pre-order
 };
-void SortCellsByHeight(const MapNode* root, CellsByHeight& sorted);
+// Only the cells whose centre lies within the x range of Strip's cull window are kept: the
+// range is that of every strip of the picture, so the others would be culled by each.
+void SortCellsByHeight(const MapNode* root, const MapView& strip, CellsByHeight& sorted);
 
 // WalkVisibleIcons over the sorted cells: the same cells' lines, in another order, which
 // the sinks' lines of one colour and style do not see.

@@ -1,5 +1,7 @@
 #include "map/cell_tree.h"
 
+#include <algorithm>
+
 #include "base/memory.h"
 
 HexMap Map;
@@ -38,7 +40,12 @@ bool InsertCell(const MapCell& cell, MapNode*& root) {
 bool InsertCellInRun(const MapCell& cell, MapNode*& root, CellRun& run) {
   std::vector<CellRun::Step>& path = run.path;
   const std::int32_t key = cell.key;
-  while (!path.empty() && (key < path.back().low || key >= path.back().high)) path.pop_back();
+  // The steps' key ranges nest, the deepest last: the steps that hold the key are the first
+  // ones, found by halving (a file in pre-order keeps nearly all; one at random nearly none).
+  path.erase(
+      std::partition_point(path.begin(), path.end(),
+                           [key](const CellRun::Step& s) { return key >= s.low && key < s.high; }),
+      path.end());
   CellRun::Step step = path.empty() ? CellRun::Step{nullptr, 0, 0x10000} : path.back();
   MapNode** link = step.node != nullptr ? nullptr : &root;
   // From the step's node (or the root) down to the empty link, narrowing the keys.

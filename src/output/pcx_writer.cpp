@@ -311,7 +311,7 @@ PcxRunResult WritePcxPicture(const HexMap& map, IconLibrary library, const PcxOp
   StripPipeline pipeline{StripCount(g), jobs, 0};
   const PictureContent content = PictureContentOf(map, library, options);
   CellsByHeight cells;
-  SortCellsByHeight(map.root, cells);
+  SortCellsByHeight(map.root, StripView(g, 0), cells);
   PcxRun run{g, options, content, hooks, cells, {}, {}, {}};
   if (std::uint8_t* block = ObtainStripBlock(g); block != nullptr) run.blocks.push_back(block);
   if (!run.blocks.empty()) {

@@ -168,7 +168,7 @@ PngEnd WritePngPicture(const HexMap& map, IconLibrary library, const PcxOptions&
   if (!PictureFitsBand(g)) return PngEnd::TooLarge;
   StripPipeline pipeline{StripCount(g), jobs, 0};
   CellsByHeight cells;
-  SortCellsByHeight(map.root, cells);
+  SortCellsByHeight(map.root, StripView(g, 0), cells);
   PngRun run{g, PictureContentOf(map, library, options), cells, options.Inverse, PackingFor(g), {},
              {}};
   const int workers = EquipWorkers(run, StripWorkers(pipeline));
