@@ -41,27 +41,37 @@ class IconStampCache {
   // Y; none when the icon is too large for a stamp, or when a stroke end falls outside the
   // mapping's tables or the pen's 16-bit range (the walk then draws the lines).
   const IconStamp* Find(const DecodedIcon& icon, int cx, int cy, int& x, int& y) {
+    const std::int32_t number = FindNumber(icon, cx, cy, x, y);
+    if (number < 0) return nullptr;
+    found_ = Stamp(number);
+    return &found_;
+  }
+  // The same as the stamp's number in this cache (0 on), -1 for none.
+  std::int32_t FindNumber(const DecodedIcon& icon, int cx, int cy, int& x, int& y) {
     PerIcon& per = Prepare(icon);
     if (!per.stamped || cx < per.cxLow || cx > per.cxHigh || cy < per.cyLow || cy > per.cyHigh)
-      return nullptr;
+      return -1;
     const auto at = [](int centre, int low) { return static_cast<std::size_t>(centre - low); };
     std::int32_t xShape = per.x.shapeAt[at(cx, mapping_.xLow)];
     if (xShape == kNotYet) xShape = NewShape(per.x, mapping_.xPixels, at(cx, mapping_.xLow));
     std::int32_t yShape = per.y.shapeAt[at(cy, mapping_.yLow)];
     if (yShape == kNotYet) yShape = NewShape(per.y, mapping_.yPixels, at(cy, mapping_.yLow));
-    if (xShape >= kMostShapes || yShape >= kMostShapes) return nullptr;
+    if (xShape >= kMostShapes || yShape >= kMostShapes) return -1;
     const auto place = static_cast<std::size_t>(xShape * kMostShapes + yShape);
     if (place >= per.stampOf.size())
       per.stampOf.resize((place / kMostShapes + 1) * kMostShapes, kNotYet);
     std::int32_t& stamp = per.stampOf[place];
     if (stamp == kNotYet) stamp = MakeStamp(per, xShape, yShape);
-    if (stamp == kNoStamp) return nullptr;
+    if (stamp == kNoStamp) return -1;
     x = mapping_.xPixels[at(cx, mapping_.xLow)];
     y = mapping_.yPixels[at(cy, mapping_.yLow)];
-    const Made& made = made_[static_cast<std::size_t>(stamp)];
-    found_ = IconStamp{
+    return stamp;
+  }
+  // The stamp of that number; its masks stay where they are until the next stamp is made.
+  IconStamp Stamp(std::int32_t number) const {
+    const Made& made = made_[static_cast<std::size_t>(number)];
+    return IconStamp{
         masks_.data() + made.first, made.words, made.left, made.top, made.right, made.bottom};
-    return &found_;
   }
 
  private:

@@ -6,6 +6,7 @@
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
 #include "map/map_history.h"
+#include "map/stacked_stamps.h"
 #include "output/extras_drawing.h"
 #include "platform/graphics.h"
 #include "ui/message_lines.h"
@@ -145,12 +146,18 @@ MessageLines DrawMapExtras(const MapView& view, IconLibrary icons, const HexMap&
   MessageLines lines = MessageLines::Kept;
   ScreenSink layerSink{view};
   IconWalkState state(view, icons);
-  for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer) {
-    if (map.extras.layers[layer].root == nullptr) continue;
-    WorkAreaView();
-    lines =
-        Either(lines, Report(WalkVisibleIcons(state, map.extras.layers[layer].root, layerSink)));
-  }
+  const MapNode* roots[kLastLayer];
+  int count = 0;
+  for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer)
+    if (map.extras.layers[layer].root != nullptr) roots[count++] = map.extras.layers[layer].root;
+  WorkAreaView();
+  // Each cell's stack of small icons set at once; with a corrupt icon, layer by layer, so
+  // that the fault is reported after the layer that holds it.
+  if (!WalkStackedLayers(state, roots, count, layerSink))
+    for (int i = 0; i < count; ++i) {
+      WorkAreaView();
+      lines = Either(lines, Report(WalkVisibleIcons(state, roots[i], layerSink)));
+    }
   WorkAreaView();
   SetColor(DrawColor);
   ScreenExtraSink sink;

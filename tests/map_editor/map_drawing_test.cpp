@@ -463,4 +463,60 @@ TEST_F(ScreenIconsTest, WholeMapWalkDrawsWhatEachCellDraws) {
   SetLineStyle(SolidLn, 0, NormWidth);
 }
 
+// The icons of layers 2 to 9 on one cell come as one stamp of the cell's stack; what they
+// draw is what drawing every cell of every layer on its own draws, for stacks of one to
+// eight icons (small, too large for a stamp, missing from the library) at every phase of
+// the cells' centres on the pixels, at several scales, aspects, origins and line styles.
+TEST_F(ScreenIconsTest, StackedLayersDrawWhatEachCellOfEachLayerDraws) {
+  std::string problem;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(
+      ReadIconFileQuietly(Icons, PLOTWYN_SOURCE_DIR "/examples/TERRAIN.ICO", problem, warnings))
+      << problem;
+  AddHandIcon("FARPEN", {"D20,20", "D20,20", "D20,20", "D20,20", "D-20,0"});  // beyond the tables
+  std::vector<std::string> big(12, "M-20,0");  // too wide for a stamp at scale 0.219
+  big.insert(big.end(), 24, "D20,0");
+  AddHandIcon("BIG", big);
+  std::vector<std::string> names;
+  for (const IconDef* icon = Icons; icon != nullptr; icon = icon->Next)
+    names.push_back(icon->Name.str());
+  names.push_back("NOSUCH");
+  int n = 0;
+  for (int column = 0; column <= 21; ++column)
+    for (int row = 0; row <= 13; ++row, ++n) {
+      PlaceHandCell(column, row, names[static_cast<std::size_t>(n) % names.size()]);
+      // Cell n holds layers 2 to 1 + n % 9, with gaps in the later cells.
+      for (int layer = kFirstExtraLayer; layer <= 1 + n % 9; ++layer) {
+        if (n > 200 && (n + layer) % 3 == 0) continue;
+        const std::size_t pick = static_cast<std::size_t>(n * 7 + layer * (n % 4)) % names.size();
+        ASSERT_TRUE(InsertCell(MapCell{MakeCellKey(column, row), names[pick]},
+                               Map.extras.layers[layer].root));
+      }
+    }
+  struct View {
+    double scale, aspect, originX, originY;
+    int lineStyle;
+  };
+  const View views[] = {{0.219, 1.0, 0, 2010, SolidLn},     {0.219, 0.775, -3.1, 290.4, SolidLn},
+                        {0.6, 0.4167, 0, 290, SolidLn},     {0.9, 0.775, 40.3, 120.6, SolidLn},
+                        {1.1, 1.0, -290.2, 250.4, SolidLn}, {1.05, 1.0, 10.5, 420.3, SolidLn},
+                        {0.35, 0.4167, -2.7, 311.1, DottedLn}, {3.0, 1.0, 20.5, 180.25, SolidLn}};
+  for (const View& v : views) {
+    Map.scale = v.scale;
+    AspectRatio = v.aspect;
+    SetLineStyle(v.lineStyle, 0, NormWidth);
+    const MapView view = At(v.originX, v.originY);
+    DrawGrid(view);
+    for (int layer = 1; layer <= kLastLayer; ++layer)
+      ForEachCellPreOrder(LayerRoot(Map, layer),
+                          [&](const MapCell& cell) { DrawCellIcon(view, Icons, cell); });
+    const std::vector<std::uint8_t> eachCell = ScreenCopy();
+    DrawMapWithExtras(view, Icons, Map);
+    EXPECT_TRUE(ScreenCopy() == eachCell) << "scale " << v.scale << " aspect " << v.aspect;
+    EXPECT_GT(WorkPixels().size(), 200u);
+  }
+  SetLineStyle(SolidLn, 0, NormWidth);
+  ClearExtras(Map.extras);
+}
+
 }  // namespace
