@@ -12,16 +12,17 @@ IconStamp StackedStampCache::Find(const IconStampCache& stamps, const std::int32
     if (slot < 0) {
       slot = Make(stamps, numbers, count, hash);
       const Made& made = made_.back();
-      const IconStamp found{masks_.data() + made.first, made.words, made.left,
-                            made.top,                   made.right, made.bottom};
+      const IconStamp found{
+          masks_.data() + made.first, made.words, made.left, made.top, made.right, made.bottom};
       if (2 * made_.size() > slots_.size()) Grow();
       return found;
     }
     const Made& made = made_[static_cast<std::size_t>(slot)];
     if (made.hash == hash && made.count == count &&
-        std::equal(numbers, numbers + count, numbers_.begin() + static_cast<std::ptrdiff_t>(made.numbers)))
-      return IconStamp{masks_.data() + made.first, made.words, made.left,
-                       made.top,                   made.right, made.bottom};
+        std::equal(numbers, numbers + count,
+                   numbers_.begin() + static_cast<std::ptrdiff_t>(made.numbers)))
+      return IconStamp{
+          masks_.data() + made.first, made.words, made.left, made.top, made.right, made.bottom};
   }
 }
 
@@ -65,8 +66,8 @@ std::int32_t StackedStampCache::Make(const IconStampCache& stamps, const std::in
         to[b] |= from[b];
     }
   }
-  made_.push_back(Made{hash, numbers_.size(), count, masks_.size(), words, left, top, right,
-                       bottom});
+  made_.push_back(
+      Made{hash, numbers_.size(), count, masks_.size(), words, left, top, right, bottom});
   numbers_.insert(numbers_.end(), numbers, numbers + count);
   masks_.resize(masks_.size() + scratch_.size() / 8);
   std::memcpy(masks_.data() + made_.back().first, scratch_.data(), scratch_.size());

@@ -6,9 +6,10 @@
 // stack's pixels is made once per walk and set as one stamp: the same pixels as setting
 // the stamps one after the other, since all of them are set in one colour.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "map/cell_icons.h"
@@ -56,6 +57,31 @@ struct StackedCell {
   int x, y;
 };
 
+// The icons of the names met last in one walk, in front of the walk's cache: the layers of
+// a map hold a few icons, met over and over.
+class RecentIcons {
+ public:
+  const DecodedIcon* Find(IconStrokeCache& icons, const IconName& name) {
+    std::uint64_t chars;
+    static_assert(sizeof name.chars == sizeof chars);
+    std::memcpy(&chars, name.chars, sizeof chars);
+    if (name.length < sizeof chars) chars &= (std::uint64_t{1} << (8 * name.length)) - 1;
+    Entry& entry = entries_[((chars ^ name.length) * 0x9E3779B97F4A7C15ull) >> 60];
+    if (!entry.used || entry.chars != chars || entry.length != name.length)
+      entry = Entry{chars, name.length, true, icons.Find(name)};
+    return entry.icon;
+  }
+
+ private:
+  struct Entry {
+    std::uint64_t chars = 0;
+    std::uint8_t length = 0;
+    bool used = false;
+    const DecodedIcon* icon = nullptr;
+  };
+  Entry entries_[16];
+};
+
 // The cells gathered by one walk of the layers, kept from walk to walk so that a redraw
 // allocates nothing once the first has run.
 struct StackedCells {
@@ -96,8 +122,7 @@ struct StackedCells {
 // the caller then walks the layers one by one, which reports the fault after the layer
 // that holds it.
 template <typename Sink>
-bool WalkStackedLayers(IconWalkState& state, const MapNode* const* roots, int count,
-                       Sink& sink) {
+bool WalkStackedLayers(IconWalkState& state, const MapNode* const* roots, int count, Sink& sink) {
   if constexpr (!SinkTakesStamps<Sink>) {
     return false;
   } else {
@@ -106,13 +131,14 @@ bool WalkStackedLayers(IconWalkState& state, const MapNode* const* roots, int co
     StackedCells& gathered = StackedCells::Reused();
     std::vector<StackedCell>& cells = gathered.cells;
     std::vector<MapCell>& others = gathered.others;  // not stamped; drawn as WalkVisibleIcons does
+    RecentIcons recent;
     bool corrupt = false;
     for (int layer = 0; layer < count && !corrupt; ++layer)
       ForEachCellPreOrder(roots[layer], [&](const MapCell& cell) {
         const int column = KeyColumn(cell.key);
         const int cx = CellCentreX(column), cy = CellCentreY(column, KeyRow(cell.key));
         if (!state.window.Contains(cx, cy)) return true;
-        const DecodedIcon* icon = state.icons.Find(cell.iconName);
+        const DecodedIcon* icon = recent.Find(state.icons, cell.iconName);
         if (icon != nullptr && icon->corrupt) {
           corrupt = true;
           return false;

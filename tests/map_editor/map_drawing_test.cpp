@@ -497,9 +497,9 @@ TEST_F(ScreenIconsTest, StackedLayersDrawWhatEachCellOfEachLayerDraws) {
     double scale, aspect, originX, originY;
     int lineStyle;
   };
-  const View views[] = {{0.219, 1.0, 0, 2010, SolidLn},     {0.219, 0.775, -3.1, 290.4, SolidLn},
-                        {0.6, 0.4167, 0, 290, SolidLn},     {0.9, 0.775, 40.3, 120.6, SolidLn},
-                        {1.1, 1.0, -290.2, 250.4, SolidLn}, {1.05, 1.0, 10.5, 420.3, SolidLn},
+  const View views[] = {{0.219, 1.0, 0, 2010, SolidLn},        {0.219, 0.775, -3.1, 290.4, SolidLn},
+                        {0.6, 0.4167, 0, 290, SolidLn},        {0.9, 0.775, 40.3, 120.6, SolidLn},
+                        {1.1, 1.0, -290.2, 250.4, SolidLn},    {1.05, 1.0, 10.5, 420.3, SolidLn},
                         {0.35, 0.4167, -2.7, 311.1, DottedLn}, {3.0, 1.0, 20.5, 180.25, SolidLn}};
   for (const View& v : views) {
     Map.scale = v.scale;
