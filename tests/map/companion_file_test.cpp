@@ -5,32 +5,14 @@
 #include <string>
 
 #include "base/dos_files.h"
+#include "map/companion_fixture.h"
 #include "support/test_support.h"
 
 namespace {
 
 const std::string kEveryKind = "map_data/companion/every_kind.mpx";
 
-class CompanionFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    IOResult();
-    map.width = 10;
-    map.length = 12;
-  }
-  void TearDown() override {
-    ClearExtras(map.extras);
-    IOResult();
-  }
-
-  CompanionReadResult ReadText(const std::string& text) {
-    DosFile file;
-    OpenReadBytes(file, text);
-    return ReadCompanionFile(file, map);
-  }
-
-  HexMap map;
-};
+class CompanionFileTest : public CompanionTest {};
 
 TEST_F(CompanionFileTest, AHandWrittenFileWithEveryKindReadsAndWritesBackByteForByte) {
   const std::string text = ReadWholeFile(kEveryKind);

@@ -6,28 +6,12 @@
 
 #include "base/dos_files.h"
 #include "map/companion_file.h"
+#include "map/companion_fixture.h"
 #include "map/map_history.h"
 
 namespace {
 
-class CompanionPlayerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    IOResult();
-    map.width = 10;
-    map.length = 12;
-  }
-  void TearDown() override {
-    ClearExtras(map.extras);
-    IOResult();
-  }
-  CompanionReadResult ReadText(const std::string& text) {
-    DosFile file;
-    OpenReadBytes(file, text);
-    return ReadCompanionFile(file, map);
-  }
-  HexMap map;
-};
+class CompanionPlayerTest : public CompanionTest {};
 
 TEST_F(CompanionPlayerTest, TheSchemeAndTheRevealedCellsReadAndWriteBackByteForByte) {
   const std::string text =
