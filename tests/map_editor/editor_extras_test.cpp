@@ -17,6 +17,7 @@
 #include "map/map_extras.h"
 #include "map/map_history.h"
 #include "map_editor/editor_dialogs.h"
+#include "map_editor/editor_fixture.h"
 #include "map_editor/map_drawing.h"
 #include "map_editor/map_editor.h"
 #include "platform/backend.h"
@@ -46,17 +47,11 @@ std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
   return a;
 }
 
-class EditorExtras : public UiTest {
+class EditorExtras : public EditorTest {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
-    NewMap(Map);
-    ClearUndoLog(MapHistory);
-    ClearIconLibrary(Icons);
-    IconDef* cursor = nullptr;
-    ASSERT_TRUE(AddIcon(Icons, cursor, "AAA"));
-    ASSERT_TRUE(AddIcon(Icons, cursor, "BBB"));
-    cursorStyle = CursorStyle::Blinking;
+    EditorTest::SetUp();
+    if (HasFatalFailure()) return;
     SetClipboardText("");
   }
   void TearDown() override {
@@ -64,10 +59,7 @@ class EditorExtras : public UiTest {
     NewMap(Map);
     Keys({kEsc});
     EditMap(Map);
-    NewMap(Map);
-    ClearUndoLog(MapHistory);
-    ClearIconLibrary(Icons);
-    UiTest::TearDown();
+    EditorTest::TearDown();
   }
   void Put(int column, int row, const char* name) {
     ASSERT_TRUE(InsertCell({MakeCellKey(column, row), name}, Map.root));

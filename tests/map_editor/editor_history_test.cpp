@@ -16,6 +16,7 @@
 #include "map/hex_grid.h"
 #include "map/map_history.h"
 #include "map_editor/editor_dialogs.h"
+#include "map_editor/editor_fixture.h"
 #include "map_editor/map_drawing.h"
 #include "map_editor/map_editor.h"
 #include "platform/mouse.h"
@@ -137,25 +138,8 @@ const Walk kWalks[] = {
 };
 // clang-format on
 
-class EditorHistory : public UiTest {
+class EditorHistory : public EditorTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    NewMap(Map);
-    ClearUndoLog(MapHistory);
-    ClearIconLibrary(Icons);
-    IconDef* cursor = nullptr;
-    ASSERT_TRUE(AddIcon(Icons, cursor, "AAA"));
-    ASSERT_TRUE(AddIcon(Icons, cursor, "BBB"));
-    cursorStyle = CursorStyle::Blinking;
-  }
-  void TearDown() override {
-    NewMap(Map);
-    ClearUndoLog(MapHistory);
-    ClearIconLibrary(Icons);
-    UiTest::TearDown();
-  }
-
   // The cursor as the status display shows it.
   CursorCell ShownCursor() const {
     std::string column, row;
