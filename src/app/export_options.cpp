@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "app/command_words.h"
 #include "base/ascii.h"
 #include "base/numbers.h"
 
@@ -393,14 +394,7 @@ ExportParse ParseExportArguments(const std::vector<std::string>& words, ExportRe
   bool optionsEnd = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
-    if (optionsEnd || word.size() < 2 || word.compare(0, 2, "--") != 0) {
-      files.push_back(word);
-      continue;
-    }
-    if (word == "--") {
-      optionsEnd = true;
-      continue;
-    }
+    if (TakeFileWord(word, optionsEnd, files)) continue;
     const std::size_t equals = word.find('=');
     const std::string name = word.substr(0, equals);
     const bool inlineValue = equals != std::string::npos;

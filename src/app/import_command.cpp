@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/command_words.h"
 #include "app/export_command.h"
 #include "base/dos_files.h"
 #include "base/paths.h"
@@ -119,13 +120,8 @@ ImportParse ParseImportArguments(const std::vector<std::string>& words, ImportRe
   bool optionsEnd = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
-    if (optionsEnd || word.size() < 2 || word.compare(0, 2, "--") != 0) {
-      files.push_back(word);
-      continue;
-    }
-    if (word == "--") {
-      optionsEnd = true;
-    } else if (word == "--help") {
+    if (TakeFileWord(word, optionsEnd, files)) continue;
+    if (word == "--help") {
       return ImportParse::Help;
     } else if (word == "--strict") {
       request.strict = true;
