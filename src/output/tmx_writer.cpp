@@ -92,6 +92,21 @@ bool EncodeTileImage(const TmxImage& image, std::string& bytes) {
   return EncodePng(sink, header, image.pixels.data());
 }
 
+// A text object in the map's pixels: Text centred in a box Width map units wide whose top
+// edge is at Top (map units, up from the bottom; the map is MapTop high), the text Size
+// pixels high.
+std::string TextObject(const TmxGeometry& g, double mapTop, int id, double centreX, double top,
+                       double width, double size, const std::string& text) {
+  const double pixelsWide = width * g.scale;
+  char box[160];
+  std::snprintf(box, sizeof box, "x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\"",
+                centreX * g.scale - pixelsWide / 2, (mapTop - top) * g.scale * g.aspect, pixelsWide,
+                size);
+  return "  <object id=\"" + std::to_string(id) + "\" " + box + ">\n   <text pixelsize=\"" +
+         std::to_string(std::max(1, static_cast<int>(std::lround(size)))) +
+         "\" halign=\"center\">" + XmlEscaped(text) + "</text>\n  </object>\n";
+}
+
 // Each cell's label as a text object where the raster exports draw it, in the map's pixels.
 std::string NumbersLayer(const HexMap& map, const TmxGeometry& g, const NumberingScheme& scheme,
                          const MapNode* const* onlyRevealed, int layerId, int& id) {
@@ -105,15 +120,8 @@ std::string NumbersLayer(const HexMap& map, const TmxGeometry& g, const Numberin
       const std::string label = HexNumberText(numbering, column, row);
       const HexNumberPlace place = PlaceHexNumber(column, row, label, scheme.position);
       // The digits of a sans-serif face are about 0.72 of its size tall.
-      const double size = 6 * place.unit * g.scale * g.aspect / 0.72;
-      const double width = 10 * g.scale;
-      char box[160];
-      std::snprintf(box, sizeof box, "x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\"",
-                    place.centreX * g.scale - width / 2, (top - place.top) * g.scale * g.aspect,
-                    width, size);
-      out += "  <object id=\"" + std::to_string(id++) + "\" " + box + ">\n   <text pixelsize=\"" +
-             std::to_string(std::max(1, static_cast<int>(std::lround(size)))) +
-             "\" halign=\"center\">" + XmlEscaped(label) + "</text>\n  </object>\n";
+      out += TextObject(g, top, id++, place.centreX, place.top, 10,
+                        6 * place.unit * g.scale * g.aspect / 0.72, label);
     }
   out += " </objectgroup>\n";
   return out;
@@ -215,15 +223,8 @@ std::string ExtrasLayers(const HexMap& map, const TmxGeometry& g, int& layerId, 
     for (const MapLabel& label : extras.labels) {
       const LabelPlacement place = PlaceLabel(label);
       // The capitals of a sans-serif face are about 0.72 of its size tall.
-      const double size = LabelCapitalHeight(label) * g.scale * g.aspect / 0.72;
-      const double width = 60 * g.scale;
-      char box[160];
-      std::snprintf(box, sizeof box, "x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\"",
-                    place.centreX * g.scale - width / 2, (top - place.top) * g.scale * g.aspect,
-                    width, size);
-      out += "  <object id=\"" + std::to_string(id++) + "\" " + box + ">\n   <text pixelsize=\"" +
-             std::to_string(std::max(1, static_cast<int>(std::lround(size)))) +
-             "\" halign=\"center\">" + XmlEscaped(label.text) + "</text>\n  </object>\n";
+      out += TextObject(g, top, id++, place.centreX, place.top, 60,
+                        LabelCapitalHeight(label) * g.scale * g.aspect / 0.72, label.text);
     }
     out += " </objectgroup>\n";
   }
