@@ -15,27 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "app/command_fixture.h"
 #include "support/test_support.h"
 
 namespace {
 
-const std::string kExamples = std::string(PLOTWYN_SOURCE_DIR) + "/examples";
-
-struct ExportRun {
-  int status = -1;
-  std::string errors;  // what went to standard error
-};
-
-// Runs "plotwyn export ARGS" in Dir with standard error in a file (so not a terminal).
-ExportRun RunExport(const std::string& dir, const std::vector<std::string>& args) {
-  const std::string errorsPath = dir + "/../stderr.txt";
+// Runs "plotwyn export ARGS" in Dir, as RunCommand does.
+CommandRun RunExport(const std::string& dir, const std::vector<std::string>& args) {
   std::vector<std::string> all = {"export"};
   all.insert(all.end(), args.begin(), args.end());
-  ExportRun run;
-  run.status = RunPlotwynWithArgs(dir, all, 0, errorsPath);
-  run.errors = ReadWholeFile(errorsPath);
-  std::filesystem::remove(errorsPath);
-  return run;
+  return RunCommand(dir, all);
 }
 
 // Every file of a directory with its contents; what is no file (a directory, a link that
@@ -72,19 +61,7 @@ bool DecodePcx(const std::string& pcx, RgbImage& image) {
          LoadPng(png, image);
 }
 
-class ExportCommandTest : public ::testing::Test {
- protected:
-  TempDir dir;
-  std::string work;  // the directory the command runs in, beside the error file
-
-  void SetUp() override {
-    work = dir.file("work");
-    std::filesystem::create_directory(work);
-    for (const char* name : {"SAMPLE.MAP", "TERRAIN.ICO", "PLOTWY.CFG"})
-      std::filesystem::copy_file(kExamples + "/" + name, work + "/" + name);
-  }
-  std::string File(const std::string& name) const { return work + "/" + name; }
-};
+class ExportCommandTest : public ExamplesWorkDirTest {};
 
 TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
   WriteWholeFile(File("wide.map"), "HEXMAPVER1.0\r\n51\r\n10\r\n");
@@ -311,7 +288,7 @@ TEST_F(ExportCommandTest, BadInputGetsOneLineNamingTheProblemAndLeavesNoFile) {
     std::string line;
     for (const std::string& a : c.args) line += a + " ";
     SCOPED_TRACE(line);
-    const ExportRun run = RunExport(work, c.args);
+    const CommandRun run = RunExport(work, c.args);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.errors, c.message + "\n");
     EXPECT_EQ(Snapshot(work), before) << "a file was created or changed";
@@ -335,7 +312,7 @@ TEST_F(ExportCommandTest, PngAndPcxHoldTheSamePixels) {
     for (const char* output : {"out.pcx", "out.png"}) {
       std::vector<std::string> args = options;
       args.insert(args.end(), {"SAMPLE.MAP", output});
-      const ExportRun run = RunExport(work, args);
+      const CommandRun run = RunExport(work, args);
       ASSERT_EQ(run.status, 0) << run.errors;
       EXPECT_EQ(run.errors, "") << "a quiet success";
     }
@@ -390,7 +367,7 @@ TEST_F(ExportCommandTest, OnePagePdfHasItsInkWhereThePngHasIt) {
   // the PNG's Scale 2.
   const double hexSizeMm = 20 * 25.4 / 72;
   ASSERT_EQ(RunExport(work, {"--scale", "2", "SAMPLE.MAP", "out.png"}).status, 0);
-  const ExportRun run = RunExport(
+  const CommandRun run = RunExport(
       work, {"--hex-size", std::to_string(hexSizeMm), "--aspect", "1", "SAMPLE.MAP", "out.pdf"});
   ASSERT_EQ(run.status, 0) << run.errors;
   ASSERT_TRUE(Shell("pdftoppm -r 144 -png -singlefile " + File("out.pdf") + " " + File("page")));
@@ -432,7 +409,7 @@ TEST_F(ExportCommandTest, OnePagePdfHasItsInkWhereThePngHasIt) {
 }
 
 TEST_F(ExportCommandTest, SvgIsWellFormedAndHoldsTheGrid) {
-  const ExportRun run = RunExport(work, {"--no-icons", "SAMPLE.MAP", "out.svg"});
+  const CommandRun run = RunExport(work, {"--no-icons", "SAMPLE.MAP", "out.svg"});
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(Shell("xmllint --noout " + File("out.svg")));
   // 15 x 20: 11 + 10 x 14 + 8 x 19 + 6 x 14 x 19 segments, each a move and a line.
@@ -455,7 +432,7 @@ std::string LargestMap() {
 // A poster of the largest map at one inch a hexagon on A4 with 10 mm margins and overlap.
 TEST_F(ExportCommandTest, PosterSheetsShareTheirOverlap) {
   WriteWholeFile(File("largest.map"), LargestMap());
-  const ExportRun run =
+  const CommandRun run =
       RunExport(work, {"--hex-size", "25.4", "--aspect", "1", "largest.map", "poster.pdf"});
   ASSERT_EQ(run.status, 0) << run.errors;
   // 1505 x 2010 units at 1.27 mm: 1911.35 x 2552.7 mm. A4 prints 190 x 277 mm, in steps of
@@ -549,7 +526,7 @@ TEST_F(ExportCommandTest, EveryJobCountWritesTheSameFiles) {
       std::vector<std::string> args = jobs;
       const std::string output = std::string("out.") + format;
       args.insert(args.end(), {"--scale", "2.9552238806", "largest.map", output});
-      const ExportRun run = RunExport(work, args);
+      const CommandRun run = RunExport(work, args);
       ASSERT_EQ(run.status, 0) << run.errors;
       const std::string written = ReadWholeFile(File(output));
       ASSERT_GT(written.size(), 1000u);
@@ -578,7 +555,7 @@ TEST_F(ExportCommandTest, WorkersBeyondTheHeapAreLeftOutAndTheFileIsTheSame) {
         std::vector<std::string> args = {"--heap", heap, "--jobs", "8"};
         args.insert(args.end(), picture.begin(), picture.end());
         std::filesystem::remove(File(output));
-        const ExportRun parallel = RunExport(work, args);
+        const CommandRun parallel = RunExport(work, args);
         EXPECT_EQ(parallel.status, 0) << parallel.errors;
         EXPECT_EQ(parallel.errors, "");
         EXPECT_TRUE(ReadWholeFile(File(output)) == expected);
@@ -676,7 +653,7 @@ TEST_F(ExportCommandTest, ThroughASymbolicLinkTheExportGoesToItsFile) {
     for (const bool dangling : {true, false}) {
       SCOPED_TRACE(dangling ? "dangling" : "to a file");
       if (!dangling) WriteWholeFile(file, "an older picture");
-      const ExportRun run = RunExport(work, {"SAMPLE.MAP", "link" + extension});
+      const CommandRun run = RunExport(work, {"SAMPLE.MAP", "link" + extension});
       EXPECT_EQ(run.status, 0) << run.errors;
       EXPECT_EQ(run.errors, "");
       const std::string written = ReadWholeFile(file);
@@ -696,7 +673,7 @@ TEST_F(ExportCommandTest, ThroughASymbolicLinkTheExportGoesToItsFile) {
 TEST_F(ExportCommandTest, WithoutAnIconFileTheCellsShowAsMissing) {
   std::filesystem::create_directory(File("alone"));
   std::filesystem::copy_file(File("SAMPLE.MAP"), File("alone/SAMPLE.MAP"));
-  const ExportRun run = RunExport(work, {"alone/SAMPLE.MAP", "out.png"});
+  const CommandRun run = RunExport(work, {"alone/SAMPLE.MAP", "out.png"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors,
             "plotwyn export: alone/SAMPLE.MAP: warning: no icon file (no --icons, no PLOTWY.CFG "
@@ -704,7 +681,7 @@ TEST_F(ExportCommandTest, WithoutAnIconFileTheCellsShowAsMissing) {
   EXPECT_EQ(RunExport(work, {"--no-icons", "alone/SAMPLE.MAP", "out.png"}).errors, "");
   // --no-icons reads no icon file, not even a missing or broken one that --icons names.
   for (const char* icons : {"NOSUCH.ICO", "SAMPLE.MAP"}) {
-    const ExportRun quiet =
+    const CommandRun quiet =
         RunExport(work, {"--no-icons", "--icons", icons, "alone/SAMPLE.MAP", "out.png"});
     EXPECT_EQ(quiet.status, 0) << icons;
     EXPECT_EQ(quiet.errors, "") << icons;
@@ -730,11 +707,11 @@ TEST_F(ExportCommandTest, CellsOffTheMapAreLeftOutWithAWarning) {
   const std::string prefix = "plotwyn export: far/M.MAP: warning: ";
   for (const char* format : {".svg", ".pdf"}) {
     SCOPED_TRACE(format);
-    const ExportRun near =
+    const CommandRun near =
         RunExport(work, {"--icons", "TERRAIN.ICO", "near/M.MAP", std::string("near") + format});
     EXPECT_EQ(near.status, 0);
     EXPECT_EQ(near.errors, "");
-    const ExportRun run =
+    const CommandRun run =
         RunExport(work, {"--icons", "TERRAIN.ICO", "far/M.MAP", std::string("far") + format});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, prefix + "201 cells lie off the map and are left out of the picture\n");
@@ -752,7 +729,7 @@ TEST_F(ExportCommandTest, CellsOffTheMapAreLeftOutWithAWarning) {
 }
 
 TEST_F(ExportCommandTest, HelpDescribesTheCommand) {
-  const ExportRun run = RunExport(work, {"--help"});
+  const CommandRun run = RunExport(work, {"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
 }

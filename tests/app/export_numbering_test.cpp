@@ -10,34 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "app/command_fixture.h"
 #include "support/test_support.h"
 
 namespace {
 
-struct CommandRun {
-  int status = -1;
-  std::string errors;
-};
-
-class ExportNumberingTest : public ::testing::Test {
+class ExportNumberingTest : public WorkDirTest {
  protected:
-  TempDir dir;
-  std::string work;
-
   void SetUp() override {
-    work = dir.file("work");
-    std::filesystem::create_directory(work);
+    WorkDirTest::SetUp();
     // A 5 x 5 map with one cell, so that the picture is small.
     WriteWholeFile(File("five.map"), "HEXMAPVER1.0\r\n5\r\n5\r\n770\r\nTREE\r\n");
   }
-  std::string File(const std::string& name) const { return work + "/" + name; }
   CommandRun Export(std::vector<std::string> args) {
     args.insert(args.begin(), "export");
-    const std::string errorsPath = dir.file("stderr.txt");
-    CommandRun run;
-    run.status = RunPlotwynWithArgs(work, args, 0, errorsPath);
-    run.errors = ReadWholeFile(errorsPath);
-    return run;
+    return RunCommand(work, args);
   }
 };
 
@@ -47,14 +34,6 @@ std::set<std::string> LettersFromTheTop() {
   for (char column = 'A'; column <= 'J'; ++column)
     for (int row = 1; row <= 5; ++row) labels.insert(std::string(1, column) + std::to_string(row));
   return labels;
-}
-
-std::set<std::string> Matches(const std::string& text, const std::regex& pattern) {
-  std::set<std::string> found;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern);
-       it != std::sregex_iterator(); ++it)
-    found.insert((*it)[1]);
-  return found;
 }
 
 TEST_F(ExportNumberingTest, OneSchemeGivesTheSameLabelsInEveryFormat) {

@@ -11,26 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/command_fixture.h"
 #include "support/test_support.h"
 
 namespace {
 
-const std::string kExamples = std::string(PLOTWYN_SOURCE_DIR) + "/examples";
 const std::string kExtras = std::string(PLOTWYN_TEST_DATA) + "/app_data/extras/";
-
-struct CommandRun {
-  int status = -1;
-  std::string errors;
-};
-
-CommandRun RunCommand(const std::string& dir, const std::vector<std::string>& args) {
-  const std::string errorsPath = dir + "/../stderr.txt";
-  CommandRun run;
-  run.status = RunPlotwynWithArgs(dir, args, 0, errorsPath);
-  run.errors = ReadWholeFile(errorsPath);
-  std::filesystem::remove(errorsPath);
-  return run;
-}
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
@@ -92,18 +78,8 @@ std::string PackedLayer(const std::string& csv, bool gzip) {
   return out;
 }
 
-class ImportCommandTest : public ::testing::Test {
+class ImportCommandTest : public ExamplesWorkDirTest {
  protected:
-  TempDir dir;
-  std::string work;
-
-  void SetUp() override {
-    work = dir.file("work");
-    std::filesystem::create_directory(work);
-    for (const char* name : {"SAMPLE.MAP", "TERRAIN.ICO", "PLOTWY.CFG"})
-      std::filesystem::copy_file(kExamples + "/" + name, work + "/" + name);
-  }
-  std::string File(const std::string& name) const { return work + "/" + name; }
   // Tiled's own writer re-saves a map, as a user's Save in Tiled does.
   bool Resave(const std::string& from, const std::string& to, const std::string& options = "") {
     return Shell("cd " + work + " && QT_QPA_PLATFORM=offscreen tiled " + options +

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_fixture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -62,14 +63,6 @@ TEST_F(PlayerMapTest, BlankHiddenCellsAreTheMapWithoutTheirIconsInEveryRasterFor
     ASSERT_EQ(Export({"--player", "--hidden", "hatched", "five.map", player}), 0);
     EXPECT_NE(ReadWholeFile(File(player)), ReadWholeFile(File(part))) << format;
   }
-}
-
-std::set<std::string> Matches(const std::string& text, const std::regex& pattern) {
-  std::set<std::string> found;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern);
-       it != std::sregex_iterator(); ++it)
-    found.insert((*it)[1]);
-  return found;
 }
 
 TEST_F(PlayerMapTest, NumbersAndIconsOnlyWhereRevealedInTheVectorAndTiledMaps) {
