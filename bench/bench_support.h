@@ -1,6 +1,6 @@
 #pragma once
 // What the benchmarks share: a backend that shows nothing, the VGA screen, the bundled
-// terrain icons and the largest map.
+// terrain icons, and the largest map, on the screen or with a history of its own.
 
 #include <cstdint>
 #include <cstdio>
@@ -9,8 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/memory.h"
 #include "icons/icon_file.h"
 #include "map/cell_tree.h"
+#include "map/map_history.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "ui/screen_globals.h"
@@ -66,3 +68,25 @@ inline void PaintEveryCell(const char* const (&names)[6], MapNode*& root) {
       InsertCell(MapCell{MakeCellKey(column, row), names[(column * 7 + row * 3) % 6]}, root);
   }
 }
+
+// A map of the largest size, 50 x 100, with no cells yet and a history of its own, under a
+// heap budget of 256 MiB for their cells and steps; when it goes the map and history are
+// emptied and the budget is as it was.
+struct LargestMapWithHistory {
+  HexMap map;
+  UndoLog history;
+  std::size_t budget = HeapBudget();
+
+  LargestMapWithHistory() {
+    SetHeapBudget(256u * 1024 * 1024);
+    map.width = 50;
+    map.length = 100;
+  }
+  ~LargestMapWithHistory() {
+    ClearUndoLog(history);
+    ClearMap(map.root);
+    SetHeapBudget(budget);
+  }
+  LargestMapWithHistory(const LargestMapWithHistory&) = delete;
+  LargestMapWithHistory& operator=(const LargestMapWithHistory&) = delete;
+};

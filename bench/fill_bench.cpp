@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/memory.h"
+#include "bench_support.h"
 #include "map/cell_edits.h"
 #include "map/map_history.h"
 
@@ -14,21 +15,7 @@ namespace {
 
 constexpr int kColumns = 100, kRows = 100;
 
-struct FillMap {
-  HexMap map;
-  UndoLog history;
-  std::size_t budget = HeapBudget();
-
-  FillMap() {
-    SetHeapBudget(256u * 1024 * 1024);
-    map.width = kColumns / 2;
-    map.length = kRows;
-  }
-  ~FillMap() {
-    ClearUndoLog(history);
-    ClearMap(map.root);
-    SetHeapBudget(budget);
-  }
+struct FillMap : LargestMapWithHistory {
   CellsEdited Fill(const IconName& name) {
     BeginUndoStep(history);
     const CellsEdited edited = FillCells(map, history, 1, {kColumns / 2, kRows / 2}, name);

@@ -21,22 +21,7 @@ constexpr int kSteps = kColumns * kRows * kSweeps;
 const IconName kSweepIcons[kSweeps] = {"GRASS", "TREE", "HILL",  "ROAD", "SWAMP",
                                        "SAND",  "ROCK", "WATER", "TOWN", "FORD"};
 
-struct PaintedMap {
-  HexMap map;
-  UndoLog history;
-  std::size_t budget = HeapBudget();
-
-  PaintedMap() {
-    SetHeapBudget(256u * 1024 * 1024);
-    map.width = kColumns / 2;
-    map.length = kRows;
-  }
-  ~PaintedMap() {
-    ClearUndoLog(history);
-    ClearMap(map.root);
-    SetHeapBudget(budget);
-  }
-
+struct PaintedMap : LargestMapWithHistory {
   // One key in paint and erase mode: what the editing screen's paint/erase step does to the
   // tree and the history.
   void Paint(int column, int row, const IconName& icon) {
