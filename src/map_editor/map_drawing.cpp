@@ -140,34 +140,65 @@ struct ScreenExtraSink : ExtraLineSink {
 
 }  // namespace
 
-MessageLines DrawMapExtras(const MapView& view, IconLibrary icons, const HexMap& map) {
-  if (!HasExtras(map.extras)) return MessageLines::Kept;
-  // One walk's tables and stamps for every layer: the same view, the same icons.
+namespace {
+
+bool HasExtraLayers(const HexMap& map) {
+  for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer)
+    if (LayerRoot(map, layer) != nullptr) return true;
+  return false;
+}
+
+// The icons of layers 2 to 9 through State, a walk's tables and stamps (the same view, the
+// same icons, shared with layer 1's walk): each cell's stack of small icons set at once;
+// with a corrupt icon, layer by layer, so that the fault is reported after the layer that
+// holds it.
+MessageLines DrawExtraLayerIcons(IconWalkState& state, const MapView& view, const HexMap& map) {
   MessageLines lines = MessageLines::Kept;
   ScreenSink layerSink{view};
-  IconWalkState state(view, icons);
   const MapNode* roots[kLastLayer];
   int count = 0;
   for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer)
-    if (map.extras.layers[layer].root != nullptr) roots[count++] = map.extras.layers[layer].root;
+    if (LayerRoot(map, layer) != nullptr) roots[count++] = LayerRoot(map, layer);
   WorkAreaView();
-  // Each cell's stack of small icons set at once; with a corrupt icon, layer by layer, so
-  // that the fault is reported after the layer that holds it.
   if (!WalkStackedLayers(state, roots, count, layerSink))
     for (int i = 0; i < count; ++i) {
       WorkAreaView();
       lines = Either(lines, Report(WalkVisibleIcons(state, roots[i], layerSink)));
     }
+  return lines;
+}
+
+void DrawExtraLines(const MapView& view, const HexMap& map) {
   WorkAreaView();
   SetColor(DrawColor);
   ScreenExtraSink sink;
   WalkExtraLines(view, map.extras, ExtrasChoice{}, sink);
+}
+
+}  // namespace
+
+MessageLines DrawMapExtras(const MapView& view, IconLibrary icons, const HexMap& map) {
+  if (!HasExtras(map.extras)) return MessageLines::Kept;
+  IconWalkState state(view, icons);
+  const MessageLines lines = DrawExtraLayerIcons(state, view, map);
+  DrawExtraLines(view, map);
   return lines;
 }
 
 MessageLines DrawMapWithExtras(const MapView& view, IconLibrary icons, const HexMap& map) {
-  const MessageLines cells = DrawMap(view, icons, map.root);  // clears the work area first
-  const MessageLines lines = Either(cells, DrawMapExtras(view, icons, map));
+  MessageLines lines = MessageLines::Kept;
+  if (!HasExtraLayers(map)) {
+    const MessageLines cells = DrawMap(view, icons, map.root);  // clears the work area first
+    lines = Either(cells, DrawMapExtras(view, icons, map));
+  } else {
+    // DrawMap, its walk's tables and stamps kept for the other layers.
+    DrawGrid(view);  // leaves the work-area viewport current and DrawColor set
+    IconWalkState state(view, icons);
+    ScreenSink sink{view};
+    lines = Report(WalkVisibleIcons(state, map.root, sink));
+    lines = Either(lines, DrawExtraLayerIcons(state, view, map));
+    DrawExtraLines(view, map);
+  }
   if (mapOverlay != nullptr) mapOverlay(view);
   return lines;
 }
