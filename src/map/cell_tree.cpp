@@ -1,6 +1,7 @@
 #include "map/cell_tree.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "base/memory.h"
 
@@ -27,7 +28,16 @@ IconName FindCellIcon(CellKey key, const MapNode* root) {
   return node != nullptr ? node->cell.iconName : IconName();
 }
 
+namespace {
+// Relaxed: an export's workers only read the trees, and no one waits on the count.
+std::atomic<std::uint64_t> treeChanges{0};
+void TreeChanges() { treeChanges.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+std::uint64_t CellTreeChanges() { return treeChanges.load(std::memory_order_relaxed); }
+
 bool InsertCell(const MapCell& cell, MapNode*& root) {
+  TreeChanges();
   MapNode** link = &root;
   while (*link != nullptr) link = cell.key < (*link)->cell.key ? &(*link)->left : &(*link)->right;
   MapNode* node = HeapNew<MapNode>();
@@ -38,6 +48,7 @@ bool InsertCell(const MapCell& cell, MapNode*& root) {
 }
 
 bool InsertCellInRun(const MapCell& cell, MapNode*& root, CellRun& run) {
+  TreeChanges();
   std::vector<CellRun::Step>& path = run.path;
   const std::int32_t key = cell.key;
   // The steps' key ranges nest, the deepest last: the steps that hold the key are the first
@@ -67,6 +78,7 @@ bool InsertCellInRun(const MapCell& cell, MapNode*& root, CellRun& run) {
 }
 
 bool DeleteCell(CellKey key, MapNode*& root, CellRemoval* removal) {
+  TreeChanges();
   CellRemoval how;
   MapNode** link = &root;
   for (; *link != nullptr && (*link)->cell.key != key; ++how.depth)
@@ -96,6 +108,7 @@ bool DeleteCell(CellKey key, MapNode*& root, CellRemoval* removal) {
 // its place again. A history out of step with the tree ends the walk early rather than
 // leaving the tree.
 bool RestoreCell(const MapCell& cell, const CellRemoval& removal, MapNode*& root) {
+  TreeChanges();
   MapNode** link = &root;
   for (std::uint32_t i = 0; i < removal.depth && *link != nullptr; ++i)
     link = cell.key < (*link)->cell.key ? &(*link)->left : &(*link)->right;
@@ -124,6 +137,7 @@ bool RestoreCell(const MapCell& cell, const CellRemoval& removal, MapNode*& root
 // can cost a walk per node. Rotating each left child up instead frees every node in one pass
 // without a stack.
 void ClearMap(MapNode*& root) {
+  TreeChanges();
   while (root != nullptr) {
     MapNode* node = root;
     if (node->left != nullptr) {

@@ -129,6 +129,11 @@ bool RestoreCell(const MapCell& cell, const CellRemoval& removal, MapNode*& root
 // Frees every node; the root becomes none.
 void ClearMap(MapNode*& root);
 
+// A count that InsertCell, InsertCellInRun, DeleteCell, RestoreCell and ClearMap each bump,
+// on any tree: the only ways a tree's nodes change. Equal counts before and after mean that
+// no tree changed in between (what was drawn from a tree may be kept that long).
+std::uint64_t CellTreeChanges();
+
 // ClearMap and ClearExtras, then width 10, length 10, scale 1.75, nothing changed, no saved editor
 // state, a redraw pending.
 void NewMap(HexMap& map);

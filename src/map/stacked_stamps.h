@@ -61,14 +61,19 @@ struct StackedCell {
 // a map hold a few icons, met over and over.
 class RecentIcons {
  public:
-  const DecodedIcon* Find(IconStrokeCache& icons, const IconName& name) {
+  // Met(name, icon), when given, hears of every name looked up in the library: each name
+  // met at least once.
+  template <typename Met>
+  const DecodedIcon* Find(IconStrokeCache& icons, const IconName& name, Met&& met) {
     std::uint64_t chars;
     static_assert(sizeof name.chars == sizeof chars);
     std::memcpy(&chars, name.chars, sizeof chars);
     if (name.length < sizeof chars) chars &= (std::uint64_t{1} << (8 * name.length)) - 1;
     Entry& entry = entries_[((chars ^ name.length) * 0x9E3779B97F4A7C15ull) >> 60];
-    if (!entry.used || entry.chars != chars || entry.length != name.length)
+    if (!entry.used || entry.chars != chars || entry.length != name.length) {
       entry = Entry{chars, name.length, true, icons.Find(name)};
+      met(name, entry.icon);
+    }
     return entry.icon;
   }
 
@@ -120,7 +125,8 @@ struct StackedCells {
 // other icons (too large for a stamp, missing from the library) as WalkVisibleIcons draws
 // them. False, with nothing drawn, when the sink cannot take stamps or an icon is corrupt:
 // the caller then walks the layers one by one, which reports the fault after the layer
-// that holds it.
+// that holds it. A sink with MetIcon(name, icon) hears of every icon name the walk looks up
+// (map/kept_layer_picture.h keeps them).
 template <typename Sink>
 bool WalkStackedLayers(IconWalkState& state, const MapNode* const* roots, int count, Sink& sink) {
   if constexpr (!SinkTakesStamps<Sink>) {
@@ -138,7 +144,10 @@ bool WalkStackedLayers(IconWalkState& state, const MapNode* const* roots, int co
         const int column = KeyColumn(cell.key);
         const int cx = CellCentreX(column), cy = CellCentreY(column, KeyRow(cell.key));
         if (!state.window.Contains(cx, cy)) return true;
-        const DecodedIcon* icon = recent.Find(state.icons, cell.iconName);
+        const DecodedIcon* icon = recent.Find(
+            state.icons, cell.iconName, [&sink](const IconName& name, const DecodedIcon* met) {
+              if constexpr (requires { sink.MetIcon(name, met); }) sink.MetIcon(name, met);
+            });
         if (icon != nullptr && icon->corrupt) {
           corrupt = true;
           return false;

@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "map/cell_icons.h"
 #include "map/hex_grid.h"
+#include "map/kept_layer_picture.h"
 #include "map/map_history.h"
 #include "map/stacked_stamps.h"
 #include "output/extras_drawing.h"
@@ -152,19 +153,36 @@ bool HasExtraLayers(const HexMap& map) {
 // same icons, shared with layer 1's walk): each cell's stack of small icons set at once;
 // with a corrupt icon, layer by layer, so that the fault is reported after the layer that
 // holds it.
+// What the last redraw's walk of layers 2 to 9 set, set again while nothing it was made
+// from has changed (map/kept_layer_picture.h): a redraw then walks no tree of theirs.
+KeptLayerPicture<ScreenSink::Line> keptLayers;
+
 MessageLines DrawExtraLayerIcons(IconWalkState& state, const MapView& view, const HexMap& map) {
   MessageLines lines = MessageLines::Kept;
   ScreenSink layerSink{view};
   const MapNode* roots[kLastLayer];
   int count = 0;
-  for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer)
+  KeptLayerKey key{CellTreeChanges(), {}, view};
+  for (int layer = kFirstExtraLayer; layer <= kLastLayer; ++layer) {
+    key.roots[layer - kFirstExtraLayer] = LayerRoot(map, layer);
     if (LayerRoot(map, layer) != nullptr) roots[count++] = LayerRoot(map, layer);
+  }
   WorkAreaView();
-  if (!WalkStackedLayers(state, roots, count, layerSink))
+  if (layerSink.StampsSetLinePixels() && keptLayers.Fits(key, state.icons)) {
+    keptLayers.Replay(layerSink);
+    return lines;
+  }
+  keptLayers.Start(key);
+  KeptLayerPicture<ScreenSink::Line>::Recorder<ScreenSink> recorder{layerSink, keptLayers};
+  if (WalkStackedLayers(state, roots, count, recorder)) {
+    keptLayers.Keep();
+  } else {
+    keptLayers.Forget();
     for (int i = 0; i < count; ++i) {
       WorkAreaView();
       lines = Either(lines, Report(WalkVisibleIcons(state, roots[i], layerSink)));
     }
+  }
   return lines;
 }
 

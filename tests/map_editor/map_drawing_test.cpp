@@ -11,8 +11,10 @@
 
 #include "base/memory.h"
 #include "base/numbers.h"
+#include "icons/icon_command.h"
 #include "icons/icon_file.h"
 #include "map/hex_grid.h"
+#include "map/map_history.h"
 #include "platform/graphics.h"
 #include "support/hand_icons.h"
 #include "support/recording_backend.h"
@@ -516,6 +518,81 @@ TEST_F(ScreenIconsTest, StackedLayersDrawWhatEachCellOfEachLayerDraws) {
     EXPECT_GT(WorkPixels().size(), 200u);
   }
   SetLineStyle(SolidLn, 0, NormWidth);
+  ClearExtras(Map.extras);
+}
+
+// A redraw sets again what the last one set for layers 2 to 9 while nothing it was drawn from
+// has changed. Each change below alters the picture, and the next redraw (and the one after
+// it) must show it as the cells drawn one by one do.
+TEST_F(ScreenIconsTest, RedrawShowsEveryChangeOfTheLayersLibraryAndView) {
+  AddHandIcon("CROSS", {"M-10,0", "D20,0", "M-10,-10", "D0,20"});
+  AddHandIcon("RING", {"M-8,-8", "D16,0", "D0,16", "D-16,0", "D0,-16"});
+  AddHandIcon("BAR", {"M-12,5", "D20,0"});
+  for (int column = 0; column <= 9; ++column)
+    for (int row = 0; row <= 9; ++row) {
+      PlaceHandCell(column, row, "RING");
+      if (column == 5 && row == 5) continue;  // left for the edit
+      for (int layer = kFirstExtraLayer; layer <= kLastLayer; layer += 3)
+        ASSERT_TRUE(InsertCell(
+            MapCell{MakeCellKey(column, row), (column + row + layer) % 2 ? "CROSS" : "RING"},
+            Map.extras.layers[layer].root));
+    }
+  Map.scale = 0.6;
+  MapView view = At(0, 290);
+  const auto eachCell = [&view] {
+    DrawGrid(view);
+    for (int layer = 1; layer <= kLastLayer; ++layer)
+      ForEachCellPreOrder(LayerRoot(Map, layer),
+                          [&](const MapCell& cell) { DrawCellIcon(view, Icons, cell); });
+    return ScreenCopy();
+  };
+  const auto redraw = [&view] {
+    DrawMapWithExtras(view, Icons, Map);
+    return ScreenCopy();
+  };
+  const std::vector<std::uint8_t> first = eachCell();
+  EXPECT_TRUE(redraw() == first);
+  EXPECT_TRUE(redraw() == first);
+  std::vector<std::uint8_t> before = first;
+  const auto expectShown = [&](const char* change) {
+    const std::vector<std::uint8_t> expected = eachCell();
+    EXPECT_FALSE(expected == before) << change << " shows nothing: the case tests nothing";
+    EXPECT_TRUE(redraw() == expected) << change;
+    EXPECT_TRUE(redraw() == expected) << change << ", drawn again";
+    before = expected;
+  };
+
+  UndoLog history;
+  BeginUndoStep(history);
+  ASSERT_TRUE(PlaceCellRecorded(Map, history, MapCell{MakeCellKey(5, 5), "BAR"}, kFirstExtraLayer));
+  ASSERT_EQ(EndMapStep(history, Map), StepRecorded::Recorded);
+  expectShown("a cell placed on layer 2");
+  ASSERT_EQ(UndoMapStep(Map, history, [](const MapCell&, bool) {}).outcome, UndoOutcome::Done);
+  expectShown("the placing undone");
+  EXPECT_TRUE(before == first);
+
+  // An icon's command changed in place, as the icon editor changes it.
+  std::uint16_t code = 0;
+  std::string message;
+  ASSERT_TRUE(ParseCommand("M-14,0", code, message)) << message;
+  FindIcon(Icons, "CROSS")->Commands->Code = code;
+  expectShown("a command of an icon of the layers changed");
+  IconDef* cross = FindIcon(Icons, "CROSS");
+  DeleteIcon(Icons, cross);
+  expectShown("an icon of the layers deleted");
+  AddHandIcon("CROSS", {"M0,-12", "D0,20"});
+  expectShown("the missing icon added again");
+
+  view = At(20.5, 290);
+  expectShown("the origin moved across");
+  view = At(20.5, 300);
+  expectShown("the origin moved down");
+  Map.scale = 0.9;
+  view = At(20.5, 300);
+  expectShown("the scale changed");
+  AspectRatio = 0.775;
+  view = At(20.5, 300);
+  expectShown("the aspect changed");
   ClearExtras(Map.extras);
 }
 
