@@ -159,6 +159,12 @@ bool WalkStackedLayers(IconWalkState& state, const MapNode* const* roots, int co
           return true;
         }
         StackedCell& stacked = gathered.Of(cell.key, x, y);
+        if (stacked.count == StackedStampCache::kMostStacked) {
+          // A tree may hold a key twice (a hand-written companion file can): the icons
+          // beyond a full stack are drawn on their own.
+          others.push_back(cell);
+          return true;
+        }
         stacked.numbers[stacked.count++] = number;
         stacked.hash = StackedStampCache::StackHash(stacked.hash, number);
         return true;

@@ -528,6 +528,7 @@ TEST_F(ScreenIconsTest, RedrawShowsEveryChangeOfTheLayersLibraryAndView) {
   AddHandIcon("CROSS", {"M-10,0", "D20,0", "M-10,-10", "D0,20"});
   AddHandIcon("RING", {"M-8,-8", "D16,0", "D0,16", "D-16,0", "D0,-16"});
   AddHandIcon("BAR", {"M-12,5", "D20,0"});
+  AddHandIcon("ROOF", {"M-12,0", "D12,-12", "D12,12"});
   for (int column = 0; column <= 9; ++column)
     for (int row = 0; row <= 9; ++row) {
       PlaceHandCell(column, row, "RING");
@@ -570,6 +571,11 @@ TEST_F(ScreenIconsTest, RedrawShowsEveryChangeOfTheLayersLibraryAndView) {
   ASSERT_EQ(UndoMapStep(Map, history, [](const MapCell&, bool) {}).outcome, UndoOutcome::Done);
   expectShown("the placing undone");
   EXPECT_TRUE(before == first);
+  // A tree may hold a key twice: more icons on one cell than there are layers.
+  for (const char* name : {"BAR", "RING", "CROSS", "BAR", "RING", "CROSS", "BAR", "RING", "BAR"})
+    ASSERT_TRUE(InsertCell(MapCell{MakeCellKey(5, 5), name}, Map.extras.layers[3].root));
+  ASSERT_TRUE(InsertCell(MapCell{MakeCellKey(5, 5), "ROOF"}, Map.extras.layers[3].root));
+  expectShown("ten icons on one cell of layer 3");
 
   // An icon's command changed in place, as the icon editor changes it.
   std::uint16_t code = 0;
