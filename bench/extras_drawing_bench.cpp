@@ -89,8 +89,36 @@ void BM_RedrawLayersWithoutLines(benchmark::State& state) {
   Redraw(state);
 }
 
+// The full case redrawn after an edit of one cell of layer 2 each time (placed, then taken
+// off again), so that nothing of the last redraw can be set again.
+void BM_RedrawWithExtrasAfterAnEdit(benchmark::State& state) {
+  SetBackend(&backend);
+  LoadTerrainIcons();
+  FillLayerOne();
+  AddExtras(1, true);
+  OpenVgaScreen();
+  double originX = 0, originY = 0;
+  FitMapToScreen(Map, Icons, originX, originY);
+  const MapView view = ScreenView(Map, originX, originY);
+  MapNode*& layer = Map.extras.layers[kFirstExtraLayer].root;
+  bool placed = false;
+  for (auto _ : state) {
+    if (placed)
+      DeleteCell(MakeCellKey(50, 50), layer);
+    else
+      InsertCell(MapCell{MakeCellKey(50, 50), "RUIN"}, layer);
+    placed = !placed;
+    DrawMapWithExtras(view, Icons, Map);
+    benchmark::DoNotOptimize(FramePixels());
+  }
+  CloseGraph();
+  ClearExtras(Map.extras);
+  ClearMap(Map.root);
+}
+
 }  // namespace
 
+BENCHMARK(BM_RedrawWithExtrasAfterAnEdit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawWithoutExtras)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawWithExtras)->Arg(1000000)->Arg(8)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawLayersWithoutLines)->Arg(8)->Arg(1)->Unit(benchmark::kMillisecond);
