@@ -89,8 +89,8 @@ void BM_RedrawLayersWithoutLines(benchmark::State& state) {
   Redraw(state);
 }
 
-// The full case redrawn after an edit of one cell of layer 2 each time (placed, then taken
-// off again), so that nothing of the last redraw can be set again.
+// The full case redrawn after an edit of one cell of layer 2 each time (its icon taken off,
+// then put back), so that nothing of the last redraw can be set again.
 void BM_RedrawWithExtrasAfterAnEdit(benchmark::State& state) {
   SetBackend(&backend);
   LoadTerrainIcons();
@@ -101,7 +101,7 @@ void BM_RedrawWithExtrasAfterAnEdit(benchmark::State& state) {
   FitMapToScreen(Map, Icons, originX, originY);
   const MapView view = ScreenView(Map, originX, originY);
   MapNode*& layer = Map.extras.layers[kFirstExtraLayer].root;
-  bool placed = false;
+  bool placed = true;
   for (auto _ : state) {
     if (placed)
       DeleteCell(MakeCellKey(50, 50), layer);
