@@ -127,12 +127,8 @@ TEST_F(CellIconsTest, AMissingIconGivesTheCentrePixelAndACorruptOneEndsAtItsBadW
 // pre-order, the lines of every cell in its cull window walked on its own, at any scale,
 // aspect and origin, and goes on past a corrupt icon.
 TEST_F(CellIconsTest, WholeMapWalkGivesTheLinesOfEveryVisibleCellWalkedOnItsOwn) {
-  std::string problem;
-  std::vector<std::string> warnings;
-  ASSERT_TRUE(
-      ReadIconFileQuietly(Icons, PLOTWYN_SOURCE_DIR "/examples/TERRAIN.ICO", problem, warnings))
-      << problem;
-  AddHandIcon("FARPEN", {"D20,20", "D20,20", "D20,20", "D20,20", "D-20,0"});  // beyond the tables
+  ASSERT_NO_FATAL_FAILURE(LoadTerrainIcons());
+  AddFarPenIcon();
   AddHandIcon("BAD", {"D5,0", "#8085", "D0,5"});
   std::vector<std::string> names;
   for (const IconDef* icon = Icons; icon != nullptr; icon = icon->Next)

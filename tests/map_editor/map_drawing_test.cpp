@@ -422,12 +422,8 @@ TEST_F(ScreenIconsTest, LongChainIsWalkedWithoutRecursion) {
 // and leaves out a stroke that repeats the line before it; what it draws is what drawing
 // every cell on its own draws, at any scale, aspect, origin and line style.
 TEST_F(ScreenIconsTest, WholeMapWalkDrawsWhatEachCellDraws) {
-  std::string problem;
-  std::vector<std::string> warnings;
-  ASSERT_TRUE(
-      ReadIconFileQuietly(Icons, PLOTWYN_SOURCE_DIR "/examples/TERRAIN.ICO", problem, warnings))
-      << problem;
-  AddHandIcon("FARPEN", {"D20,20", "D20,20", "D20,20", "D20,20", "D-20,0"});  // beyond the tables
+  ASSERT_NO_FATAL_FAILURE(LoadTerrainIcons());
+  AddFarPenIcon();
   std::vector<std::string> names;
   for (const IconDef* icon = Icons; icon != nullptr; icon = icon->Next)
     names.push_back(icon->Name.str());
@@ -470,12 +466,8 @@ TEST_F(ScreenIconsTest, WholeMapWalkDrawsWhatEachCellDraws) {
 // eight icons (small, too large for a stamp, missing from the library) at every phase of
 // the cells' centres on the pixels, at several scales, aspects, origins and line styles.
 TEST_F(ScreenIconsTest, StackedLayersDrawWhatEachCellOfEachLayerDraws) {
-  std::string problem;
-  std::vector<std::string> warnings;
-  ASSERT_TRUE(
-      ReadIconFileQuietly(Icons, PLOTWYN_SOURCE_DIR "/examples/TERRAIN.ICO", problem, warnings))
-      << problem;
-  AddHandIcon("FARPEN", {"D20,20", "D20,20", "D20,20", "D20,20", "D-20,0"});  // beyond the tables
+  ASSERT_NO_FATAL_FAILURE(LoadTerrainIcons());
+  AddFarPenIcon();
   std::vector<std::string> big(12, "M-20,0");  // too wide for a stamp at scale 0.219
   big.insert(big.end(), 24, "D20,0");
   AddHandIcon("BIG", big);

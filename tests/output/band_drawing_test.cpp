@@ -138,11 +138,7 @@ TEST_F(BandDrawingTest, CullingInAStripLosesNothing) {
 // The whole-map walk into the band (icons decoded once, pixels from tables, repeated
 // strokes left out) gives the band that drawing each cell on its own gives.
 TEST_F(BandDrawingTest, WholeMapWalkDrawsWhatEachCellDraws) {
-  std::string problem;
-  std::vector<std::string> warnings;
-  ASSERT_TRUE(
-      ReadIconFileQuietly(Icons, PLOTWYN_SOURCE_DIR "/examples/TERRAIN.ICO", problem, warnings))
-      << problem;
+  ASSERT_NO_FATAL_FAILURE(LoadTerrainIcons());
   std::vector<std::string> names;
   for (const IconDef* icon = Icons; icon != nullptr; icon = icon->Next)
     names.push_back(icon->Name.str());

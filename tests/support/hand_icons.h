@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "icons/icon_command.h"
+#include "icons/icon_file.h"
 #include "icons/icon_library.h"
 #include "map/cell_tree.h"
 
@@ -32,6 +33,20 @@ inline IconDef* AddHandIcon(const std::string& name, const std::vector<std::stri
     EXPECT_TRUE(InsertCommandAfter(icon->Commands, cursor, record));
   }
   return icon;
+}
+
+// The bundled TERRAIN.ICO into Icons, for the tests that draw every icon of a real library.
+inline void LoadTerrainIcons() {
+  std::string problem;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(
+      ReadIconFileQuietly(Icons, PLOTWYN_SOURCE_DIR "/examples/TERRAIN.ICO", problem, warnings))
+      << problem;
+}
+
+// FARPEN, an icon whose pen goes beyond the walk's tables of map points.
+inline void AddFarPenIcon() {
+  AddHandIcon("FARPEN", {"D20,20", "D20,20", "D20,20", "D20,20", "D-20,0"});
 }
 
 inline void PlaceHandCell(int column, int row, const std::string& name) {
