@@ -69,6 +69,18 @@ inline void PaintEveryCell(const char* const (&names)[6], MapNode*& root) {
   }
 }
 
+// Map as the largest map with every cell painted with one of six terrain icons, then read
+// back as from its file, which holds the cells in pre-order: the same tree, its nodes
+// allocated in the order that the drawing walks them.
+inline void PaintLargestMapAsRead() {
+  const char* names[] = {"GRASS", "FOREST", "WATER", "HILLS", "MOUNTAIN", "MARSH"};
+  NewLargestMap();
+  MapNode* painted = nullptr;
+  PaintEveryCell(names, painted);
+  ForEachCellPreOrder(painted, [](const MapCell& cell) { InsertCell(cell, Map.root); });
+  ClearMap(painted);
+}
+
 // A map of the largest size, 50 x 100, with no cells yet and a history of its own, under a
 // heap budget of 256 MiB for their cells and steps; when it goes the map and history are
 // emptied and the budget is as it was.

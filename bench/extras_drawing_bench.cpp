@@ -15,16 +15,6 @@ namespace {
 
 BenchBackend backend;
 
-void FillLayerOne() {
-  const char* names[] = {"GRASS", "FOREST", "WATER", "HILLS", "MOUNTAIN", "MARSH"};
-  NewLargestMap();
-  MapNode* painted = nullptr;
-  PaintEveryCell(names, painted);
-  // Read back as from its file, as the map drawing benchmark does.
-  ForEachCellPreOrder(painted, [](const MapCell& cell) { InsertCell(cell, Map.root); });
-  ClearMap(painted);
-}
-
 // Layers 2 to 9 with an icon on every Every-th cell and, with Lines, 200 paths of 6 to 15
 // cells, 200 sides and 500 labels, spread over the map.
 void AddExtras(int every, bool lines) {
@@ -68,14 +58,14 @@ void Redraw(benchmark::State& state) {
 void BM_RedrawWithoutExtras(benchmark::State& state) {
   SetBackend(&backend);
   LoadTerrainIcons();
-  FillLayerOne();
+  PaintLargestMapAsRead();
   Redraw(state);
 }
 
 void BM_RedrawWithExtras(benchmark::State& state) {
   SetBackend(&backend);
   LoadTerrainIcons();
-  FillLayerOne();
+  PaintLargestMapAsRead();
   AddExtras(static_cast<int>(state.range(0)), true);
   Redraw(state);
 }
@@ -84,7 +74,7 @@ void BM_RedrawWithExtras(benchmark::State& state) {
 void BM_RedrawLayersWithoutLines(benchmark::State& state) {
   SetBackend(&backend);
   LoadTerrainIcons();
-  FillLayerOne();
+  PaintLargestMapAsRead();
   AddExtras(static_cast<int>(state.range(0)), false);
   Redraw(state);
 }
@@ -94,7 +84,7 @@ void BM_RedrawLayersWithoutLines(benchmark::State& state) {
 void BM_RedrawWithExtrasAfterAnEdit(benchmark::State& state) {
   SetBackend(&backend);
   LoadTerrainIcons();
-  FillLayerOne();
+  PaintLargestMapAsRead();
   AddExtras(1, true);
   OpenVgaScreen();
   double originX = 0, originY = 0;

@@ -33,14 +33,7 @@ void MakeFullMap() {
   made = true;
   SetBackend(&backend);
   LoadTerrainIcons();
-  const char* names[] = {"GRASS", "FOREST", "WATER", "HILLS", "MOUNTAIN", "MARSH"};
-  NewLargestMap();
-  MapNode* painted = nullptr;
-  PaintEveryCell(names, painted);
-  // Then read back as from its file, which holds the cells in pre-order: the same tree,
-  // its nodes allocated in the order that the drawing walks them.
-  ForEachCellPreOrder(painted, [](const MapCell& cell) { InsertCell(cell, Map.root); });
-  ClearMap(painted);
+  PaintLargestMapAsRead();
 }
 
 void BM_DrawMapFullVga(benchmark::State& state) {
