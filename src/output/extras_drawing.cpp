@@ -46,6 +46,20 @@ struct PixelPoint {
   double x, y;
 };
 
+// The line through Points moved Side units aside, each point along its normal, which the
+// points before and after it give.
+template <typename Point>
+std::vector<Point> Moved(const std::vector<Point>& points, double side) {
+  std::vector<Point> moved(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Point& a = points[i == 0 ? 0 : i - 1];
+    const Point& b = points[i + 1 < points.size() ? i + 1 : i];
+    const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
+    moved[i] = l > 0 ? Point{points[i].x - dy / l * side, points[i].y + dx / l * side} : points[i];
+  }
+  return moved;
+}
+
 // Lines drawn in one style, in pixels of the view.
 struct StylePen {
   const MapView& view;
@@ -115,18 +129,8 @@ struct StylePen {
     points.reserve(curve.size());
     for (const MapPoint& p : curve) points.push_back(Pixel(p));
     if (roadHalf <= 0) return Polyline(points);
-    // A road: the curve moved half its width to either side, along each point's normal.
-    for (const double side : {-roadHalf, roadHalf}) {
-      std::vector<PixelPoint> moved(points.size());
-      for (std::size_t i = 0; i < points.size(); ++i) {
-        const PixelPoint& a = points[i == 0 ? 0 : i - 1];
-        const PixelPoint& b = points[i + 1 < points.size() ? i + 1 : i];
-        const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
-        moved[i] = l > 0 ? PixelPoint{points[i].x - dy / l * side, points[i].y + dx / l * side}
-                         : points[i];
-      }
-      Polyline(moved);
-    }
+    // A road: the curve moved half its width to either side.
+    for (const double side : {-roadHalf, roadHalf}) Polyline(Moved(points, side));
   }
 };
 
@@ -243,17 +247,7 @@ std::vector<std::vector<MapPoint>> PathLines(const MapPath& path) {
   if (path.kind != PathKind::Road) return {curve};
   const double half = StyleOf(ExtraStyle::Road).width / 2;
   std::vector<std::vector<MapPoint>> lines;
-  for (const double side : {-half, half}) {
-    std::vector<MapPoint> moved(curve.size());
-    for (std::size_t i = 0; i < curve.size(); ++i) {
-      const MapPoint& a = curve[i == 0 ? 0 : i - 1];
-      const MapPoint& b = curve[i + 1 < curve.size() ? i + 1 : i];
-      const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
-      moved[i] =
-          l > 0 ? MapPoint{curve[i].x - dy / l * side, curve[i].y + dx / l * side} : curve[i];
-    }
-    lines.push_back(std::move(moved));
-  }
+  for (const double side : {-half, half}) lines.push_back(Moved(curve, side));
   return lines;
 }
 
