@@ -275,6 +275,14 @@ std::vector<MapCell> CellsOf(const TmxTileLayer& layer, int columns, int rows,
   return cells;
 }
 
+// One warning for each icon name CellsOf had to cut.
+void WarnOfLongNames(const std::vector<std::string>& longNames,
+                     std::vector<std::string>& warnings) {
+  for (const std::string& name : longNames)
+    warnings.push_back("icon name \"" + name + "\" is longer than 8 characters; cut to \"" +
+                       name.substr(0, IconName::kCapacity) + "\"");
+}
+
 }  // namespace
 
 std::vector<MapCell> ShallowInsertionOrder(const std::vector<MapCell>& cells) {
@@ -318,9 +326,7 @@ bool ExtrasFromTmx(const TmxMapData& data, HexMap& map, std::string& problem,
         return false;
       }
   }
-  for (const std::string& name : longNames)
-    warnings.push_back("icon name \"" + name + "\" is longer than 8 characters; cut to \"" +
-                       name.substr(0, IconName::kCapacity) + "\"");
+  WarnOfLongNames(longNames, warnings);
   const PixelScale px{data.tileWidth / 20.0, data.tileHeight / 20.0, MapUnitsHigh(map.length)};
   FarPoints far;
   int otherKinds = 0;
@@ -393,9 +399,7 @@ bool MapFromTmx(const TmxMapData& data, HexMap& map, std::string& problem,
       problem = "not enough memory";
       return false;
     }
-  for (const std::string& name : longNames)
-    warnings.push_back("icon name \"" + name + "\" is longer than 8 characters; cut to \"" +
-                       name.substr(0, IconName::kCapacity) + "\"");
+  WarnOfLongNames(longNames, warnings);
   map.changed = false;
   return true;
 }
