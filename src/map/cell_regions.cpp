@@ -10,8 +10,7 @@ LayerGrid GridOfLayer(const MapNode* root, int width, int length) {
   ForEachCellPreOrder(root, [&](const MapCell& cell) {
     const OffsetCell c = CellOfKey(cell.key);
     if (!OnMap(c, width, length)) return;
-    const IconName*& slot =
-        grid.cells[static_cast<std::size_t>((c.column - 1) * length + (c.row - 1))];
+    const IconName*& slot = grid.cells[grid.Index(c)];
     if (slot == nullptr) slot = &cell.iconName;
   });
   return grid;
@@ -29,18 +28,15 @@ std::vector<CellKey> FillRegion(const LayerGrid& grid, OffsetCell start) {
   if (!OnMap(start, grid.width, grid.length)) return region;
   const IconName* match = grid.At(start);
   std::vector<std::uint8_t> seen(grid.cells.size(), 0);
-  const auto index = [&](OffsetCell c) {
-    return static_cast<std::size_t>((c.column - 1) * grid.length + (c.row - 1));
-  };
-  seen[index(start)] = 1;
+  seen[grid.Index(start)] = 1;
   region.push_back(KeyOf(start));
   // The region itself is the queue.
   for (std::size_t next = 0; next < region.size(); ++next) {
     const Axial here = ToAxial(CellOfKey(region[next]));
     for (const Axial step : kAxialSteps) {
       const OffsetCell n = ToOffset(here + step);
-      if (!OnMap(n, grid.width, grid.length) || seen[index(n)]) continue;
-      seen[index(n)] = 1;
+      if (!OnMap(n, grid.width, grid.length) || seen[grid.Index(n)]) continue;
+      seen[grid.Index(n)] = 1;
       if (SameContent(grid.At(n), match)) region.push_back(KeyOf(n));
     }
   }

@@ -15,9 +15,11 @@ struct LayerGrid {
   int width = 0, length = 0;
   std::vector<const IconName*> cells;  // column-major; null: empty
 
-  const IconName* At(OffsetCell c) const {
-    return cells[static_cast<std::size_t>((c.column - 1) * length + (c.row - 1))];
+  // Where cell C stands in Cells.
+  std::size_t Index(OffsetCell c) const {
+    return static_cast<std::size_t>((c.column - 1) * length + (c.row - 1));
   }
+  const IconName* At(OffsetCell c) const { return cells[Index(c)]; }
 };
 LayerGrid GridOfLayer(const MapNode* root, int width, int length);
 
