@@ -1,5 +1,7 @@
 #include "platform/key_codes.h"
 
+#include <cstring>
+
 namespace {
 
 // clang-format off
@@ -48,6 +50,14 @@ constexpr NamedKey kKeyNames[] = {
     {"CTRLU", kCtrlU},  {"CTRLV", kCtrlV},  {"CTRLW", kCtrlW},  {"CTRLX", kCtrlX},
     {"CTRLY", kCtrlY},  {"CTRLZ", kCtrlZ},
 };
+
+// Alt with a letter gives the key's scan code: the rows Q to P, A to L and Z to M.
+constexpr const char* kAltLetterRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+constexpr Key kAltLetterRowStart[] = {kAltQ, kAltA, kAltZ};
+
+// Alt with the top row: 1 to 9, 0, minus and equals.
+constexpr const char kAltTopRow[] = "1234567890-=";
+constexpr Key kAltTopRowStart = kAlt1;
 // clang-format on
 
 }  // namespace
@@ -68,4 +78,14 @@ std::string_view KeyName(Key key) {
   for (const NamedKey& entry : kKeyNames)
     if (entry.key == key) return entry.name;
   return {};
+}
+
+Key AltKeyOf(char c) {
+  if (c == '\0') return 0;
+  for (int row = 0; row < 3; ++row) {
+    const char* at = std::strchr(kAltLetterRows[row], c);
+    if (at != nullptr) return kAltLetterRowStart[row] + static_cast<Key>(at - kAltLetterRows[row]);
+  }
+  const char* at = std::strchr(kAltTopRow, c);
+  return at != nullptr ? kAltTopRowStart + static_cast<Key>(at - kAltTopRow) : 0;
 }

@@ -102,3 +102,6 @@ std::span<const NamedKey> KeyNameTable();
 bool KeyFromName(std::string_view name, Key& key);
 // The name of Key; empty when it has none.
 std::string_view KeyName(Key key);
+
+// The key Alt gives with C, a lower-case letter, a digit, '-' or '='; 0 for any other C.
+Key AltKeyOf(char c);

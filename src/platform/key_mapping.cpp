@@ -1,7 +1,5 @@
 #include "platform/key_mapping.h"
 
-#include <cstring>
-
 namespace {
 
 // clang-format off
@@ -31,14 +29,6 @@ constexpr CursorKey kCursorKeys[] = {
     {SDLK_INSERT,   SDLK_KP_0,      kIns,   kCtrlIns,   kAltIns},
     {SDLK_DELETE,   SDLK_KP_PERIOD, kDel,   kCtrlDel,   kAltDel},
 };
-
-// Alt with a letter gives the key's scan code: the rows Q to P, A to L and Z to M.
-constexpr const char* kAltLetterRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-constexpr Key kAltLetterRowStart[] = {kAltQ, kAltA, kAltZ};
-
-// Alt with the top row: 1 to 9, 0, minus and equals.
-constexpr const char kAltTopRow[] = "1234567890-=";
-constexpr Key kAltTopRowStart = kAlt1;
 // clang-format on
 
 // A key press that gives Key and no text.
@@ -47,24 +37,6 @@ KeyPress Giving(Key key) {
   k.key = key;
   k.dropText = true;
   return k;
-}
-
-bool AltKey(SDL_Keycode key, Key& alt) {
-  if (key > 0 && key < 128) {
-    for (int row = 0; row < 3; ++row) {
-      const char* at = std::strchr(kAltLetterRows[row], static_cast<char>(key));
-      if (at != nullptr) {
-        alt = kAltLetterRowStart[row] + static_cast<Key>(at - kAltLetterRows[row]);
-        return true;
-      }
-    }
-    const char* at = std::strchr(kAltTopRow, static_cast<char>(key));
-    if (at != nullptr) {
-      alt = kAltTopRowStart + static_cast<Key>(at - kAltTopRow);
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -109,8 +81,8 @@ KeyPress TranslateKeyDown(SDL_Keycode key, std::uint16_t modifiers) {
 
   KeyPress none;
   none.dropText = alt || ctrl;
-  Key altKey = 0;
-  if (alt && AltKey(key, altKey)) return Giving(altKey);
+  const Key altKey = alt && key > 0 && key < 128 ? AltKeyOf(static_cast<char>(key)) : 0;
+  if (altKey != 0) return Giving(altKey);
   // Ctrl+Shift+Z redoes, as Ctrl+Y does.
   if (ctrl && shift && key == SDLK_z) return Giving(kRedo);
   // Ctrl with a letter: its place in the alphabet, 1 to 26.

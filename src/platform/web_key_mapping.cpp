@@ -1,7 +1,5 @@
 #include "platform/web_key_mapping.h"
 
-#include <cstring>
-
 namespace {
 
 // clang-format off
@@ -26,14 +24,6 @@ constexpr CursorKey kCursorKeys[] = {
     {"ArrowDown",  kDown,  kCtrlDown,  kAltDown},  {"PageDown",   kPgDn,  kCtrlPgDn,  kAltPgDn},
     {"Insert",     kIns,   kCtrlIns,   kAltIns},   {"Delete",     kDel,   kCtrlDel,   kAltDel},
 };
-
-// Alt with a letter gives the key's scan code: the rows Q to P, A to L and Z to M.
-constexpr const char* kAltLetterRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-constexpr Key kAltLetterRowStart[] = {kAltQ, kAltA, kAltZ};
-
-// Alt with the top row: 1 to 9, 0, minus and equals.
-constexpr const char kAltTopRow[] = "1234567890-=";
-constexpr Key kAltTopRowStart = kAlt1;
 // clang-format on
 
 WebKeyPress Giving(Key key) {
@@ -60,16 +50,6 @@ char BaseCharacter(std::string_view key, std::string_view code) {
   if (code == "Minus") return '-';
   if (code == "Equal") return '=';
   return c;
-}
-
-Key AltKey(char c) {
-  if (c == '\0') return 0;
-  for (int row = 0; row < 3; ++row) {
-    const char* at = std::strchr(kAltLetterRows[row], c);
-    if (at != nullptr) return kAltLetterRowStart[row] + static_cast<Key>(at - kAltLetterRows[row]);
-  }
-  const char* at = std::strchr(kAltTopRow, c);
-  return at != nullptr ? kAltTopRowStart + static_cast<Key>(at - kAltTopRow) : 0;
 }
 
 }  // namespace
@@ -99,7 +79,7 @@ WebKeyPress TranslateWebKey(std::string_view key, std::string_view code, unsigne
   if (key == "Tab") return alt || ctrl ? WebKeyPress{} : Giving(shift ? kShiftTab : kTab);
   if (key == "PrintScreen") return ctrl ? Giving(kCtrlPrintScreen) : WebKeyPress{};
 
-  if (alt) return Giving(AltKey(BaseCharacter(key, code)));
+  if (alt) return Giving(AltKeyOf(BaseCharacter(key, code)));
   if (ctrl) {
     const char c = BaseCharacter(key, code);
     // Ctrl+Shift+Z redoes, as Ctrl+Y does.
